@@ -1,0 +1,61 @@
+#include "display/display_files.h"
+
+#include <utility>
+
+#include "display/colour_table.h"
+#include "jokes/joke_selection.h"
+
+namespace gagwit {
+namespace {
+
+constexpr std::string_view kSpaceLine = " ";
+
+}  // namespace
+
+DisplayFilePair::DisplayFilePair(TextLineWriter plain, TextLineWriter colour)
+    : plain_(std::move(plain)), colour_(std::move(colour)) {}
+
+DisplayFilePair DisplayFilePair::create(const std::string& plainFile,
+                                        const std::string& colourFile) {
+  TextLineWriter plain = TextLineWriter::create(plainFile);
+  return DisplayFilePair(std::move(plain), TextLineWriter::create(colourFile));
+}
+
+void DisplayFilePair::writeBoth(std::string_view line, std::string_view code) {
+  plain_.writeLine(line);
+  colourLine_.assign(code).append(line);
+  colour_.writeLine(colourLine_);
+}
+
+void DisplayFilePair::writeHeading(std::string_view title, std::string_view titleCode) {
+  writeBoth("@CLS@");
+  for (int i = 0; i < 5; ++i) writeBoth(kSpaceLine);
+  writeBoth(title, titleCode);
+  for (int i = 0; i < 2; ++i) writeBoth(kSpaceLine);
+}
+
+void DisplayFilePair::writeJokeLine(std::string_view line, std::string_view jokeCode) {
+  writeBoth(line, jokeCode);
+}
+
+void DisplayFilePair::writeClosing() {
+  for (int i = 0; i < 3; ++i) writeBoth(kSpaceLine);
+  writeBoth("@MORE@");
+  colour_.writeLine(kResetCode);
+}
+
+void DisplayFilePair::close() {
+  plain_.close();
+  colour_.close();
+}
+
+void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
+                       std::uint64_t separators, std::uint64_t seed) {
+  pair.writeHeading(config.title, colourCodeFor(config.titleColour));
+  std::string_view jokeCode = colourCodeFor(config.jokeColour);
+  extractJoke(reader, chooseJokeNumber(separators, seed),
+              [&](std::string_view line) { pair.writeJokeLine(line, jokeCode); });
+  pair.writeClosing();
+}
+
+}  // namespace gagwit

@@ -1,0 +1,54 @@
+#ifndef GAGWIT_DISPLAY_DISPLAY_FILES_H_
+#define GAGWIT_DISPLAY_DISPLAY_FILES_H_
+
+// The program's product: a plain display file and a colour display file with the same lines,
+// framed by "@CLS@" and "@MORE@" for the program that shows them, the colour file followed by
+// one line that resets the colours.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/joke_config.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+
+class DisplayFilePair {
+ public:
+  DisplayFilePair(TextLineWriter plain, TextLineWriter colour);
+
+  // Creates the plain file, then the colour file (names as found by resolveName). Throws
+  // RunFailure (kCreateFailed) naming the file that failed.
+  static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile);
+
+  // Lines 1 to 9: "@CLS@", five space lines, the title (after `titleCode` in the colour file),
+  // two space lines.
+  void writeHeading(std::string_view title, std::string_view titleCode);
+
+  // One joke line, after `jokeCode` in the colour file.
+  void writeJokeLine(std::string_view line, std::string_view jokeCode);
+
+  // Three space lines, "@MORE@", and in the colour file the reset line.
+  void writeClosing();
+
+  // Closes the plain file, then the colour file.
+  void close();
+
+ private:
+  // Writes one line to the plain file, then, after `code`, to the colour file.
+  void writeBoth(std::string_view line, std::string_view code = {});
+
+  TextLineWriter plain_;
+  TextLineWriter colour_;
+  std::string colourLine_;
+};
+
+// The whole writing phase: the heading, the joke that `seed` chooses among the `separators`
+// (at least 2) of the data file, read by `reader` from its start, and the closing lines.
+void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
+                       std::uint64_t separators, std::uint64_t seed);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_DISPLAY_FILES_H_

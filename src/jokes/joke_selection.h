@@ -1,0 +1,39 @@
+#ifndef GAGWIT_JOKES_JOKE_SELECTION_H_
+#define GAGWIT_JOKES_JOKE_SELECTION_H_
+
+// Jokes stand between separator lines "***": with N separators a data file holds the N - 1 jokes
+// numbered 1 to N - 1, and lines before the first or after the last separator belong to none.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "text/text_lines.h"
+
+namespace gagwit {
+
+// Whether `line` is a separator: exactly "***", no other byte.
+bool isSeparator(std::string_view line);
+
+// The counting pass: reads `reader` to its end, adding one to `separators` for every separator.
+// It has no end of its own: the end of the file, like any failing read, arrives as the reader's
+// RunFailure, and the count reached so far stands in `separators`.
+[[noreturn]] void countSeparators(TextLineReader& reader, std::uint64_t& separators);
+
+// The joke number for `fraction` (0 <= fraction < 1) among `separators` (at least 2):
+// floor((separators - 1) * fraction) + 1, never above separators - 1.
+std::uint64_t jokeNumberFor(std::uint64_t separators, double fraction);
+
+// The random choice: a joke number from 1 to separators - 1 (separators at least 2), each equally
+// likely, drawn from a generator seeded with `seed` alone.
+std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed);
+
+// The extraction pass over `reader` from its start: hands each line of joke `jokeNumber` to
+// `sink`, in order and unchanged, as soon as it is read, and reads nothing after the separator
+// that closes the joke. A file that ends before that separator throws RunFailure (kEndOfFile).
+void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,
+                 const std::function<void(std::string_view)>& sink);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_JOKES_JOKE_SELECTION_H_

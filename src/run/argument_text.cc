@@ -1,0 +1,24 @@
+#include "run/argument_text.h"
+
+#include "text/joke_config.h"
+
+namespace gagwit {
+
+std::string commandTail(std::span<const char* const> arguments) {
+  std::string tail;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  return tail;
+}
+
+std::string argumentText(std::string_view tail) {
+  std::size_t start = tail.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  tail.remove_prefix(start);
+  tail = tail.substr(0, tail.find_first_of(std::string_view("\r\0", 2)));
+  return upperCaseAscii(tail);
+}
+
+}  // namespace gagwit

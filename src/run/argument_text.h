@@ -1,0 +1,19 @@
+#ifndef GAGWIT_RUN_ARGUMENT_TEXT_H_
+#define GAGWIT_RUN_ARGUMENT_TEXT_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gagwit {
+
+// The command tail the arguments stand for: the arguments joined with one space between them.
+std::string commandTail(std::span<const char* const> arguments);
+
+// The name of the configuration file in a command tail: leading spaces (0x20 only) dropped, cut
+// at the first CR or NUL, a to z upper-cased; trailing spaces stay. Empty means no argument.
+std::string argumentText(std::string_view tail);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_RUN_ARGUMENT_TEXT_H_

@@ -1,0 +1,132 @@
+#include "run/console_screen.h"
+
+namespace gagwit {
+namespace {
+
+constexpr std::size_t kScreenWidth = 80;
+
+constexpr std::string_view kVersionLine = "Gagwit Version 2.0 by Zelvane";
+constexpr std::string_view kTitleLine = "Zelvane's Joke of the Day";
+constexpr std::string_view kNoticeLine = "(C) 2026 The Gagwit developers. Free to use, copy and share.";
+
+// SGR 0 and cursor up one line: with the line end after them the cursor ends where it was.
+constexpr std::string_view kResetBytes = "\x1b[0m\x1b[1A";
+
+std::string_view terminalCode(ConsoleColour colour) {
+  switch (colour) {
+    case ConsoleColour::kLightGrey: return "\x1b[0;37;40m";
+    case ConsoleColour::kLightBlue: return "\x1b[1;34;40m";
+    case ConsoleColour::kLightGreen: return "\x1b[1;32;40m";
+    case ConsoleColour::kYellow: return "\x1b[1;33;40m";
+    case ConsoleColour::kWhite: return "\x1b[1;37;40m";
+  }
+  return {};
+}
+
+std::string_view runFailureText(RunFailure::Kind kind) {
+  using Kind = RunFailure::Kind;
+  switch (kind) {
+    case Kind::kEndOfFile: return "Joke Data file ended inside the joke! - ";
+    case Kind::kOpenFailed:
+    case Kind::kReadFailed:
+    case Kind::kLineTooLong: return "Cannot read Joke Data file! - ";
+    case Kind::kCreateFailed:
+    case Kind::kWriteFailed: return "Cannot write Display file! - ";
+    case Kind::kNoJokes: return "No Jokes in data file! - ";
+    case Kind::kSameDisplayFile: return "Display files are the same file! - ";
+    case Kind::kDisplayIsInput: return "Display file is an input file! - ";
+  }
+  return {};
+}
+
+}  // namespace
+
+void ConsoleStream::setColour(ConsoleColour colour) { control(terminalCode(colour)); }
+
+void ConsoleStream::clearScreen() {
+  control("\x1b[2J\x1b[H");
+  column_ = 0;
+}
+
+void ConsoleStream::text(std::string_view text) {
+  if (column_ != 0 && text.size() > kScreenWidth - column_) lineEnd();
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  column_ = (column_ + text.size()) % kScreenWidth;
+}
+
+void ConsoleStream::lineEnd() {
+  out_.put('\n');
+  column_ = 0;
+}
+
+void ConsoleStream::control(std::string_view bytes) {
+  if (terminal_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ConsoleStream::flush() { out_.flush(); }
+
+void ConsoleScreen::showBanner() {
+  out_.setColour(ConsoleColour::kLightBlue);
+  out_.text(kVersionLine);
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kWhite);
+  out_.text(kTitleLine);
+  out_.lineEnd();
+  out_.text(kNoticeLine);
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kLightGrey);
+  out_.flush();
+}
+
+void ConsoleScreen::showUsage() {
+  out_.clearScreen();
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kLightBlue);
+  out_.text(kVersionLine);
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kWhite);
+  out_.text(kTitleLine);
+  out_.lineEnd();
+  out_.text(kNoticeLine);
+  out_.lineEnd();
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kLightGreen);
+  out_.text("Usage: ");
+  out_.setColour(ConsoleColour::kYellow);
+  out_.text("GAGWIT filename");
+  out_.lineEnd();
+  out_.lineEnd();
+  out_.setColour(ConsoleColour::kLightBlue);
+  out_.text("Where filename is the name of the configuration file.");
+  out_.lineEnd();
+  out_.flush();
+}
+
+void ConsoleScreen::showConfigFailure(std::string_view argumentText) {
+  err_.text("File Not Found! - ");
+  err_.text(argumentText);
+  err_.lineEnd();
+  err_.flush();
+}
+
+void ConsoleScreen::showDataFailure() {
+  err_.text("No Joke Data file Found!");
+  err_.lineEnd();
+  err_.flush();
+}
+
+void ConsoleScreen::showRunFailure(const RunFailure& failure) {
+  err_.text(runFailureText(failure.kind));
+  err_.text(failure.name);
+  err_.lineEnd();
+  err_.flush();
+}
+
+void ConsoleScreen::resetConsole() {
+  out_.control(kResetBytes);
+  out_.control("\n");
+  out_.flush();
+  err_.flush();
+}
+
+}  // namespace gagwit

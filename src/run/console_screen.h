@@ -1,0 +1,67 @@
+#ifndef GAGWIT_RUN_CONSOLE_SCREEN_H_
+#define GAGWIT_RUN_CONSOLE_SCREEN_H_
+
+// What the program shows on the console: the banner, the usage screen, the failure messages and
+// the reset of the exit step.
+
+#include <cstddef>
+#include <ostream>
+#include <string_view>
+
+#include "text/run_failure.h"
+
+namespace gagwit {
+
+// Colours of the PC text palette that the screens use.
+enum class ConsoleColour { kLightGrey = 7, kLightBlue = 9, kLightGreen = 10, kYellow = 14, kWhite = 15 };
+
+// One console stream with the column of its cursor on an 80-column screen. Colour changes,
+// clearing and other control bytes reach the stream only when it is a terminal; text and line
+// ends always do. Write errors are ignored: the console never stops a run.
+class ConsoleStream {
+ public:
+  ConsoleStream(std::ostream& out, bool isTerminal) : out_(out), terminal_(isTerminal) {}
+
+  // Sets the foreground to `colour` on black.
+  void setColour(ConsoleColour colour);
+  // Clears the screen and puts the cursor at its top left.
+  void clearScreen();
+  // Writes `text`; one that does not fit in the rest of the line starts on the next one.
+  void text(std::string_view text);
+  void lineEnd();
+  // Writes `bytes` as they are, to a terminal only.
+  void control(std::string_view bytes);
+  void flush();
+
+ private:
+  std::ostream& out_;
+  bool terminal_;
+  std::size_t column_ = 0;
+};
+
+// The screens, written to standard output (`out`) and standard error (`err`).
+class ConsoleScreen {
+ public:
+  ConsoleScreen(ConsoleStream& out, ConsoleStream& err) : out_(out), err_(err) {}
+
+  // The three-line banner of a run; leaves the colour at light grey.
+  void showBanner();
+  // The usage screen of a run without argument, on a cleared screen.
+  void showUsage();
+  // "File Not Found! - " and the argument text.
+  void showConfigFailure(std::string_view argumentText);
+  // "No Joke Data file Found!".
+  void showDataFailure();
+  // The message for a failure after the joke data file was counted, naming the file concerned.
+  void showRunFailure(const RunFailure& failure);
+  // The exit step: resets the terminal's colours without leaving a blank line.
+  void resetConsole();
+
+ private:
+  ConsoleStream& out_;
+  ConsoleStream& err_;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_RUN_CONSOLE_SCREEN_H_

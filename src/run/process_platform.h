@@ -1,0 +1,23 @@
+#ifndef GAGWIT_RUN_PROCESS_PLATFORM_H_
+#define GAGWIT_RUN_PROCESS_PLATFORM_H_
+
+// What a run needs of the process around it: its standard streams, the terminal and the clock.
+
+#include <cstdint>
+
+namespace gagwit {
+
+// Readies the process for a run: a closed standard stream is reopened on /dev/null (so that no
+// display file can take its place), and a reader that goes away from a pipe no longer ends the
+// process (SIGPIPE ignored).
+void prepareProcess();
+
+// Whether the file descriptor `fd` is a terminal.
+bool isTerminal(int fd);
+
+// The local time of day as hundredths of a second since midnight, 0 to 8639999.
+std::uint64_t centisecondsSinceMidnight();
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_RUN_PROCESS_PLATFORM_H_

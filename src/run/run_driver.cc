@@ -1,0 +1,170 @@
+#include "run/run_driver.h"
+
+#include <iostream>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "display/display_files.h"
+#include "jokes/joke_selection.h"
+#include "run/argument_text.h"
+#include "run/process_platform.h"
+#include "text/joke_config.h"
+#include "text/posix_files.h"
+#include "text/run_failure.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+namespace {
+
+class RunDriver {
+ public:
+  RunDriver(ConsoleScreen& screen, const std::function<std::uint64_t()>& timeSeed)
+      : screen_(screen), timeSeed_(timeSeed) {}
+
+  int run(std::string_view commandTail);
+
+ private:
+  void readConfigPhase();
+  void openDataPhase();
+  [[noreturn]] void countingPhase();
+  void writingPhase();
+  void checkDisplayNames(const std::string& plainName, const std::string& colourName) const;
+
+  template <typename Step>
+  std::optional<int> guarded(Step step);
+  std::optional<int> onFailure(const RunFailure& failure);
+  int finish(int status);
+
+  ConsoleScreen& screen_;
+  const std::function<std::uint64_t()>& timeSeed_;
+  RunPhase phase_ = RunPhase::kNone;
+  bool counted_ = false;  // the counting pass is over
+  std::string argumentText_;
+  std::string configName_;
+  JokeConfig config_;
+  std::string dataName_;
+  std::optional<TextLineReader> data_;
+  std::uint64_t separators_ = 0;
+};
+
+int RunDriver::run(std::string_view commandTail) {
+  argumentText_ = argumentText(commandTail);
+  if (argumentText_.empty()) {
+    screen_.showUsage();
+    return finish(kExitUsage);
+  }
+  screen_.showBanner();
+  // The counting pass ends only through a failure: its end of file resumes the run here.
+  if (auto status = guarded([this] {
+        readConfigPhase();
+        openDataPhase();
+        countingPhase();
+      })) {
+    return finish(*status);
+  }
+  if (auto status = guarded([this] { writingPhase(); })) return finish(*status);
+  return finish(kExitSuccess);
+}
+
+// Runs `step`; a failure goes to onFailure, which says whether the run goes on (nothing) or
+// ends with a status.
+template <typename Step>
+std::optional<int> RunDriver::guarded(Step step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const RunFailure& failure) {
+    return onFailure(failure);
+  }
+}
+
+std::optional<int> RunDriver::onFailure(const RunFailure& failure) {
+  switch (phase_) {
+    case RunPhase::kNoConfig:
+      screen_.showConfigFailure(argumentText_);
+      return kExitFailure;
+    case RunPhase::kNoDataFile:
+      screen_.showDataFailure();
+      return kExitFailure;
+    case RunPhase::kDone:
+      if (!counted_) {
+        counted_ = true;  // the count reached so far stands
+        return std::nullopt;
+      }
+      screen_.showRunFailure(failure);
+      return kExitFailure;
+    case RunPhase::kNone:
+      break;
+  }
+  return kExitFailure;
+}
+
+int RunDriver::finish(int status) {
+  screen_.resetConsole();
+  return status;
+}
+
+void RunDriver::readConfigPhase() {
+  phase_ = RunPhase::kNoConfig;
+  configName_ = resolveName(argumentText_);
+  TextLineReader reader = TextLineReader::open(configName_);
+  config_ = readConfig(reader);
+  reader.close();
+}
+
+void RunDriver::openDataPhase() {
+  phase_ = RunPhase::kNoDataFile;
+  dataName_ = resolveName(config_.dataFile);
+  data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
+}
+
+void RunDriver::countingPhase() {
+  phase_ = RunPhase::kDone;
+  countSeparators(*data_, separators_);
+}
+
+void RunDriver::writingPhase() {
+  if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
+  std::string plainName = resolveName(config_.plainFile);
+  std::string colourName = resolveName(config_.colourFile);
+  checkDisplayNames(plainName, colourName);
+  data_->close();
+  data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
+  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName);
+  writeDisplayFiles(config_, *data_, pair, separators_, timeSeed_());
+  data_->close();
+  pair.close();
+}
+
+// Refuses display files that would overwrite each other or an input of the run.
+void RunDriver::checkDisplayNames(const std::string& plainName,
+                                  const std::string& colourName) const {
+  FileIdentity plain = identifyFile(plainName);
+  FileIdentity colour = identifyFile(colourName);
+  if (plain == colour) throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
+  for (const std::string* input : {&configName_, &dataName_}) {
+    FileIdentity identity = identifyFile(*input);
+    if (plain == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, plainName};
+    if (colour == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, colourName};
+  }
+}
+
+}  // namespace
+
+int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
+              const std::function<std::uint64_t()>& timeSeed) {
+  return RunDriver(screen, timeSeed).run(commandTail);
+}
+
+int runProgram(int argc, const char* const* argv) {
+  prepareProcess();
+  ConsoleStream out(std::cout, isTerminal(1));
+  ConsoleStream err(std::cerr, isTerminal(2));
+  ConsoleScreen screen(out, err);
+  std::span<const char* const> arguments;
+  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
+  return runGagwit(commandTail(arguments), screen, centisecondsSinceMidnight);
+}
+
+}  // namespace gagwit

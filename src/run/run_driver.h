@@ -1,0 +1,37 @@
+#ifndef GAGWIT_RUN_RUN_DRIVER_H_
+#define GAGWIT_RUN_RUN_DRIVER_H_
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "run/console_screen.h"
+
+namespace gagwit {
+
+// Where a run stands; it only moves forward. Every failure of a run means what its phase says.
+enum class RunPhase {
+  kNone,        // before the configuration file is read: the usage path
+  kNoConfig,    // reading the configuration file
+  kNoDataFile,  // opening the joke data file
+  kDone,        // from the counting pass to the end
+};
+
+// Exit statuses of a run.
+inline constexpr int kExitSuccess = 0;  // both display files written
+inline constexpr int kExitFailure = 1;  // the run failed, and said why on standard error
+inline constexpr int kExitUsage = 2;    // no argument: the usage screen
+
+// One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
+// counting pass and the display files, ending with the console's reset. `timeSeed` is asked
+// once, for the random choice. Returns the exit status.
+int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
+              const std::function<std::uint64_t()>& timeSeed);
+
+// The program: the run for the process's arguments, on its standard output and error, seeded
+// from the time of day. Returns the exit status.
+int runProgram(int argc, const char* const* argv);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_RUN_RUN_DRIVER_H_

@@ -1,0 +1,161 @@
+#include "text/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include "text/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldCase(a[i]) != foldCase(b[i])) return false;
+  }
+  return true;
+}
+
+bool entryExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `directory` that matches `component` when case is ignored; of several, the first
+// in byte order.
+std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view component) {
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view entryName(entry->d_name);
+    if (equalIgnoringCase(entryName, component) && (!best || entryName < *best)) {
+      best = std::string(entryName);
+    }
+  }
+  ::closedir(listing);
+  return best;
+}
+
+class FdSource : public ByteSource {
+ public:
+  FdSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~FdSource() override { ::close(fd_); }
+  FdSource(const FdSource&) = delete;
+  FdSource& operator=(const FdSource&) = delete;
+
+  std::size_t read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t count = ::read(fd_, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) throw RunFailure{RunFailure::Kind::kReadFailed, name_};
+    }
+  }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+class FdSink : public ByteSink {
+ public:
+  FdSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~FdSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FdSink(const FdSink&) = delete;
+  FdSink& operator=(const FdSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) fail();
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+  }
+
+  void close() override {
+    int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() { throw RunFailure{RunFailure::Kind::kWriteFailed, name_}; }
+
+  int fd_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::string resolveName(std::string_view name) {
+  std::string resolved;
+  bool lost = false;  // a component matched nothing, so nothing below it can exist
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    std::size_t end = slash == std::string_view::npos ? name.size() : slash;
+    std::string_view component = name.substr(start, end - start);
+    bool plain = !lost && !component.empty() && component != "." && component != "..";
+    if (plain && !entryExists(resolved + std::string(component))) {
+      std::optional<std::string> match = findIgnoringCase(resolved, component);
+      if (match) {
+        resolved += *match;
+      } else {
+        resolved += component;
+        lost = true;
+      }
+    } else {
+      resolved += component;
+    }
+    if (slash == std::string_view::npos) break;
+    resolved += '/';
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind) {
+  auto fail = [&] { return RunFailure{RunFailure::Kind::kOpenFailed, name}; };
+  if (name.find('\0') != std::string::npos) throw fail();
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once.
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw fail();
+  auto source = std::make_unique<FdSource>(fd, name);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw fail();
+  if (kind == InputKind::kRegularFile && !S_ISREG(info.st_mode)) throw fail();
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw fail();
+  return source;
+}
+
+std::unique_ptr<ByteSink> createOutput(const std::string& name) {
+  int fd = -1;
+  if (name.find('\0') == std::string::npos) {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  return std::make_unique<FdSink>(fd, name);
+}
+
+FileIdentity identifyFile(const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) == 0) return {true, info.st_dev, info.st_ino, {}};
+  std::size_t slash = name.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  std::string leaf = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (::stat(directory.c_str(), &info) == 0) return {false, info.st_dev, info.st_ino, leaf};
+  return {false, 0, 0, name};
+}
+
+}  // namespace gagwit

@@ -1,0 +1,97 @@
+#include "text/text_lines.h"
+
+#include <utility>
+
+#include "text/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+constexpr std::size_t kReadBufferSize = 1 << 16;
+constexpr std::size_t kWriteBufferSize = 1 << 16;
+constexpr char kCtrlZ = '\x1a';
+
+bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
+
+}  // namespace
+
+TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, std::string name)
+    : source_(std::move(source)), name_(std::move(name)), buffer_(kReadBufferSize) {}
+
+TextLineReader TextLineReader::open(const std::string& name, InputKind kind) {
+  return TextLineReader(openInput(name, kind), name);
+}
+
+void TextLineReader::close() {
+  source_.reset();
+  ended_ = true;
+}
+
+// Whether no byte is left. Skips NUL bytes, so that when it returns false the byte at
+// position_ is neither NUL nor Ctrl-Z.
+bool TextLineReader::atEnd() {
+  for (;;) {
+    if (ended_) return true;
+    if (position_ == filled_) {
+      position_ = 0;
+      filled_ = source_->read(buffer_.data(), buffer_.size());
+      if (filled_ == 0) ended_ = true;
+      continue;
+    }
+    char c = buffer_[position_];
+    if (c == kCtrlZ) ended_ = true;
+    if (c != '\0') return ended_;
+    ++position_;
+  }
+}
+
+void TextLineReader::append(const char* bytes, std::size_t count) {
+  if (line_.size() + count > kLongestLine) throw RunFailure{RunFailure::Kind::kLineTooLong, name_};
+  line_.append(bytes, count);
+}
+
+std::string_view TextLineReader::readLine() {
+  if (atEnd()) throw RunFailure{RunFailure::Kind::kEndOfFile, name_};
+  line_.clear();
+  while (!atEnd()) {
+    std::size_t runEnd = position_;
+    while (runEnd < filled_ && !isSpecial(buffer_[runEnd])) ++runEnd;
+    append(buffer_.data() + position_, runEnd - position_);
+    position_ = runEnd;
+    if (position_ == filled_ || buffer_[position_] != '\r') continue;
+    ++position_;
+    if (!line_.empty() && line_.back() == '\n') {
+      append("\r", 1);
+      continue;
+    }
+    if (!atEnd() && buffer_[position_] == '\n') ++position_;
+    break;
+  }
+  return line_;
+}
+
+TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
+  pending_.reserve(kWriteBufferSize);
+}
+
+TextLineWriter TextLineWriter::create(const std::string& name) {
+  return TextLineWriter(createOutput(name));
+}
+
+void TextLineWriter::writeLine(std::string_view text) {
+  pending_.append(text).append("\r\n");
+  if (pending_.size() >= kWriteBufferSize) flush();
+}
+
+void TextLineWriter::flush() {
+  sink_->write(pending_);
+  pending_.clear();
+}
+
+void TextLineWriter::close() {
+  flush();
+  sink_->close();
+  sink_.reset();
+}
+
+}  // namespace gagwit

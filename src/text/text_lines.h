@@ -1,0 +1,80 @@
+#ifndef GAGWIT_TEXT_TEXT_LINES_H_
+#define GAGWIT_TEXT_TEXT_LINES_H_
+
+// Lines as DOS-era text files hold them: CR LF line ends, a Ctrl-Z that ends the file.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/byte_io.h"
+#include "text/posix_files.h"
+
+namespace gagwit {
+
+// The longest line a reader holds; a line of one byte more is a read failure.
+inline constexpr std::size_t kLongestLine = 32766;
+
+// Reads lines from a source. A line ends at a CR, which is not part of it, and an LF right after
+// that CR is dropped too. NUL bytes are dropped as they are read; any other LF stays in the line,
+// and so does a CR that follows such an LF. The file ends at its physical end or at its first
+// Ctrl-Z, whichever comes first; nothing after a Ctrl-Z is read.
+class TextLineReader {
+ public:
+  TextLineReader(std::unique_ptr<ByteSource> source, std::string name);
+
+  // Opens the file `name` (as found by resolveName) from its start. Throws RunFailure
+  // (kOpenFailed) as openInput does.
+  static TextLineReader open(const std::string& name, InputKind kind = InputKind::kAnyFile);
+
+  // Returns the next line, valid until the next call. With no byte left it throws RunFailure
+  // (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws kReadFailed.
+  std::string_view readLine();
+
+  // Releases the file; every later read meets the end of the file.
+  void close();
+
+  // The name the reader was opened with, for messages.
+  const std::string& name() const { return name_; }
+
+ private:
+  bool atEnd();
+  void append(const char* bytes, std::size_t count);
+
+  std::unique_ptr<ByteSource> source_;
+  std::string name_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+  std::string line_;
+};
+
+// Writes lines, each followed by CR LF, the last one included; no Ctrl-Z, no byte-order mark.
+class TextLineWriter {
+ public:
+  explicit TextLineWriter(std::unique_ptr<ByteSink> sink);
+
+  // Creates `name`, or empties it when it exists. Throws RunFailure (kCreateFailed).
+  static TextLineWriter create(const std::string& name);
+
+  // Writes `text` and CR LF. A write that fails throws RunFailure (kWriteFailed), at once or at a
+  // later call of writeLine or close.
+  void writeLine(std::string_view text);
+
+  // Writes whatever is still held and closes the file; throws RunFailure (kWriteFailed). No line
+  // may be written afterwards.
+  void close();
+
+ private:
+  void flush();
+
+  std::unique_ptr<ByteSink> sink_;
+  std::string pending_;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_TEXT_LINES_H_

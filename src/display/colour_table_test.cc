@@ -1,0 +1,36 @@
+#include "display/colour_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gagwit {
+namespace {
+
+TEST(ColourTableTest, EveryNameHasItsSequence) {
+  struct Case {
+    const char* name;
+    const char* code;
+  } cases[] = {
+      {"BRIGHT RED", "\x1b[1;31;40m"},   {"BRIGHT GREEN", "\x1b[1;32;40m"},
+      {"YELLOW", "\x1b[1;33;40m"},       {"BRIGHT BLUE", "\x1b[1;34;40m"},
+      {"MAGENTA", "\x1b[1;35;40m"},      {"BRIGHT CYAN", "\x1b[1;36;40m"},
+      {"BRIGHT WHITE", "\x1b[1;37;40m"}, {"BRIGHT GREY", "\x1b[1;30;40m"},
+      {"RED", "\x1b[0;31;40m"},          {"GREEN", "\x1b[0;32;40m"},
+      {"BROWN", "\x1b[0;33;40m"},        {"BLUE", "\x1b[0;34;40m"},
+      {"PURPLE", "\x1b[0;35;40m"},       {"CYAN", "\x1b[0;36;40m"},
+      {"GREY", "\x1b[0;37;40m"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(colourCodeFor(test.name), test.code) << test.name;
+}
+
+TEST(ColourTableTest, OtherNamesGiveNoSequence) {
+  for (const char* name : {"", "GRAY", "BLACK", "WHITE", "BRIGHT MAGENTA", "BRIGHT PURPLE", "grey",
+                           "GREY ", " GREY", "BRIGHT  RED", "BRIGHT", "REDDISH", "RE"}) {
+    EXPECT_EQ(colourCodeFor(name), "") << '"' << name << '"';
+  }
+  EXPECT_EQ(kResetCode, "\x1b[0m");
+}
+
+}  // namespace
+}  // namespace gagwit

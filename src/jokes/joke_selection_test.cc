@@ -1,0 +1,136 @@
+#include "jokes/joke_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/byte_io.h"
+#include "text/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+TextLineReader readerOf(const std::string& bytes) {
+  return TextLineReader(std::make_unique<StringSource>(bytes, 5), "jokes.dat");
+}
+
+std::uint64_t counted(const std::string& bytes) {
+  TextLineReader reader = readerOf(bytes);
+  std::uint64_t separators = 0;
+  try {
+    countSeparators(reader, separators);
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
+  }
+  return separators;
+}
+
+std::vector<std::string> extracted(const std::string& bytes, std::uint64_t jokeNumber) {
+  TextLineReader reader = readerOf(bytes);
+  std::vector<std::string> lines;
+  extractJoke(reader, jokeNumber, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+const std::string kFile =
+    "Header line\r\n***\r\nA\r\n***\r\nB1\r\n B2 \r\n***\r\n***\r\n"
+    " ***\r\n*** \r\n****\r\n**\r\n***\r\nnot a joke\r\n";
+
+TEST(JokeSelectionTest, OnlyExactlyThreeAsterisksSeparate) {
+  for (const char* line : {" ***", "*** ", "****", "**", "", "*\t**", "***\n"}) {
+    EXPECT_FALSE(isSeparator(line)) << line;
+  }
+  EXPECT_TRUE(isSeparator("***"));
+  EXPECT_EQ(counted(kFile), 5u);
+  EXPECT_EQ(counted(""), 0u);
+  EXPECT_EQ(counted("***"), 1u);
+  EXPECT_EQ(counted("***\n***\r\n"), 0u);  // a lone LF does not end a line
+}
+
+TEST(JokeSelectionTest, CountSoFarStandsWhenAReadFails) {
+  TextLineReader reader = readerOf("***\r\n***\r\n" + std::string(40000, 'x') + "\r\n***\r\n");
+  std::uint64_t separators = 0;
+  try {
+    countSeparators(reader, separators);
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.kind, RunFailure::Kind::kLineTooLong);
+  }
+  EXPECT_EQ(separators, 2u);
+}
+
+TEST(JokeSelectionTest, ExtractsTheLinesBetweenSeparators) {
+  EXPECT_EQ(extracted(kFile, 1), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(extracted(kFile, 2), (std::vector<std::string>{"B1", " B2 "}));
+  EXPECT_EQ(extracted(kFile, 3), (std::vector<std::string>{}));  // adjacent separators
+  EXPECT_EQ(extracted(kFile, 4), (std::vector<std::string>{" ***", "*** ", "****", "**"}));
+}
+
+TEST(JokeSelectionTest, ExtractionReadsNothingAfterTheJoke) {
+  // The line after the closing separator is too long to read: it must never be reached.
+  EXPECT_EQ(extracted("***\r\nA\r\n***\r\n" + std::string(40000, 'x'), 1),
+            std::vector<std::string>{"A"});
+}
+
+TEST(JokeSelectionTest, AJokeCutOffByTheEndOfTheFileIsAFailure) {
+  TextLineReader reader = readerOf("***\r\nA\r\n***\r\nB\r\n");
+  std::vector<std::string> lines;
+  try {
+    extractJoke(reader, 2, [&](std::string_view line) { lines.emplace_back(line); });
+    ADD_FAILURE() << "an unclosed joke was extracted";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"B"});
+}
+
+TEST(JokeSelectionTest, JokeNumberForFraction) {
+  struct Case {
+    std::uint64_t separators;
+    double fraction;
+    std::uint64_t expected;
+  } cases[] = {
+      {2, 0.0, 1},
+      {2, 0.999, 1},
+      {3, 0.0, 1},
+      {3, 0.4999, 1},
+      {3, 0.5, 2},
+      {3, std::nextafter(1.0, 0.0), 2},
+      {3, 1.0, 2},  // a generator that returns 1 still names the last joke, never N
+      {1'000'001, std::nextafter(1.0, 0.0), 1'000'000},
+      {(1ull << 60) + 1, 1.0, 1ull << 60},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.separators) + " separators, fraction " +
+                 std::to_string(test.fraction));
+    EXPECT_EQ(jokeNumberFor(test.separators, test.fraction), test.expected);
+  }
+}
+
+TEST(JokeSelectionTest, ChoiceIsRepeatableInRangeAndRoughlyUniform) {
+  constexpr int kSeeds = 24000;
+  for (std::uint64_t separators : {2, 3, 13}) {
+    SCOPED_TRACE(std::to_string(separators) + " separators");
+    std::map<std::uint64_t, int> seen;
+    for (std::uint64_t seed = 0; seed < kSeeds; ++seed) {
+      std::uint64_t joke = chooseJokeNumber(separators, seed);
+      ASSERT_GE(joke, 1u);
+      ASSERT_LE(joke, separators - 1);
+      ++seen[joke];
+    }
+    ASSERT_EQ(seen.size(), separators - 1);  // every joke is reachable
+    double expected = static_cast<double>(kSeeds) / static_cast<double>(separators - 1);
+    for (const auto& [joke, count] : seen) EXPECT_NEAR(count, expected, expected * 0.1) << joke;
+  }
+  EXPECT_EQ(chooseJokeNumber(1000, 4242), chooseJokeNumber(1000, 4242));
+  // Seeds a centisecond apart give unrelated choices, not neighbouring jokes.
+  std::map<std::uint64_t, int> neighbours;
+  for (std::uint64_t seed = 0; seed < 100; ++seed) ++neighbours[chooseJokeNumber(101, seed)];
+  EXPECT_GT(neighbours.size(), 50u);
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -1,0 +1,271 @@
+// Runs of the built gagwit binary in a fresh folder, checking the exit status, both console
+// streams and both display files byte for byte.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::fileExists;
+using testing::Output;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kBanner =
+    "Gagwit Version 2.0 by Zelvane\nZelvane's Joke of the Day\n"
+    "(C) 2026 The Gagwit developers. Free to use, copy and share.\n";
+const std::string kEarlierPlain = "earlier plain bulletin\r\n";
+const std::string kEarlierColour = "earlier colour bulletin\r\n";
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// The plain bulletin of title "Joke" around `joke` (lines with their CR LF).
+std::string plainBulletin(const std::string& joke) {
+  return "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nJoke\r\n \r\n \r\n" + joke + " \r\n \r\n \r\n@MORE@\r\n";
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  // Writes a configuration of title "Joke", white on yellow, naming the three other files.
+  void writeConfig(const std::string& data = "jokes.dat", const std::string& colour = "joke.ans",
+                   const std::string& plain = "joke.txt") {
+    writeFile(dir / "gagwit.cfg",
+              crlf({"Joke", data, "bright white", "yellow", colour, plain}) + "ignored\r\n");
+  }
+
+  void writeEarlierBulletins() {
+    writeFile(dir / "joke.txt", kEarlierPlain);
+    writeFile(dir / "joke.ans", kEarlierColour);
+  }
+
+  void expectEarlierBulletinsKept() {
+    EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
+    EXPECT_EQ(readFile(dir / "joke.ans"), kEarlierColour);
+  }
+
+  RunResult run(const std::vector<std::string>& arguments = {"gagwit.cfg"},
+                Output output = Output::kCaptured) {
+    return testing::runGagwit(dir.path(), arguments, output);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(EndToEndTest, FullRunWritesBothFilesExactly) {
+  writeConfig();
+  writeFile(dir / "jokes.dat", crlf({"My jokes, one per night", "***", "Why the long face?",
+                                     "\x1b[5mNeigh.", "***", "not yet finished"}));
+  writeFile(dir / "joke.txt", std::string(5000, 'x'));  // a longer earlier bulletin
+  RunResult result = run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kBanner);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(readFile(dir / "joke.txt"),
+            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nJoke\r\n \r\n \r\n"
+            "Why the long face?\r\n\x1b[5mNeigh.\r\n \r\n \r\n \r\n@MORE@\r\n");
+  EXPECT_EQ(readFile(dir / "joke.ans"),
+            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mJoke\r\n \r\n \r\n"
+            "\x1b[1;33;40mWhy the long face?\r\n\x1b[1;33;40m\x1b[5mNeigh.\r\n"
+            " \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+}
+
+TEST_F(EndToEndTest, EachRunShowsOneWholeJoke) {
+  writeConfig();
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***", "two", "two b", "***", "", "***"}));
+  const std::vector<std::vector<std::string>> jokes = {{"one"}, {"two", "two b"}, {""}};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(run().status, 0);
+    std::string plain = readFile(dir / "joke.txt");
+    auto shown = std::find_if(jokes.begin(), jokes.end(), [&](const auto& joke) {
+      return plain == plainBulletin(crlf(joke));
+    });
+    ASSERT_NE(shown, jokes.end()) << plain;
+    std::string colourJoke;
+    for (const std::string& line : *shown) colourJoke += "\x1b[1;33;40m" + line + "\r\n";
+    EXPECT_EQ(readFile(dir / "joke.ans"),
+              "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mJoke\r\n \r\n \r\n" + colourJoke +
+                  " \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+  }
+}
+
+TEST_F(EndToEndTest, UsageScreenWithoutArgument) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"   "}, {"", ""}, {"\rx"}}) {
+    RunResult result = run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "\n" + kBanner +
+                              "\nUsage: GAGWIT filename\n\n"
+                              "Where filename is the name of the configuration file.\n");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(EndToEndTest, ConfigurationNotFound) {
+  writeFile(dir / "short.cfg", crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}));
+  ASSERT_EQ(::mkdir((dir / "folder.cfg").c_str(), 0777), 0);
+  const std::string longName(63, 'n');
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"my.cfg"}, "File Not Found! - MY.CFG\n"},
+      {{"short.cfg"}, "File Not Found! - SHORT.CFG\n"},
+      {{"folder.cfg"}, "File Not Found! - FOLDER.CFG\n"},
+      {{"no", "such", "file"}, "File Not Found! - NO SUCH FILE\n"},
+      {{longName}, "File Not Found! - \n" + std::string(63, 'N') + "\n"},
+  };
+  writeEarlierBulletins();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.message);
+    RunResult result = run(test.arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err, test.message);
+  }
+  expectEarlierBulletinsKept();
+}
+
+TEST_F(EndToEndTest, JokeDataFileNotFound) {
+  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0777), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+  writeEarlierBulletins();
+  for (const char* data : {"missing.dat", "folder", "fifo", "/dev/zero", ""}) {
+    SCOPED_TRACE(data);
+    writeConfig(data);
+    RunResult result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, kBanner);
+    EXPECT_EQ(result.err, "No Joke Data file Found!\n");
+  }
+  expectEarlierBulletinsKept();
+}
+
+TEST_F(EndToEndTest, FewerThanTwoSeparatorsTouchNoDisplayFile) {
+  writeConfig();
+  writeEarlierBulletins();
+  for (const std::string& data : {std::string(), crlf({"a joke with no frame"}), crlf({"***", "half"})}) {
+    writeFile(dir / "jokes.dat", data);
+    RunResult result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "No Jokes in data file! - jokes.dat\n");
+  }
+  expectEarlierBulletinsKept();
+  // With no earlier bulletin, none is created.
+  ::unlink((dir / "joke.txt").c_str());
+  ::unlink((dir / "joke.ans").c_str());
+  EXPECT_EQ(run().status, 1);
+  EXPECT_FALSE(fileExists(dir / "joke.txt"));
+  EXPECT_FALSE(fileExists(dir / "joke.ans"));
+}
+
+TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
+  ASSERT_EQ(::mkdir((dir / "Bbs").c_str(), 0777), 0);
+  writeFile(dir / "Bbs/Gagwit.Cfg", crlf({"Joke", "BBS/JOKES.DAT", "grey", "grey", "bbs/New.Ans", "BBS/JOKE.TXT"}));
+  writeFile(dir / "Bbs/Jokes.dat", crlf({"***", "one", "***"}));
+  writeFile(dir / "Bbs/joke.txt", kEarlierPlain);
+  RunResult result = run({"bbs/gagwit.cfg"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(dir / "Bbs/joke.txt"), plainBulletin("one\r\n"));
+  EXPECT_EQ(readFile(dir / "Bbs/New.Ans").substr(0, 5), "@CLS@");
+  EXPECT_FALSE(fileExists(dir / "Bbs/JOKE.TXT"));
+}
+
+TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
+  const std::string jokes = crlf({"***", "one", "***"});
+  writeFile(dir / "jokes.dat", jokes);
+  ASSERT_EQ(::symlink("jokes.dat", (dir / "link.dat").c_str()), 0);
+  struct Case {
+    const char* colour;
+    const char* plain;
+    std::string message;
+  } cases[] = {
+      {"same.txt", "same.txt", "Display files are the same file! - same.txt\n"},
+      {"same.txt", "./same.txt", "Display files are the same file! - ./same.txt\n"},
+      {"joke.ans", "jokes.dat", "Display file is an input file! - jokes.dat\n"},
+      {"JOKES.DAT", "joke.txt", "Display file is an input file! - jokes.dat\n"},
+      {"joke.ans", "link.dat", "Display file is an input file! - link.dat\n"},
+      {"GAGWIT.CFG", "joke.txt", "Display file is an input file! - gagwit.cfg\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.message);
+    writeConfig("jokes.dat", test.colour, test.plain);
+    std::string config = readFile(dir / "gagwit.cfg");
+    RunResult result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, test.message);
+    EXPECT_EQ(readFile(dir / "jokes.dat"), jokes);
+    EXPECT_EQ(readFile(dir / "gagwit.cfg"), config);
+    EXPECT_FALSE(fileExists(dir / "same.txt"));
+    EXPECT_FALSE(fileExists(dir / "joke.txt"));
+    EXPECT_FALSE(fileExists(dir / "joke.ans"));
+  }
+}
+
+TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
+  writeConfig("jokes.dat", "joke.ans", "missing/joke.txt");
+  RunResult result = run();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "Cannot write Display file! - missing/joke.txt\n");
+  EXPECT_FALSE(fileExists(dir / "joke.ans"));
+  if (fileExists("/dev/full")) {
+    writeConfig("jokes.dat", "/dev/full", "joke.txt");
+    result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Cannot write Display file! - /dev/full\n");
+  }
+}
+
+TEST_F(EndToEndTest, ABrokenOrClosedConsoleDoesNotStopTheRun) {
+  writeConfig();
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
+  for (Output output : {Output::kBrokenPipe, Output::kClosed}) {
+    writeEarlierBulletins();
+    RunResult result = run({"gagwit.cfg"}, output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(readFile(dir / "joke.txt"), plainBulletin("one\r\n"));
+    EXPECT_EQ(readFile(dir / "joke.ans").substr(0, 7), "@CLS@\r\n");
+  }
+}
+
+TEST_F(EndToEndTest, TerminalGetsColoursAndTheReset) {
+  const std::string blue = "\x1b[1;34;40m";
+  const std::string white = "\x1b[1;37;40m";
+  const std::string banner = blue + "Gagwit Version 2.0 by Zelvane\n" + white +
+                             "Zelvane's Joke of the Day\n"
+                             "(C) 2026 The Gagwit developers. Free to use, copy and share.\n"
+                             "\x1b[0;37;40m";
+  const std::string reset = "\x1b[0m\x1b[1A\n";
+  writeConfig();
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
+  RunResult result = testing::runGagwitOnTerminal(dir.path(), {"gagwit.cfg"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, banner + reset);
+
+  result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
+
+  result = testing::runGagwitOnTerminal(dir.path(), {});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "\x1b[2J\x1b[H\n" + banner.substr(0, banner.size() - 10) + "\n" +
+                            "\x1b[1;32;40mUsage: \x1b[1;33;40mGAGWIT filename\n\n" + blue +
+                            "Where filename is the name of the configuration file.\n" + reset);
+}
+
+}  // namespace
+}  // namespace gagwit

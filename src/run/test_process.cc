@@ -1,0 +1,140 @@
+#include "run/test_process.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>
+#else
+#include <pty.h>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace gagwit::testing {
+namespace {
+
+std::string temporaryRoot() {
+  const char* root = std::getenv("TMPDIR");
+  return (root != nullptr && *root != '\0') ? root : "/tmp";
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+// Replaces the current (child) process with gagwit run in `dir`.
+[[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(GAGWIT_BINARY));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  if (::chdir(dir.c_str()) == 0) ::execv(GAGWIT_BINARY, argv.data());
+  ::_exit(127);
+}
+
+int exitStatus(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return bytes;  // a pseudo-terminal reports EIO once the child is gone
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = temporaryRoot() + "/gagwit-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() { ::nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
+                    Output output) {
+  TempDir capture;
+  std::string outPath = capture / "out";
+  std::string errPath = capture / "err";
+  int brokenPipe[2];
+  if (::pipe(brokenPipe) != 0) throw std::runtime_error("pipe failed");
+  ::close(brokenPipe[0]);
+  pid_t child = ::fork();
+  if (child == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = output == Output::kBrokenPipe
+                  ? brokenPipe[1]
+                  : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) ::_exit(127);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    for (int fd : {in, out, err}) {
+      if (fd > 2) ::close(fd);
+    }
+    if (output == Output::kClosed) ::close(1);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+    execGagwit(dir, arguments);
+  }
+  ::close(brokenPipe[1]);
+  RunResult result;
+  result.status = exitStatus(child);
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  return result;
+}
+
+RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments) {
+  termios raw{};
+  ::cfmakeraw(&raw);
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int terminal = -1;
+  pid_t child = ::forkpty(&terminal, nullptr, &raw, &size);
+  if (child == 0) execGagwit(dir, arguments);
+  if (child < 0) throw std::runtime_error("forkpty failed");
+  RunResult result;
+  result.out = readAll(terminal);
+  ::close(terminal);
+  result.status = exitStatus(child);
+  return result;
+}
+
+}  // namespace gagwit::testing

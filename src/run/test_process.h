@@ -1,0 +1,57 @@
+#ifndef GAGWIT_RUN_TEST_PROCESS_H_
+#define GAGWIT_RUN_TEST_PROCESS_H_
+
+// Test helpers: fresh temporary folders, whole-file reads and writes, and runs of the built
+// gagwit binary with its output captured.
+
+#include <string>
+#include <vector>
+
+namespace gagwit::testing {
+
+// A new empty folder under $TMPDIR (or /tmp), removed with everything in it at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // `name` inside the folder.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+// The file's bytes; "<missing>" when it cannot be read.
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct RunResult {
+  int status = -1;  // the exit status, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// What the run's standard output is.
+enum class Output {
+  kCaptured,    // a file, read back into RunResult::out
+  kBrokenPipe,  // a pipe whose reader has gone
+  kClosed,      // no open file descriptor at all
+};
+
+// Runs the gagwit binary with `arguments` in the folder `dir`, standard input from /dev/null,
+// standard error captured, standard output as `output` says.
+RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
+                    Output output = Output::kCaptured);
+
+// The same with standard output and error on one pseudo-terminal in raw mode (no line-end
+// translation); `out` holds what the terminal received, `err` stays empty.
+RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments);
+
+}  // namespace gagwit::testing
+
+#endif  // GAGWIT_RUN_TEST_PROCESS_H_

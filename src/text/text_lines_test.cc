@@ -1,0 +1,131 @@
+#include "text/text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/byte_io.h"
+#include "text/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+using namespace std::string_literals;
+
+// Every line of `bytes`, read with the source handing out `chunk` bytes at a time, until the
+// end-of-file failure.
+std::vector<std::string> readAllLines(const std::string& bytes, std::size_t chunk) {
+  TextLineReader reader(std::make_unique<StringSource>(bytes, chunk), "test");
+  std::vector<std::string> lines;
+  for (;;) {
+    try {
+      lines.emplace_back(reader.readLine());
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
+      return lines;
+    }
+  }
+}
+
+struct ReaderCase {
+  const char* comment;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(TextLineReaderTest, LineRules) {
+  const ReaderCase cases[] = {
+      {"no final line end", "A\r\nB", {"A", "B"}},
+      {"empty line", "A\r\n\r\nB\r\n", {"A", "", "B"}},
+      {"LF alone stays in the line", "A\nB\n", {"A\nB\n"}},
+      {"CR after a lone LF stays", "A\n\r\nB\r\n", {"A\n\r\nB"}},
+      {"only the first CR after an LF stays", "A\n\r\rB\r\n", {"A\n\r", "B"}},
+      {"CR after a run of LFs stays", "A\n\n\rB\r\n", {"A\n\n\rB"}},
+      {"line ending in LF CR at the end", "A\n\r", {"A\n\r"}},
+      {"lone CR ends a line", "A\rB", {"A", "B"}},
+      {"CR CR is an empty line", "A\r\rB", {"A", "", "B"}},
+      {"LF after a line-ending CR is dropped, not the next one", "A\r\n\nB\r\n", {"A", "\nB"}},
+      {"final CR", "A\r", {"A"}},
+      {"empty file", "", {}},
+      {"Ctrl-Z ends the file", "A\r\n\x1a" "B\r\n", {"A"}},
+      {"Ctrl-Z first", "\x1a" "A\r\n", {}},
+      {"Ctrl-Z inside a line", "AB\x1a" "CD\r\n", {"AB"}},
+      {"Ctrl-Z after a line-ending CR", "A\r\x1a\n", {"A"}},
+      {"spaces are kept", "  A  \r\n \r\n", {"  A  ", " "}},
+      {"NUL dropped inside a line", "A\0B\r\n"s, {"AB"}},
+      {"NULs only: an empty file", "\0\0\0"s, {}},
+      {"NUL between CR and LF is invisible", "A\r\0\nB"s, {"A", "B"}},
+      {"NUL between LF and CR is invisible", "A\n\0\rB\r\n"s, {"A\n\rB"}},
+      {"NULs after the last line", "A\r\n\0\0"s, {"A"}},
+      {"other bytes kept", "\x1b[1m\xff\t\r\n", {"\x1b[1m\xff\t"}},
+      {"CR LF alone", "\r\n", {""}},
+  };
+  for (const ReaderCase& test : cases) {
+    for (std::size_t chunk : {1, 2, 3, 7, 1 << 16}) {
+      SCOPED_TRACE(std::string(test.comment) + ", chunk " + std::to_string(chunk));
+      EXPECT_EQ(readAllLines(test.bytes, chunk), test.lines);
+    }
+  }
+}
+
+TEST(TextLineReaderTest, LongestLineIsHeldOneMoreIsAFailure) {
+  std::string longest(kLongestLine, 'x');
+  EXPECT_EQ(kLongestLine, 32766u);
+  EXPECT_EQ(readAllLines(longest + "\r\nB", 4096), (std::vector<std::string>{longest, "B"}));
+  // NUL bytes are not part of the line, so they do not count.
+  std::string padded = longest.substr(1) + std::string(100, '\0') + "x\r\n";
+  EXPECT_EQ(readAllLines(padded, 4096), std::vector<std::string>{longest});
+
+  for (const std::string& tooLong : {longest + "x", longest + "x\r\n", longest + "\n\r"}) {
+    TextLineReader reader(std::make_unique<StringSource>(tooLong, 4096), "big.dat");
+    try {
+      reader.readLine();
+      ADD_FAILURE() << "a line of " << tooLong.size() << " bytes was read";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.kind, RunFailure::Kind::kLineTooLong);
+      EXPECT_EQ(failure.name, "big.dat");
+    }
+  }
+}
+
+TEST(TextLineReaderTest, EndOfFileRepeatsAndFollowsClose) {
+  TextLineReader reader(std::make_unique<StringSource>("A\r\nB\r\n"), "test");
+  EXPECT_EQ(reader.readLine(), "A");
+  reader.close();
+  for (int i = 0; i < 2; ++i) {
+    try {
+      reader.readLine();
+      ADD_FAILURE() << "read after close";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
+    }
+  }
+}
+
+TEST(TextLineWriterTest, EveryLineEndsInCrLf) {
+  std::string bytes;
+  TextLineWriter writer(std::make_unique<StringSink>(bytes));
+  writer.writeLine("x");
+  writer.writeLine("");
+  writer.writeLine("y\n");
+  writer.close();
+  EXPECT_EQ(bytes, "x\r\n\r\ny\n\r\n");
+}
+
+TEST(TextLineWriterTest, ManyLinesArriveWholeAndInOrder) {
+  std::string bytes;
+  std::string expected;
+  TextLineWriter writer(std::make_unique<StringSink>(bytes));
+  for (int i = 0; i < 50000; ++i) {
+    std::string line = "line " + std::to_string(i);
+    writer.writeLine(line);
+    expected += line + "\r\n";
+  }
+  writer.close();
+  EXPECT_EQ(bytes, expected);
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -15,10 +15,16 @@ constexpr std::string_view kSpaceLine = " ";
 DisplayFilePair::DisplayFilePair(TextLineWriter plain, TextLineWriter colour)
     : plain_(std::move(plain)), colour_(std::move(colour)) {}
 
+DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement,
+                                 TextLineWriter plain, TextLineWriter colour)
+    : replacement_(std::move(replacement)), plain_(std::move(plain)), colour_(std::move(colour)) {}
+
 DisplayFilePair DisplayFilePair::create(const std::string& plainFile,
-                                        const std::string& colourFile) {
-  TextLineWriter plain = TextLineWriter::create(plainFile);
-  return DisplayFilePair(std::move(plain), TextLineWriter::create(colourFile));
+                                        const std::string& colourFile, FileOperations& files) {
+  auto replacement = std::make_unique<ReplacementSet>(files);
+  TextLineWriter plain(replacement->add(plainFile));
+  TextLineWriter colour(replacement->add(colourFile));
+  return DisplayFilePair(std::move(replacement), std::move(plain), std::move(colour));
 }
 
 void DisplayFilePair::writeBoth(std::string_view line, std::string_view code) {
@@ -47,6 +53,7 @@ void DisplayFilePair::writeClosing() {
 void DisplayFilePair::close() {
   plain_.close();
   colour_.close();
+  if (replacement_) replacement_->commit();
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,

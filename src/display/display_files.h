@@ -9,18 +9,25 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+#include "text/file_operations.h"
 #include "text/joke_config.h"
+#include "text/replacement_set.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
 
 class DisplayFilePair {
  public:
+  // A pair written through `plain` and `colour` as they are.
   DisplayFilePair(TextLineWriter plain, TextLineWriter colour);
 
-  // Creates the plain file, then the colour file (names as found by resolveName). Throws
-  // RunFailure (kCreateFailed) naming the file that failed.
-  static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile);
+  // Starts the plain file, then the colour file (names as found by resolveName), as new content
+  // that replaces both files together when close() succeeds; until then both stay as they were.
+  // Throws RunFailure (kCreateFailed) naming the file that failed.
+  static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile,
+                                FileOperations& files);
 
   // Lines 1 to 9: "@CLS@", five space lines, the title (after `titleCode` in the colour file),
   // two space lines.
@@ -32,13 +39,18 @@ class DisplayFilePair {
   // Three space lines, "@MORE@", and in the colour file the reset line.
   void writeClosing();
 
-  // Closes the plain file, then the colour file.
+  // Finishes the plain file, then the colour file, and puts both in place. Throws RunFailure
+  // (kWriteFailed) naming the file that failed.
   void close();
 
  private:
+  DisplayFilePair(std::unique_ptr<ReplacementSet> replacement, TextLineWriter plain,
+                  TextLineWriter colour);
+
   // Writes one line to the plain file, then, after `code`, to the colour file.
   void writeBoth(std::string_view line, std::string_view code = {});
 
+  std::unique_ptr<ReplacementSet> replacement_;  // outlives the writers into it
   TextLineWriter plain_;
   TextLineWriter colour_;
   std::string colourLine_;

@@ -19,8 +19,9 @@ namespace {
 
 class RunDriver {
  public:
-  RunDriver(ConsoleScreen& screen, const std::function<std::uint64_t()>& timeSeed)
-      : screen_(screen), timeSeed_(timeSeed) {}
+  RunDriver(ConsoleScreen& screen, const std::function<std::uint64_t()>& timeSeed,
+            FileOperations& files)
+      : screen_(screen), timeSeed_(timeSeed), files_(files) {}
 
   int run(std::string_view commandTail);
 
@@ -38,6 +39,7 @@ class RunDriver {
 
   ConsoleScreen& screen_;
   const std::function<std::uint64_t()>& timeSeed_;
+  FileOperations& files_;
   RunPhase phase_ = RunPhase::kNone;
   bool counted_ = false;  // the counting pass is over
   std::string argumentText_;
@@ -131,7 +133,7 @@ void RunDriver::writingPhase() {
   checkDisplayNames(plainName, colourName);
   data_->close();
   data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
-  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName);
+  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName, files_);
   writeDisplayFiles(config_, *data_, pair, separators_, timeSeed_());
   data_->close();
   pair.close();
@@ -153,8 +155,8 @@ void RunDriver::checkDisplayNames(const std::string& plainName,
 }  // namespace
 
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
-              const std::function<std::uint64_t()>& timeSeed) {
-  return RunDriver(screen, timeSeed).run(commandTail);
+              const std::function<std::uint64_t()>& timeSeed, FileOperations& files) {
+  return RunDriver(screen, timeSeed, files).run(commandTail);
 }
 
 int runProgram(int argc, const char* const* argv) {
@@ -164,7 +166,8 @@ int runProgram(int argc, const char* const* argv) {
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  return runGagwit(commandTail(arguments), screen, centisecondsSinceMidnight);
+  return runGagwit(commandTail(arguments), screen, centisecondsSinceMidnight,
+                   systemFileOperations());
 }
 
 }  // namespace gagwit

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/console_screen.h"
+#include "text/file_operations.h"
 
 namespace gagwit {
 
@@ -24,9 +25,10 @@ inline constexpr int kExitUsage = 2;    // no argument: the usage screen
 
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
 // counting pass and the display files, ending with the console's reset. `timeSeed` is asked
-// once, for the random choice. Returns the exit status.
+// once, for the random choice; the display files are written through `files`. Returns the exit
+// status.
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
-              const std::function<std::uint64_t()>& timeSeed);
+              const std::function<std::uint64_t()>& timeSeed, FileOperations& files);
 
 // The program: the run for the process's arguments, on its standard output and error, seeded
 // from the time of day. Returns the exit status.

@@ -65,36 +65,6 @@ class FdSource : public ByteSource {
   std::string name_;
 };
 
-class FdSink : public ByteSink {
- public:
-  FdSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  ~FdSink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FdSink(const FdSink&) = delete;
-  FdSink& operator=(const FdSink&) = delete;
-
-  void write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t count = ::write(fd_, bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) fail();
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-  }
-
-  void close() override {
-    int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) fail();
-  }
-
- private:
-  [[noreturn]] void fail() { throw RunFailure{RunFailure::Kind::kWriteFailed, name_}; }
-
-  int fd_;
-  std::string name_;
-};
-
 }  // namespace
 
 std::string resolveName(std::string_view name) {
@@ -137,15 +107,6 @@ std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind) {
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw fail();
   return source;
-}
-
-std::unique_ptr<ByteSink> createOutput(const std::string& name) {
-  int fd = -1;
-  if (name.find('\0') == std::string::npos) {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
-  return std::make_unique<FdSink>(fd, name);
 }
 
 FileIdentity identifyFile(const std::string& name) {

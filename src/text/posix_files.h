@@ -30,10 +30,6 @@ enum class InputKind {
 // the kind asked for.
 std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind);
 
-// Creates `name` for writing, or empties it when it exists (mode 0666 less the umask for a new
-// file). Throws RunFailure (kCreateFailed) when that fails.
-std::unique_ptr<ByteSink> createOutput(const std::string& name);
-
 // What a name stands for on disk: an existing file by device and inode, a missing one by its
 // directory's device and inode and its own last component.
 struct FileIdentity {

@@ -74,10 +74,6 @@ TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move
   pending_.reserve(kWriteBufferSize);
 }
 
-TextLineWriter TextLineWriter::create(const std::string& name) {
-  return TextLineWriter(createOutput(name));
-}
-
 void TextLineWriter::writeLine(std::string_view text) {
   pending_.append(text).append("\r\n");
   if (pending_.size() >= kWriteBufferSize) flush();

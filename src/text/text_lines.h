@@ -57,14 +57,11 @@ class TextLineWriter {
  public:
   explicit TextLineWriter(std::unique_ptr<ByteSink> sink);
 
-  // Creates `name`, or empties it when it exists. Throws RunFailure (kCreateFailed).
-  static TextLineWriter create(const std::string& name);
-
   // Writes `text` and CR LF. A write that fails throws RunFailure (kWriteFailed), at once or at a
   // later call of writeLine or close.
   void writeLine(std::string_view text);
 
-  // Writes whatever is still held and closes the file; throws RunFailure (kWriteFailed). No line
+  // Writes whatever is still held and closes the sink; throws RunFailure (kWriteFailed). No line
   // may be written afterwards.
   void close();
 

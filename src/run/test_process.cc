@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,10 +42,16 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return
   ::_exit(127);
 }
 
-int exitStatus(pid_t child) {
+int exitStatus(pid_t child, long* peakKiB = nullptr) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+#if defined(__APPLE__)
+  if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss / 1024;  // bytes there
+#else
+  if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss;
+#endif
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -114,7 +123,7 @@ RunResult runGagwit(const std::string& dir, const std::vector<std::string>& argu
   }
   ::close(brokenPipe[1]);
   RunResult result;
-  result.status = exitStatus(child);
+  result.status = exitStatus(child, &result.peakKiB);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
@@ -135,6 +144,32 @@ RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::str
   ::close(terminal);
   result.status = exitStatus(child);
   return result;
+}
+
+int startGagwit(const std::string& dir, const std::vector<std::string>& arguments) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
+    if (null > 2) ::close(null);
+    execGagwit(dir, arguments);
+  }
+  return child;
+}
+
+int waitForExit(int process) { return exitStatus(process); }
+
+std::vector<std::string> listFolder(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* listing = ::opendir(dir.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(listing);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace gagwit::testing

@@ -34,6 +34,7 @@ struct RunResult {
   int status = -1;  // the exit status, or -1 when the process did not exit normally
   std::string out;
   std::string err;
+  long peakKiB = 0;  // the process's peak resident memory
 };
 
 // What the run's standard output is.
@@ -51,6 +52,15 @@ RunResult runGagwit(const std::string& dir, const std::vector<std::string>& argu
 // The same with standard output and error on one pseudo-terminal in raw mode (no line-end
 // translation); `out` holds what the terminal received, `err` stays empty.
 RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments);
+
+// Starts gagwit in `dir` with its input and output on /dev/null and returns its process id.
+int startGagwit(const std::string& dir, const std::vector<std::string>& arguments);
+
+// Waits for a process that startGagwit started; returns its exit status, or -1.
+int waitForExit(int process);
+
+// The entries of the folder `dir`, sorted, without "." and "..".
+std::vector<std::string> listFolder(const std::string& dir);
 
 }  // namespace gagwit::testing
 

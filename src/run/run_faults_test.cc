@@ -1,0 +1,111 @@
+// Whole runs, in this process, with one file operation of the display files failing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/console_screen.h"
+#include "run/run_driver.h"
+#include "run/test_process.h"
+#include "text/faulty_files.h"
+
+namespace gagwit {
+namespace {
+
+using testing::FaultyFiles;
+using testing::listFolder;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kEarlierPlain = "earlier plain\r\n";
+const std::string kEarlierColour = "earlier colour\r\n";
+
+class RunFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A joke long enough to take several writes.
+    std::string jokes = "***\r\n";
+    for (int i = 0; i < 4000; ++i) jokes += "A long joke, line " + std::to_string(i) + "\r\n";
+    jokes += "***\r\n";
+    writeFile(dir / "jokes.dat", jokes);
+    writeFile(dir / "gagwit.cfg", "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" +
+                                      (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
+    writeEarlierPair();
+  }
+
+  void writeEarlierPair() {
+    writeFile(dir / "joke.txt", kEarlierPlain);
+    writeFile(dir / "joke.ans", kEarlierColour);
+  }
+
+  int run(FileOperations& files) {
+    out.str("");
+    err.str("");
+    ConsoleStream outStream(out, false);
+    ConsoleStream errStream(err, false);
+    ConsoleScreen screen(outStream, errStream);
+    return runGagwit(dir / "gagwit.cfg", screen, [] { return 1234; }, files);
+  }
+
+  TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
+  const std::vector<std::string> untouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
+  struct Case {
+    const char* comment;
+    FaultyFiles::Call call;
+    int error;
+  } cases[] = {
+      {"create temporary", FaultyFiles::Call::kCreateTemporary, EIO},
+      {"write", FaultyFiles::Call::kWrite, ENOSPC},
+      {"fsync", FaultyFiles::Call::kFsync, EIO},
+      {"rename", FaultyFiles::Call::kRename, EIO},
+  };
+  for (const Case& test : cases) {
+    int failures = 0;
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(test.comment) + " call " + std::to_string(nth));
+      writeEarlierPair();
+      FaultyFiles files(test.call, nth, test.error);
+      int status = run(files);
+      if (status == 0) {
+        // Only syncing the folder may fail without failing the run: the pair is in place then.
+        EXPECT_TRUE(!files.hit() || test.call == FaultyFiles::Call::kFsync);
+        EXPECT_TRUE(readFile(dir / "joke.txt").ends_with("@MORE@\r\n"));
+        EXPECT_TRUE(readFile(dir / "joke.ans").ends_with("@MORE@\r\n\x1b[0m\r\n"));
+        if (!files.hit()) break;
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(status, 1);
+      EXPECT_TRUE(err.str() == "Cannot write Display file! - " + (dir / "joke.txt") + "\n" ||
+                  err.str() == "Cannot write Display file! - " + (dir / "joke.ans") + "\n")
+          << err.str();
+      EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
+      EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
+      EXPECT_EQ(listFolder(dir.path()), untouched);
+    }
+    EXPECT_GE(failures, 2) << test.comment;  // a call for each file was made to fail
+  }
+}
+
+TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
+  FaultyFiles files;
+  files.beforeFirstCreate = [&] { ASSERT_EQ(::truncate((dir / "jokes.dat").c_str(), 100), 0); };
+  EXPECT_EQ(run(files), 1);
+  EXPECT_EQ(err.str(), "Joke Data file ended inside the joke! - " + (dir / "jokes.dat") + "\n");
+  EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
+  EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
+  EXPECT_EQ(listFolder(dir.path()),
+            (std::vector<std::string>{"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -1,0 +1,62 @@
+#ifndef GAGWIT_TEXT_FAULTY_FILES_H_
+#define GAGWIT_TEXT_FAULTY_FILES_H_
+
+// For tests: file operations that fail one chosen call.
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "text/file_operations.h"
+
+namespace gagwit::testing {
+
+// The system's file operations, except that the `nth` call (from 1) of kind `call` fails with
+// `error` without doing anything.
+class FaultyFiles : public FileOperations {
+ public:
+  enum class Call { kNone, kCreateTemporary, kWrite, kFsync, kRename };
+
+  FaultyFiles(Call call = Call::kNone, int nth = 0, int error = EIO)
+      : call_(call), nth_(nth), error_(error) {}
+
+  // Whether the failing call was reached.
+  bool hit() const { return hit_; }
+
+  // Runs `action` just before the first temporary is created.
+  std::function<void()> beforeFirstCreate;
+
+  int open(const std::string& path, int flags, mode_t mode) override {
+    bool creating = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+    if (creating && beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
+    if (creating && fails(Call::kCreateTemporary)) return -1;
+    return FileOperations::open(path, flags, mode);
+  }
+  ssize_t write(int fd, const char* bytes, std::size_t size) override {
+    return fails(Call::kWrite) ? -1 : FileOperations::write(fd, bytes, size);
+  }
+  int fsync(int fd) override { return fails(Call::kFsync) ? -1 : FileOperations::fsync(fd); }
+  int rename(const std::string& from, const std::string& to) override {
+    return fails(Call::kRename) ? -1 : FileOperations::rename(from, to);
+  }
+
+ private:
+  bool fails(Call call) {
+    if (call != call_ || ++calls_ != nth_) return false;
+    hit_ = true;
+    errno = error_;
+    return true;
+  }
+
+  Call call_;
+  int nth_;
+  int error_;
+  int calls_ = 0;
+  bool hit_ = false;
+};
+
+}  // namespace gagwit::testing
+
+#endif  // GAGWIT_TEXT_FAULTY_FILES_H_

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -32,26 +31,26 @@ std::string temporaryRoot() {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-// Replaces the current (child) process with gagwit run in `dir`.
-[[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments) {
+// Replaces the current (child) process with gagwit run in `dir`; with a `peakReport`, through the
+// launcher that measures its memory.
+[[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments,
+                             const std::string& peakReport = {}) {
   std::vector<char*> argv;
+  if (!peakReport.empty()) {
+    argv.push_back(const_cast<char*>(GAGWIT_PEAK_MEMORY));
+    argv.push_back(const_cast<char*>(peakReport.c_str()));
+  }
   argv.push_back(const_cast<char*>(GAGWIT_BINARY));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  if (::chdir(dir.c_str()) == 0) ::execv(GAGWIT_BINARY, argv.data());
+  if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
   ::_exit(127);
 }
 
-int exitStatus(pid_t child, long* peakKiB = nullptr) {
+int exitStatus(pid_t child) {
   int status = 0;
-  rusage usage{};
-  while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-#if defined(__APPLE__)
-  if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss / 1024;  // bytes there
-#else
-  if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss;
-#endif
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -95,8 +94,10 @@ bool fileExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
-                    Output output) {
+namespace {
+
+RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
+                      Output output, bool measured) {
   TempDir capture;
   std::string outPath = capture / "out";
   std::string errPath = capture / "err";
@@ -119,14 +120,26 @@ RunResult runGagwit(const std::string& dir, const std::vector<std::string>& argu
     }
     if (output == Output::kClosed) ::close(1);
     ::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
-    execGagwit(dir, arguments);
+    execGagwit(dir, arguments, measured ? capture / "peak" : "");
   }
   ::close(brokenPipe[1]);
   RunResult result;
-  result.status = exitStatus(child, &result.peakKiB);
+  result.status = exitStatus(child);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
+  if (measured) result.peakKiB = std::stol(readFile(capture / "peak"));
   return result;
+}
+
+}  // namespace
+
+RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
+                    Output output) {
+  return runCaptured(dir, arguments, output, false);
+}
+
+RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::string>& arguments) {
+  return runCaptured(dir, arguments, Output::kCaptured, true);
 }
 
 RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments) {

@@ -34,7 +34,7 @@ struct RunResult {
   int status = -1;  // the exit status, or -1 when the process did not exit normally
   std::string out;
   std::string err;
-  long peakKiB = 0;  // the process's peak resident memory
+  long peakKiB = 0;  // peak resident memory, measured by runGagwitMeasured only
 };
 
 // What the run's standard output is.
@@ -48,6 +48,9 @@ enum class Output {
 // standard error captured, standard output as `output` says.
 RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
                     Output output = Output::kCaptured);
+
+// runGagwit, with the run's peak resident memory measured.
+RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::string>& arguments);
 
 // The same with standard output and error on one pseudo-terminal in raw mode (no line-end
 // translation); `out` holds what the terminal received, `err` stays empty.

@@ -29,6 +29,19 @@ using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 
+// AddressSanitizer's shadow memory makes any program large: memory is not measured under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const std::string kEarlierPlain = "earlier plain\r\n";
 const std::string kEarlierColour = "earlier colour\r\n";
 
@@ -213,7 +226,9 @@ TEST(ReliabilityTest, HostileDataFilesEndClearlyInLittleMemory) {
       EXPECT_TRUE(plain.ends_with("@MORE@\r\n"));
       EXPECT_NE(plain.find(test.shown), std::string::npos);
     }
-    EXPECT_LT(result.peakKiB, kMostKiB);
+    if (!kSanitized) {
+      EXPECT_LT(result.peakKiB, kMostKiB);
+    }
   }
 }
 

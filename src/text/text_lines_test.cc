@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <random>
+
 #include "text/byte_io.h"
+#include "text/line_model.h"
 #include "text/run_failure.h"
 
 namespace gagwit {
@@ -101,6 +104,23 @@ TEST(TextLineReaderTest, EndOfFileRepeatsAndFollowsClose) {
     } catch (const RunFailure& failure) {
       EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
     }
+  }
+}
+
+TEST(TextLineReaderTest, AgreesWithTheByteByByteModel) {
+  // Short files over the bytes that matter, and a few with long lines near the limit.
+  const char alphabet[] = {'A', '*', ' ', '\r', '\n', '\0', '\x1a', '\xff'};
+  std::mt19937 generator(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    std::size_t size = generator() % 24;
+    for (std::size_t i = 0; i < size; ++i) bytes += alphabet[generator() % sizeof alphabet];
+    if (round % 500 == 0) bytes.insert(generator() % (bytes.size() + 1), std::string(kLongestLine - 2 + generator() % 4, 'L'));
+    std::size_t chunk = 1 + generator() % 9;
+    testing::ModelLines expected = testing::modelLines(bytes);
+    testing::ModelLines read = testing::readerLines(bytes, chunk);
+    ASSERT_EQ(read.lines, expected.lines) << "round " << round;
+    ASSERT_EQ(read.tooLong, expected.tooLong) << "round " << round;
   }
 }
 

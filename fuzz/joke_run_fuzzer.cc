@@ -1,0 +1,91 @@
+// Reads a configuration and a joke data file from memory and writes the display pair into memory,
+// checking the plain file against what the line model says the chosen joke is. Input: one seed
+// byte, one byte giving the configuration's length, the configuration, then the data file.
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/colour_table.h"
+#include "display/display_files.h"
+#include "jokes/joke_selection.h"
+#include "text/byte_io.h"
+#include "text/joke_config.h"
+#include "text/line_model.h"
+#include "text/run_failure.h"
+
+namespace {
+
+using namespace gagwit;
+
+TextLineReader readerOf(const std::string& bytes) {
+  return TextLineReader(std::make_unique<StringSource>(bytes, 7), "fuzz");
+}
+
+// The lines of joke `number` by the model.
+std::vector<std::string> modelJoke(const std::string& data, std::uint64_t number) {
+  std::vector<std::string> joke;
+  std::uint64_t separators = 0;
+  for (const std::string& line : testing::modelLines(data).lines) {
+    if (line == "***") {
+      if (++separators > number) break;
+    } else if (separators == number) {
+      joke.push_back(line);
+    }
+  }
+  return joke;
+}
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 2) return 0;
+  std::uint64_t seed = bytes[0];
+  std::size_t configSize = std::min<std::size_t>(bytes[1], size - 2);
+  std::string configBytes(reinterpret_cast<const char*>(bytes) + 2, configSize);
+  std::string data(reinterpret_cast<const char*>(bytes) + 2 + configSize, size - 2 - configSize);
+
+  JokeConfig config;
+  try {
+    TextLineReader reader = readerOf(configBytes);
+    config = readConfig(reader);
+  } catch (const RunFailure&) {
+    return 0;
+  }
+  std::uint64_t separators = 0;
+  try {
+    TextLineReader reader = readerOf(data);
+    countSeparators(reader, separators);
+  } catch (const RunFailure&) {
+  }
+  if (separators < 2) return 0;
+
+  std::string plain;
+  std::string colour;
+  DisplayFilePair pair(TextLineWriter(std::make_unique<StringSink>(plain)),
+                       TextLineWriter(std::make_unique<StringSink>(colour)));
+  TextLineReader reader = readerOf(data);
+  // Every joke lies before the last separator counted, so its lines were all read once already.
+  writeDisplayFiles(config, reader, pair, separators, seed);
+  pair.close();
+
+  std::vector<std::string> joke = modelJoke(data, chooseJokeNumber(separators, seed));
+  std::string plainJoke;
+  std::string colourJoke;
+  for (const std::string& line : joke) {
+    plainJoke += line + "\r\n";
+    colourJoke += std::string(colourCodeFor(config.jokeColour)) + line + "\r\n";
+  }
+  const std::string head = "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n";
+  const std::string tail = " \r\n \r\n \r\n@MORE@\r\n";
+  check(plain == head + config.title + "\r\n \r\n \r\n" + plainJoke + tail);
+  check(colour == head + std::string(colourCodeFor(config.titleColour)) + config.title +
+                      "\r\n \r\n \r\n" + colourJoke + tail + std::string(kResetCode) + "\r\n");
+  return 0;
+}

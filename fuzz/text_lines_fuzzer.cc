@@ -1,0 +1,18 @@
+// Checks the line reader against the byte-by-byte model of the line rules. The first input byte
+// chooses how many bytes each read hands out; the rest is the file.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "text/line_model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::size_t chunk = 1 + data[0] % 64;
+  std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  gagwit::testing::ModelLines expected = gagwit::testing::modelLines(file);
+  gagwit::testing::ModelLines read = gagwit::testing::readerLines(file, chunk);
+  if (read.lines != expected.lines || read.tooLong != expected.tooLong) std::abort();
+  return 0;
+}

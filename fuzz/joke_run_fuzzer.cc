@@ -72,10 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                        TextLineWriter(std::make_unique<StringSink>(colour)));
   TextLineReader reader = readerOf(data);
   // Every joke lies before the last separator counted, so its lines were all read once already.
-  writeDisplayFiles(config, reader, pair, separators, seed);
+  std::uint64_t jokeNumber = chooseJokeNumber(separators, seed);
+  writeDisplayFiles(config, reader, pair, jokeNumber);
   pair.close();
 
-  std::vector<std::string> joke = modelJoke(data, chooseJokeNumber(separators, seed));
+  std::vector<std::string> joke = modelJoke(data, jokeNumber);
   std::string plainJoke;
   std::string colourJoke;
   for (const std::string& line : joke) {

@@ -57,10 +57,10 @@ void DisplayFilePair::close() {
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t separators, std::uint64_t seed) {
+                       std::uint64_t jokeNumber) {
   pair.writeHeading(config.title, colourCodeFor(config.titleColour));
   std::string_view jokeCode = colourCodeFor(config.jokeColour);
-  extractJoke(reader, chooseJokeNumber(separators, seed),
+  extractJoke(reader, jokeNumber,
               [&](std::string_view line) { pair.writeJokeLine(line, jokeCode); });
   pair.writeClosing();
 }

@@ -56,10 +56,10 @@ class DisplayFilePair {
   std::string colourLine_;
 };
 
-// The whole writing phase: the heading, the joke that `seed` chooses among the `separators`
-// (at least 2) of the data file, read by `reader` from its start, and the closing lines.
+// The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
+// its start, and the closing lines.
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t separators, std::uint64_t seed);
+                       std::uint64_t jokeNumber);
 
 }  // namespace gagwit
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "jokes/joke_selection.h"
 #include "text/byte_io.h"
 
 namespace gagwit {
@@ -41,25 +40,22 @@ TEST_F(DisplayFilesTest, ExactLayoutOfBothFiles) {
 TEST_F(DisplayFilesTest, EmptyJokeWithUnknownColours) {
   JokeConfig config{"T", "d", "GRAY", "", "c", "p"};
   TextLineReader reader(std::make_unique<StringSource>("head\r\n***\r\n***\r\n"), "d");
-  writeDisplayFiles(config, reader, pair, 2, 7);
+  writeDisplayFiles(config, reader, pair, 1);
   pair.close();
   const std::string expected = "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\n \r\n \r\n \r\n@MORE@\r\n";
   EXPECT_EQ(plain, expected);
   EXPECT_EQ(colour, expected + "\x1b[0m\r\n");
 }
 
-TEST_F(DisplayFilesTest, WritesTheJokeTheSeedChooses) {
+TEST_F(DisplayFilesTest, WritesTheJokeAsked) {
   JokeConfig config{"T", "d", "BRIGHT WHITE", "BROWN", "c", "p"};
   const std::string data = "***\r\none\r\n***\r\ntwo\r\n2b\r\n***\r\nthree\r\n***\r\n";
-  const std::string jokes[] = {"one\r\n", "two\r\n2b\r\n", "three\r\n"};
-  const std::uint64_t seed = 99;
   TextLineReader reader(std::make_unique<StringSource>(data), "d");
-  writeDisplayFiles(config, reader, pair, 4, seed);
+  writeDisplayFiles(config, reader, pair, 2);
   pair.close();
-  const std::string& joke = jokes[chooseJokeNumber(4, seed) - 1];
-  EXPECT_EQ(plain, "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\n" + joke + " \r\n \r\n \r\n@MORE@\r\n");
-  EXPECT_NE(colour.find("\x1b[1;37;40mT\r\n"), std::string::npos);
-  EXPECT_NE(colour.find("\x1b[0;33;40m" + joke.substr(0, joke.find('\r'))), std::string::npos);
+  EXPECT_EQ(plain, "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\ntwo\r\n2b\r\n \r\n \r\n \r\n@MORE@\r\n");
+  EXPECT_EQ(colour, "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mT\r\n \r\n \r\n"
+                    "\x1b[0;33;40mtwo\r\n\x1b[0;33;40m2b\r\n \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 
 namespace gagwit {
 
-bool isSeparator(std::string_view line) { return line == "***"; }
+namespace {
+
+constexpr std::string_view kSeparator = "***";
+
+}  // namespace
+
+bool isSeparator(std::string_view line) { return line == kSeparator; }
 
 void countSeparators(TextLineReader& reader, std::uint64_t& separators) {
-  for (;;) {
-    if (isSeparator(reader.readLine())) ++separators;
-  }
+  for (;;) reader.skipLines(kSeparator, separators, UINT64_MAX);
 }
 
 std::uint64_t jokeNumberFor(std::uint64_t separators, double fraction) {
@@ -28,9 +32,8 @@ std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed) {
 
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,
                  const std::function<void(std::string_view)>& sink) {
-  for (std::uint64_t passed = 0; passed < jokeNumber;) {
-    if (isSeparator(reader.readLine())) ++passed;
-  }
+  std::uint64_t passed = 0;
+  reader.skipLines(kSeparator, passed, jokeNumber);
   for (std::string_view line = reader.readLine(); !isSeparator(line); line = reader.readLine()) {
     sink(line);
   }

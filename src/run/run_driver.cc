@@ -19,9 +19,8 @@ namespace {
 
 class RunDriver {
  public:
-  RunDriver(ConsoleScreen& screen, const std::function<std::uint64_t()>& timeSeed,
-            FileOperations& files)
-      : screen_(screen), timeSeed_(timeSeed), files_(files) {}
+  RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, FileOperations& files)
+      : screen_(screen), chooseJoke_(chooseJoke), files_(files) {}
 
   int run(std::string_view commandTail);
 
@@ -38,7 +37,7 @@ class RunDriver {
   int finish(int status);
 
   ConsoleScreen& screen_;
-  const std::function<std::uint64_t()>& timeSeed_;
+  const JokeChooser& chooseJoke_;
   FileOperations& files_;
   RunPhase phase_ = RunPhase::kNone;
   bool counted_ = false;  // the counting pass is over
@@ -134,7 +133,7 @@ void RunDriver::writingPhase() {
   data_->close();
   data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
   DisplayFilePair pair = DisplayFilePair::create(plainName, colourName, files_);
-  writeDisplayFiles(config_, *data_, pair, separators_, timeSeed_());
+  writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_));
   data_->close();
   pair.close();
 }
@@ -154,9 +153,9 @@ void RunDriver::checkDisplayNames(const std::string& plainName,
 
 }  // namespace
 
-int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
-              const std::function<std::uint64_t()>& timeSeed, FileOperations& files) {
-  return RunDriver(screen, timeSeed, files).run(commandTail);
+int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
+              FileOperations& files) {
+  return RunDriver(screen, chooseJoke, files).run(commandTail);
 }
 
 int runProgram(int argc, const char* const* argv) {
@@ -166,8 +165,11 @@ int runProgram(int argc, const char* const* argv) {
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  return runGagwit(commandTail(arguments), screen, centisecondsSinceMidnight,
-                   systemFileOperations());
+  // The time of day seeds the choice, read when the choice is made.
+  auto chooseByTime = [](std::uint64_t separators) {
+    return chooseJokeNumber(separators, centisecondsSinceMidnight());
+  };
+  return runGagwit(commandTail(arguments), screen, chooseByTime, systemFileOperations());
 }
 
 }  // namespace gagwit

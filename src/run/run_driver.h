@@ -23,12 +23,15 @@ inline constexpr int kExitSuccess = 0;  // both display files written
 inline constexpr int kExitFailure = 1;  // the run failed, and said why on standard error
 inline constexpr int kExitUsage = 2;    // no argument: the usage screen
 
+// Picks the joke to show: a number from 1 to separators - 1, given the separators counted (at
+// least 2).
+using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
+
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
-// counting pass and the display files, ending with the console's reset. `timeSeed` is asked
-// once, for the random choice; the display files are written through `files`. Returns the exit
-// status.
-int runGagwit(std::string_view commandTail, ConsoleScreen& screen,
-              const std::function<std::uint64_t()>& timeSeed, FileOperations& files);
+// counting pass and the display files, ending with the console's reset. `chooseJoke` is asked
+// once; the display files are written through `files`. Returns the exit status.
+int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
+              FileOperations& files);
 
 // The program: the run for the process's arguments, on its standard output and error, seeded
 // from the time of day. Returns the exit status.

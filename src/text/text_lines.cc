@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "text/line_scan.h"
 #include "text/run_failure.h"
 
 namespace gagwit {
 namespace {
 
-constexpr std::size_t kReadBufferSize = 1 << 16;
+constexpr std::size_t kReadBufferSize = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr char kCtrlZ = '\x1a';
 
@@ -50,7 +51,13 @@ void TextLineReader::append(const char* bytes, std::size_t count) {
   line_.append(bytes, count);
 }
 
+void TextLineReader::takePendingLf() {
+  if (pendingLf_ && !atEnd() && buffer_[position_] == '\n') ++position_;
+  pendingLf_ = false;
+}
+
 std::string_view TextLineReader::readLine() {
+  takePendingLf();
   if (atEnd()) throw RunFailure{RunFailure::Kind::kEndOfFile, name_};
   line_.clear();
   while (!atEnd()) {
@@ -64,10 +71,24 @@ std::string_view TextLineReader::readLine() {
       append("\r", 1);
       continue;
     }
-    if (!atEnd() && buffer_[position_] == '\n') ++position_;
+    pendingLf_ = true;
     break;
   }
   return line_;
+}
+
+void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most) {
+  while (found < most) {
+    takePendingLf();
+    LineScan scan = scanLines(buffer_.data(), position_, filled_, text, most - found);
+    found += scan.found;
+    if (scan.resume != position_) {
+      position_ = scan.resume;
+      pendingLf_ = true;
+    } else if (readLine() == text) {
+      ++found;  // a line the scan leaves to the careful reading above
+    }
+  }
 }
 
 TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {

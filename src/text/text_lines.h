@@ -4,6 +4,7 @@
 // Lines as DOS-era text files hold them: CR LF line ends, a Ctrl-Z that ends the file.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ class TextLineReader {
   // (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws kReadFailed.
   std::string_view readLine();
 
+  // Reads lines without handing them out, adding one to `found` for each line equal to `text`,
+  // and returns right after the line that brings `found` to `most`. At the end of the file it
+  // throws RunFailure (kEndOfFile) with the lines found so far in `found`; other failures are
+  // those of readLine. Lines are recognised where they lie, not copied.
+  void skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most);
+
   // Releases the file; every later read meets the end of the file.
   void close();
 
@@ -41,6 +48,7 @@ class TextLineReader {
 
  private:
   bool atEnd();
+  void takePendingLf();
   void append(const char* bytes, std::size_t count);
 
   std::unique_ptr<ByteSource> source_;
@@ -49,6 +57,7 @@ class TextLineReader {
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;
+  bool pendingLf_ = false;  // the last line ended at a CR: an LF right after it belongs to it
   std::string line_;
 };
 

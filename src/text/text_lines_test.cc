@@ -124,6 +124,36 @@ TEST(TextLineReaderTest, AgreesWithTheByteByByteModel) {
   }
 }
 
+TEST(TextLineReaderTest, SkippingAgreesWithTheModel) {
+  // Files made of lines that are, or are nearly, separators, with the bytes that change where
+  // lines end, some with lines about as long as a reader holds.
+  const std::string pieces[] = {"***", "**", "****", " ***", "A", "\r", "\n", "\r\n", "\0", "\x1a", "*"};
+  std::mt19937 generator(11);
+  for (int round = 0; round < 6000; ++round) {
+    std::string file;
+    std::size_t count = generator() % 40;
+    for (std::size_t i = 0; i < count; ++i) {
+      file += pieces[generator() % std::size(pieces)];
+      if (generator() % 3 != 0) file += "\r\n";
+    }
+    if (round % 20 == 0) {
+      // A whole line of 32765 to 32768 bytes, with separators around it.
+      std::string line(kLongestLine - 1 + generator() % 4, 'L');
+      file.insert(generator() % (file.size() + 1), "\r\n***\r\n" + line + "\r\n***\r\n");
+    }
+    std::size_t chunk = round % 2 == 0 ? 1 << 16 : 1 + generator() % 300;
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(testing::skippedCount(file, "***", chunk), testing::modelCount(file, "***"));
+    std::uint64_t nth = 1 + generator() % 4;
+    bool skipped = false;
+    bool modelled = false;
+    std::string after = testing::lineAfterSkipping(file, "***", nth, chunk, skipped);
+    std::string expected = testing::modelLineAfter(file, "***", nth, modelled);
+    ASSERT_EQ(skipped, modelled);
+    ASSERT_EQ(after, expected);
+  }
+}
+
 TEST(TextLineWriterTest, EveryLineEndsInCrLf) {
   std::string bytes;
   TextLineWriter writer(std::make_unique<StringSink>(bytes));

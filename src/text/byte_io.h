@@ -14,6 +14,8 @@ class ByteSource {
   // Reads up to `size` bytes into `buffer` and returns how many; 0 means the end of the source.
   // A failing read throws RunFailure (kReadFailed).
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // How many bytes the source expects to hand out, or 0 when it cannot tell; a hint only.
+  virtual std::size_t sizeHint() const { return 0; }
 };
 
 // Where a line writer puts its bytes: a file, or memory in tests.

@@ -1,5 +1,6 @@
 #include "text/line_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -15,68 +16,185 @@ namespace {
 
 constexpr char kCtrlZ = '\x1a';
 
-bool plainByte(const char* at) {
-  return *at != '\0' && *at != kCtrlZ && (*at != '\n' || at[-1] == '\r');
+// Bits for the bytes of a 64-byte chunk: `bad` for what the line reader must see itself (NUL,
+// Ctrl-Z, an LF that no CR precedes), `first` for the text's first byte right after a CR or an
+// LF, `crBefore` for a CR in the byte before. When `bad` and `first` are empty, `crBefore` only
+// says whether there is one.
+struct ChunkMasks {
+  std::uint64_t bad;
+  std::uint64_t first;
+  std::uint64_t crBefore;
+};
+
+constexpr std::size_t kChunk = 64;
+
+// One scan over a stretch of plain bytes: no NUL, no Ctrl-Z, no LF that no CR precedes. There,
+// every CR ends a line and every LF belongs to the CR before it, so a line equal to the text is
+// the text between a CR or LF (or the start) and a CR.
+class PlainScan {
+ public:
+  enum class Candidate { kNo, kCounted, kDone, kUndecided };
+
+  PlainScan(const char* bytes, std::size_t start, std::size_t end, std::string_view text, std::uint64_t most)
+      : bytes(bytes), start(start), end(end), text(text), most(most), lineStart(start), countedEnd(start), scan{start, 0} {}
+
+  // Whether the text's first byte at `at` begins a line equal to the text.
+  Candidate candidate(std::size_t at) {
+    bool startsLine = at == start || bytes[at - 1] == '\r' || bytes[at - 1] == '\n';
+    if (!startsLine) return Candidate::kNo;
+    std::size_t after = at + text.size();
+    if (after >= end) return Candidate::kUndecided;  // a line start: nothing before it is left open
+    if (bytes[after] != '\r' || std::memcmp(bytes + at, text.data(), text.size()) != 0) {
+      return Candidate::kNo;
+    }
+    countedEnd = after + 1;
+    if (++scan.found < most) return Candidate::kCounted;
+    scan.resume = countedEnd;
+    return Candidate::kDone;
+  }
+
+  // Ends the scan at or before `stop`, at the end of the last line it handled whole.
+  LineScan finish(std::size_t stop) {
+    for (std::size_t i = std::max(stop, countedEnd); i > start; --i) {
+      if (bytes[i - 1] == '\r') {
+        scan.resume = i;
+        break;
+      }
+    }
+    return scan;
+  }
+
+  // Whether the line now being scanned has grown too long by `reach`: the scan stops before it.
+  bool tooLong(std::size_t reach) const { return reach - lineStart >= kLongestLine; }
+
+  // Takes the 64 bytes at `at`; returns whether the scan ends in them, with `result`.
+  bool chunk(std::size_t at, ChunkMasks masks, LineScan& result) {
+    if (tooLong(at + kChunk)) {
+      result = finish(lineStart);
+      return true;
+    }
+    std::uint64_t first = masks.first;
+    if (masks.bad != 0) first &= (std::uint64_t{1} << std::countr_zero(masks.bad)) - 1;
+    for (; first != 0; first &= first - 1) {
+      std::size_t candidateAt = at + static_cast<std::size_t>(std::countr_zero(first));
+      switch (candidate(candidateAt)) {
+        case Candidate::kDone: result = scan; return true;
+        case Candidate::kUndecided: result = finish(candidateAt); return true;
+        default: break;
+      }
+    }
+    if (masks.bad != 0) {
+      result = finish(at + static_cast<std::size_t>(std::countr_zero(masks.bad)));
+      return true;
+    }
+    if (masks.crBefore != 0) lineStart = at - 1;  // at or before the start of the next line
+    return false;
+  }
+
+  const char* bytes;
+  std::size_t start;
+  std::size_t end;
+  std::string_view text;
+  std::uint64_t most;
+  std::size_t lineStart;   // at or before where the line now being scanned starts
+  std::size_t countedEnd;  // right after the CR of the last line counted
+  LineScan scan;
+};
+
+bool plainAt(const char* bytes, std::size_t i, std::size_t start) {
+  char byte = bytes[i];
+  return byte != '\0' && byte != kCtrlZ && (byte != '\n' || (i > start && bytes[i - 1] == '\r'));
 }
 
-// The scalar form of plainPrefix, for the tail of a stretch and where no vector unit is known.
-std::size_t plainPrefixScalar(const char* bytes, std::size_t from, std::size_t end, std::size_t& lineStart) {
-  for (std::size_t i = from; i < end; ++i) {
-    if (!plainByte(bytes + i)) return i;
-    if (i - lineStart >= kLongestLine) return lineStart;
-    if (bytes[i] == '\r') lineStart = i + 1;
+LineScan scanPortable(PlainScan& plain, std::size_t from) {
+  for (std::size_t i = from; i < plain.end; ++i) {
+    if (!plainAt(plain.bytes, i, plain.start)) return plain.finish(i);
+    if (plain.tooLong(i)) return plain.finish(plain.lineStart);
+    if (plain.bytes[i] == '\r') plain.lineStart = i + 1;
+    if (plain.bytes[i] != plain.text.front()) continue;
+    switch (plain.candidate(i)) {
+      case PlainScan::Candidate::kDone: return plain.scan;
+      case PlainScan::Candidate::kUndecided: return plain.finish(i);
+      default: break;
+    }
   }
-  return end;
+  return plain.finish(plain.end);
 }
 
 #if defined(GAGWIT_X86)
 
-// Sixteen bytes at a time. Before a piece is passed, the line it continues must still be short
-// enough; `lineStart` then moves to where a piece with a CR begins, at or before the true start
-// of the next line, so that the length check only ever stops early.
-std::size_t plainPrefixSse2(const char* bytes, std::size_t from, std::size_t end, std::size_t& lineStart) {
+ChunkMasks sse2Masks(const char* bytes, char firstByte) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  std::size_t i = from;
-  for (; i + 16 <= end; i += 16) {
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i - 1));
+  const __m128i first = _mm_set1_epi8(firstByte);
+  ChunkMasks masks{0, 0, 0};
+  for (int part = 0; part < 4; ++part) {
+    const char* at = bytes + 16 * part;
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
     __m128i crBefore = _mm_cmpeq_epi8(before, cr);
+    __m128i lineEndBefore = _mm_or_si128(crBefore, _mm_cmpeq_epi8(before, lf));
     __m128i loneLf = _mm_andnot_si128(crBefore, _mm_cmpeq_epi8(here, lf));
-    __m128i bad = _mm_or_si128(loneLf, _mm_or_si128(_mm_cmpeq_epi8(here, nul), _mm_cmpeq_epi8(here, ctrlZ)));
-    if (_mm_movemask_epi8(bad) != 0) break;
-    if (i + 16 - lineStart >= kLongestLine) return lineStart;
-    if (_mm_movemask_epi8(crBefore) != 0) lineStart = i - 1;
+    __m128i bad = _mm_or_si128(loneLf, _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()), _mm_cmpeq_epi8(here, ctrlZ)));
+    auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
+    masks.bad |= bits(bad) << (16 * part);
+    masks.first |= bits(_mm_and_si128(_mm_cmpeq_epi8(here, first), lineEndBefore)) << (16 * part);
+    masks.crBefore |= bits(crBefore) << (16 * part);
   }
-  return plainPrefixScalar(bytes, i, end, lineStart);
+  return masks;
 }
 
-__attribute__((target("avx2"))) std::size_t plainPrefixAvx2(const char* bytes, std::size_t from,
-                                                            std::size_t end, std::size_t& lineStart) {
+LineScan scanSse2(PlainScan& plain, std::size_t from) {
+  std::size_t i = from;
+  for (; i + kChunk <= plain.end; i += kChunk) {
+    LineScan result;
+    if (plain.chunk(i, sse2Masks(plain.bytes + i, plain.text.front()), result)) return result;
+  }
+  return scanPortable(plain, i);
+}
+
+__attribute__((target("avx2"))) ChunkMasks avx2Masks(const char* bytes, char firstByte) {
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
-  const __m256i nul = _mm256_setzero_si256();
   const __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
-  std::size_t i = from;
-  for (; i + 64 <= end; i += 64) {
-    __m256i bad = nul;
-    __m256i crSeen = nul;
-    for (std::size_t half = 0; half < 64; half += 32) {
-      __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + half));
-      __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + half - 1));
-      __m256i crBefore = _mm256_cmpeq_epi8(before, cr);
-      __m256i loneLf = _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(here, lf));
-      bad = _mm256_or_si256(bad, _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here, nul),
-                                                                          _mm256_cmpeq_epi8(here, ctrlZ))));
-      crSeen = _mm256_or_si256(crSeen, crBefore);
-    }
-    if (_mm256_movemask_epi8(bad) != 0) break;
-    if (i + 64 - lineStart >= kLongestLine) return lineStart;
-    if (_mm256_movemask_epi8(crSeen) != 0) lineStart = i - 1;
+  const __m256i nul = _mm256_setzero_si256();
+  const __m256i first = _mm256_set1_epi8(firstByte);
+  __m256i here[2];
+  __m256i crBefore[2];
+  __m256i bad[2];
+  __m256i firstHere[2];
+  for (int half = 0; half < 2; ++half) {
+    here[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
+    __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half - 1));
+    crBefore[half] = _mm256_cmpeq_epi8(before, cr);
+    __m256i loneLf = _mm256_andnot_si256(crBefore[half], _mm256_cmpeq_epi8(here[half], lf));
+    bad[half] = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here[half], nul),
+                                                        _mm256_cmpeq_epi8(here[half], ctrlZ)));
+    // The text's first byte where a line may start: right after a CR or an LF.
+    __m256i lineEndBefore = _mm256_or_si256(crBefore[half], _mm256_cmpeq_epi8(before, lf));
+    firstHere[half] = _mm256_and_si256(_mm256_cmpeq_epi8(here[half], first), lineEndBefore);
   }
-  return plainPrefixSse2(bytes, i, end, lineStart);
+  // Most chunks hold nothing but plain bytes and line ends.
+  __m256i crSeen = _mm256_or_si256(crBefore[0], crBefore[1]);
+  __m256i notable = _mm256_or_si256(_mm256_or_si256(bad[0], bad[1]), _mm256_or_si256(firstHere[0], firstHere[1]));
+  if (_mm256_testz_si256(notable, notable)) {
+    return {0, 0, _mm256_testz_si256(crSeen, crSeen) ? std::uint64_t{0} : std::uint64_t{1}};
+  }
+  auto bits = [](__m256i low, __m256i high) __attribute__((target("avx2"))) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+  };
+  return {bits(bad[0], bad[1]), bits(firstHere[0], firstHere[1]), bits(crBefore[0], crBefore[1])};
+}
+
+__attribute__((target("avx2"))) LineScan scanAvx2(PlainScan& plain, std::size_t from) {
+  std::size_t i = from;
+  for (; i + kChunk <= plain.end; i += kChunk) {
+    LineScan result;
+    if (plain.chunk(i, avx2Masks(plain.bytes + i, plain.text.front()), result)) return result;
+  }
+  return scanPortable(plain, i);
 }
 
 #endif
@@ -88,20 +206,6 @@ ScanUnit fastestUnit() {
 #else
   return ScanUnit::kPortable;
 #endif
-}
-
-// The end of the plain stretch that starts at `start` (a line start): the first NUL, Ctrl-Z or LF
-// that no CR precedes, or a point no later than the start of a line too long to hold.
-std::size_t plainPrefix(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end) {
-  if (start == end || !plainByte(bytes + start) || bytes[start] == '\n') return start;
-  std::size_t lineStart = start;
-  switch (unit) {
-#if defined(GAGWIT_X86)
-    case ScanUnit::kAvx2: return plainPrefixAvx2(bytes, start + 1, end, lineStart);
-    case ScanUnit::kSse2: return plainPrefixSse2(bytes, start + 1, end, lineStart);
-#endif
-    default: return plainPrefixScalar(bytes, start + 1, end, lineStart);
-  }
 }
 
 bool scannable(std::string_view text) {
@@ -122,30 +226,24 @@ LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::s
 
 LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end,
                        std::string_view text, std::uint64_t most) {
-  LineScan scan{start, 0};
-  if (!scannable(text) || most == 0) return scan;
-  std::size_t plainEnd = plainPrefix(unit, bytes, start, end);
-  // Within the stretch every CR ends a line and every LF belongs to the CR before it, so a line
-  // equal to the text is the text between a CR or LF (or the start) and a CR.
-  const char* lastCr = plainEnd > start ? static_cast<const char*>(memrchr(bytes + start, '\r', plainEnd - start)) : nullptr;
-  if (lastCr == nullptr) return scan;
-  const char* limit = lastCr + 1;
-  const char* from = bytes + start;
-  for (const char* at = from; at < limit; ++at) {
-    at = static_cast<const char*>(std::memchr(at, text.front(), static_cast<std::size_t>(limit - at)));
-    if (at == nullptr) break;
-    bool startsLine = at == from || at[-1] == '\r' || at[-1] == '\n';
-    const char* after = at + text.size();
-    if (startsLine && after < limit && *after == '\r' && std::memcmp(at, text.data(), text.size()) == 0) {
-      if (++scan.found == most) {
-        scan.resume = static_cast<std::size_t>(after + 1 - bytes);
-        return scan;
-      }
-      at = after;
+  if (!scannable(text) || most == 0 || start == end) return {start, 0};
+  PlainScan plain(bytes, start, end, text, most);
+  // The first byte is checked alone, so that the vector loops may look one byte back.
+  if (!plainAt(bytes, start, start)) return {start, 0};
+  if (bytes[start] == text.front()) {
+    switch (plain.candidate(start)) {
+      case PlainScan::Candidate::kDone: return plain.scan;
+      case PlainScan::Candidate::kUndecided: return {start, 0};
+      default: break;
     }
   }
-  scan.resume = static_cast<std::size_t>(limit - bytes);
-  return scan;
+  switch (unit) {
+#if defined(GAGWIT_X86)
+    case ScanUnit::kAvx2: return scanAvx2(plain, start + 1);
+    case ScanUnit::kSse2: return scanSse2(plain, start + 1);
+#endif
+    default: return scanPortable(plain, start + 1);
+  }
 }
 
 }  // namespace gagwit

@@ -47,7 +47,7 @@ std::optional<std::string> findIgnoringCase(const std::string& directory, std::s
 
 class FdSource : public ByteSource {
  public:
-  FdSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  FdSource(int fd, std::string name, std::size_t size) : fd_(fd), name_(std::move(name)), size_(size) {}
   ~FdSource() override { ::close(fd_); }
   FdSource(const FdSource&) = delete;
   FdSource& operator=(const FdSource&) = delete;
@@ -60,9 +60,12 @@ class FdSource : public ByteSource {
     }
   }
 
+  std::size_t sizeHint() const override { return size_; }
+
  private:
   int fd_;
   std::string name_;
+  std::size_t size_;
 };
 
 }  // namespace
@@ -100,9 +103,10 @@ std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind) {
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once.
   int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw fail();
-  auto source = std::make_unique<FdSource>(fd, name);
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) throw fail();
+  bool known = ::fstat(fd, &info) == 0;
+  auto source = std::make_unique<FdSource>(fd, name, known && S_ISREG(info.st_mode) ? info.st_size : 0);
+  if (!known || S_ISDIR(info.st_mode)) throw fail();
   if (kind == InputKind::kRegularFile && !S_ISREG(info.st_mode)) throw fail();
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw fail();

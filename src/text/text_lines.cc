@@ -1,5 +1,6 @@
 #include "text/text_lines.h"
 
+#include <new>
 #include <utility>
 
 #include "text/line_scan.h"
@@ -11,13 +12,28 @@ namespace {
 constexpr std::size_t kReadBufferSize = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr char kCtrlZ = '\x1a';
+constexpr std::align_val_t kBufferAlignment{4096};
 
 bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
+
+// Room for a small file and the check for its end in one read; larger files in pieces.
+std::size_t bufferSizeFor(std::size_t expected) {
+  if (expected == 0 || expected >= kReadBufferSize) return kReadBufferSize;
+  std::size_t pages = (expected + 1 + 4095) / 4096;
+  return pages * 4096;
+}
 
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, std::string name)
-    : source_(std::move(source)), name_(std::move(name)), buffer_(kReadBufferSize) {}
+    : source_(std::move(source)),
+      name_(std::move(name)),
+      bufferSize_(bufferSizeFor(source_->sizeHint())),
+      buffer_(new (kBufferAlignment) char[bufferSize_]) {}
+
+void TextLineReader::AlignedDelete::operator()(char* bytes) const {
+  ::operator delete[](bytes, kBufferAlignment);
+}
 
 TextLineReader TextLineReader::open(const std::string& name, InputKind kind) {
   return TextLineReader(openInput(name, kind), name);
@@ -35,7 +51,7 @@ bool TextLineReader::atEnd() {
     if (ended_) return true;
     if (position_ == filled_) {
       position_ = 0;
-      filled_ = source_->read(buffer_.data(), buffer_.size());
+      filled_ = source_->read(buffer_.get(), bufferSize_);
       if (filled_ == 0) ended_ = true;
       continue;
     }
@@ -63,7 +79,7 @@ std::string_view TextLineReader::readLine() {
   while (!atEnd()) {
     std::size_t runEnd = position_;
     while (runEnd < filled_ && !isSpecial(buffer_[runEnd])) ++runEnd;
-    append(buffer_.data() + position_, runEnd - position_);
+    append(buffer_.get() + position_, runEnd - position_);
     position_ = runEnd;
     if (position_ == filled_ || buffer_[position_] != '\r') continue;
     ++position_;
@@ -80,7 +96,7 @@ std::string_view TextLineReader::readLine() {
 void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most) {
   while (found < most) {
     takePendingLf();
-    LineScan scan = scanLines(buffer_.data(), position_, filled_, text, most - found);
+    LineScan scan = scanLines(buffer_.get(), position_, filled_, text, most - found);
     found += scan.found;
     if (scan.resume != position_) {
       position_ = scan.resume;

@@ -53,7 +53,13 @@ class TextLineReader {
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;
-  std::vector<char> buffer_;
+  std::size_t bufferSize_;
+  struct AlignedDelete {
+    void operator()(char* bytes) const;
+  };
+  // Page-aligned, which makes the kernel's copy into it much faster, and not cleared, so that
+  // pages a small file never fills stay untouched.
+  std::unique_ptr<char[], AlignedDelete> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

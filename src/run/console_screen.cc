@@ -60,7 +60,7 @@ void ConsoleStream::lineEnd() {
 }
 
 void ConsoleStream::control(std::string_view bytes) {
-  if (terminal_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (escapes_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void ConsoleStream::flush() { out_.flush(); }

@@ -16,11 +16,12 @@ namespace gagwit {
 enum class ConsoleColour { kLightGrey = 7, kLightBlue = 9, kLightGreen = 10, kYellow = 14, kWhite = 15 };
 
 // One console stream with the column of its cursor on an 80-column screen. Colour changes,
-// clearing and other control bytes reach the stream only when it is a terminal; text and line
-// ends always do. Write errors are ignored: the console never stops a run.
+// clearing and other control bytes reach the stream only when `escapes` allows them (a terminal
+// that takes them); text and line ends always do. Write errors are ignored: the console never
+// stops a run.
 class ConsoleStream {
  public:
-  ConsoleStream(std::ostream& out, bool isTerminal) : out_(out), terminal_(isTerminal) {}
+  ConsoleStream(std::ostream& out, bool escapes) : out_(out), escapes_(escapes) {}
 
   // Sets the foreground to `colour` on black.
   void setColour(ConsoleColour colour);
@@ -29,13 +30,13 @@ class ConsoleStream {
   // Writes `text`; one that does not fit in the rest of the line starts on the next one.
   void text(std::string_view text);
   void lineEnd();
-  // Writes `bytes` as they are, to a terminal only.
+  // Writes `bytes` as they are, where escapes are allowed only.
   void control(std::string_view bytes);
   void flush();
 
  private:
   std::ostream& out_;
-  bool terminal_;
+  bool escapes_;
   std::size_t column_ = 0;
 };
 

@@ -260,6 +260,15 @@ TEST_F(EndToEndTest, TerminalGetsColoursAndTheReset) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
 
+  // The user may ask for no colours, and a dumb terminal gets none.
+  for (const char* setting : {"NO_COLOR=1", "TERM=dumb"}) {
+    result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"}, {setting});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, kBanner + "File Not Found! - NONE.CFG\n") << setting;
+  }
+  result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"}, {"NO_COLOR="});
+  EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
+
   result = testing::runGagwitOnTerminal(dir.path(), {});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "\x1b[2J\x1b[H\n" + banner.substr(0, banner.size() - 10) + "\n" +

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace gagwit {
@@ -18,7 +20,12 @@ void prepareProcess() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool consoleTakesEscapes(int fd) {
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  bool refused = (noColor != nullptr && *noColor != '\0') || (term != nullptr && std::strcmp(term, "dumb") == 0);
+  return !refused && ::isatty(fd) == 1;
+}
 
 std::uint64_t centisecondsSinceMidnight() {
   timespec now{};

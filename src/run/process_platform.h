@@ -12,8 +12,9 @@ namespace gagwit {
 // process (SIGPIPE ignored).
 void prepareProcess();
 
-// Whether the file descriptor `fd` is a terminal.
-bool isTerminal(int fd);
+// Whether escape sequences may go to the console stream `fd`: it is a terminal, NO_COLOR is unset
+// or empty, and TERM is not "dumb".
+bool consoleTakesEscapes(int fd);
 
 // The local time of day as hundredths of a second since midnight, 0 to 8639999.
 std::uint64_t centisecondsSinceMidnight();

@@ -160,8 +160,8 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
 
 int runProgram(int argc, const char* const* argv) {
   prepareProcess();
-  ConsoleStream out(std::cout, isTerminal(1));
-  ConsoleStream err(std::cerr, isTerminal(2));
+  ConsoleStream out(std::cout, consoleTakesEscapes(1));
+  ConsoleStream err(std::cerr, consoleTakesEscapes(2));
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};

@@ -142,7 +142,8 @@ RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::strin
   return runCaptured(dir, arguments, Output::kCaptured, true);
 }
 
-RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments) {
+RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment) {
   termios raw{};
   ::cfmakeraw(&raw);
   winsize size{};
@@ -150,7 +151,12 @@ RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::str
   size.ws_col = 80;
   int terminal = -1;
   pid_t child = ::forkpty(&terminal, nullptr, &raw, &size);
-  if (child == 0) execGagwit(dir, arguments);
+  if (child == 0) {
+    ::setenv("TERM", "xterm", 1);
+    ::unsetenv("NO_COLOR");
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    execGagwit(dir, arguments);
+  }
   if (child < 0) throw std::runtime_error("forkpty failed");
   RunResult result;
   result.out = readAll(terminal);

@@ -53,8 +53,10 @@ RunResult runGagwit(const std::string& dir, const std::vector<std::string>& argu
 RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::string>& arguments);
 
 // The same with standard output and error on one pseudo-terminal in raw mode (no line-end
-// translation); `out` holds what the terminal received, `err` stays empty.
-RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments);
+// translation), with `environment` ("NAME=value") added; `out` holds what the terminal received,
+// `err` stays empty.
+RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment = {});
 
 // Starts gagwit in `dir` with its input and output on /dev/null and returns its process id.
 int startGagwit(const std::string& dir, const std::vector<std::string>& arguments);

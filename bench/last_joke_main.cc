@@ -1,5 +1,6 @@
-// For measuring only: gagwit with the choice fixed on the last joke, the slowest one to extract.
-// The shipped program has no way to do this.
+// For measuring and comparing builds only: gagwit with the choice fixed on the last joke, the
+// slowest one to extract, so that runs give the same bytes. The shipped program has no way to do
+// this.
 
 #include <iostream>
 

@@ -29,7 +29,8 @@ using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 
-// AddressSanitizer's shadow memory makes any program large: memory is not measured under it.
+// AddressSanitizer's shadow memory makes any program large, and so does an emulator: memory is not
+// measured under either.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -226,7 +227,7 @@ TEST(ReliabilityTest, HostileDataFilesEndClearlyInLittleMemory) {
       EXPECT_TRUE(plain.ends_with("@MORE@\r\n"));
       EXPECT_NE(plain.find(test.shown), std::string::npos);
     }
-    if (!kSanitized) {
+    if (!kSanitized && !testing::emulated()) {
       EXPECT_LT(result.peakKiB, kMostKiB);
     }
   }

@@ -75,12 +75,15 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
       writeEarlierPair();
       FaultyFiles files(test.call, nth, test.error);
       int status = run(files);
+      if (!files.hit()) {
+        EXPECT_EQ(status, 0) << err.str();  // every call of the kind was made to fail once
+        break;
+      }
       if (status == 0) {
         // Only syncing the folder may fail without failing the run: the pair is in place then.
-        EXPECT_TRUE(!files.hit() || test.call == FaultyFiles::Call::kFsync);
+        EXPECT_EQ(test.call, FaultyFiles::Call::kFsync);
         EXPECT_TRUE(readFile(dir / "joke.txt").ends_with("@MORE@\r\n"));
         EXPECT_TRUE(readFile(dir / "joke.ans").ends_with("@MORE@\r\n\x1b[0m\r\n"));
-        if (!files.hit()) break;
         continue;
       }
       ++failures;

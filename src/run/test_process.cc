@@ -31,19 +31,37 @@ std::string temporaryRoot() {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
+// The command that runs a program of this build (the emulator of a cross build), or nothing.
+std::vector<std::string> emulatorCommand() {
+  std::vector<std::string> parts;
+  std::string command = GAGWIT_EMULATOR;
+  for (std::size_t start = 0; start < command.size();) {
+    std::size_t end = std::min(command.find('\x1f', start), command.size());
+    parts.push_back(command.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
 // Replaces the current (child) process with gagwit run in `dir`; with a `peakReport`, through the
 // launcher that measures its memory.
 [[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments,
                              const std::string& peakReport = {}) {
+  std::vector<std::string> emulator = emulatorCommand();
   std::vector<char*> argv;
-  if (!peakReport.empty()) {
-    argv.push_back(const_cast<char*>(GAGWIT_PEAK_MEMORY));
+  auto program = [&](const char* path) {
+    for (std::string& part : emulator) argv.push_back(part.data());
+    argv.push_back(const_cast<char*>(path));
+  };
+  // Under an emulator the launcher would measure the emulator: the run is not measured there.
+  if (!peakReport.empty() && emulator.empty()) {
+    program(GAGWIT_PEAK_MEMORY);
     argv.push_back(const_cast<char*>(peakReport.c_str()));
   }
-  argv.push_back(const_cast<char*>(GAGWIT_BINARY));
+  program(GAGWIT_BINARY);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
+  if (::chdir(dir.c_str()) == 0) ::execvp(argv[0], argv.data());
   ::_exit(127);
 }
 
@@ -127,7 +145,7 @@ RunResult runCaptured(const std::string& dir, const std::vector<std::string>& ar
   result.status = exitStatus(child);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
-  if (measured) result.peakKiB = std::stol(readFile(capture / "peak"));
+  if (measured && !emulated()) result.peakKiB = std::stol(readFile(capture / "peak"));
   return result;
 }
 
@@ -177,6 +195,8 @@ int startGagwit(const std::string& dir, const std::vector<std::string>& argument
 }
 
 int waitForExit(int process) { return exitStatus(process); }
+
+bool emulated() { return !emulatorCommand().empty(); }
 
 std::vector<std::string> listFolder(const std::string& dir) {
   std::vector<std::string> names;

@@ -58,6 +58,9 @@ RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::strin
 RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment = {});
 
+// Whether the program runs under an emulator, which takes memory of its own.
+bool emulated();
+
 // Starts gagwit in `dir` with its input and output on /dev/null and returns its process id.
 int startGagwit(const std::string& dir, const std::vector<std::string>& arguments);
 

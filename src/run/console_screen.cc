@@ -65,7 +65,7 @@ void ConsoleStream::control(std::string_view bytes) {
 
 void ConsoleStream::flush() { out_.flush(); }
 
-void ConsoleScreen::showBanner() {
+void ConsoleScreen::showProgramLines() {
   out_.setColour(ConsoleColour::kLightBlue);
   out_.text(kVersionLine);
   out_.lineEnd();
@@ -74,6 +74,10 @@ void ConsoleScreen::showBanner() {
   out_.lineEnd();
   out_.text(kNoticeLine);
   out_.lineEnd();
+}
+
+void ConsoleScreen::showBanner() {
+  showProgramLines();
   out_.setColour(ConsoleColour::kLightGrey);
   out_.flush();
 }
@@ -81,14 +85,7 @@ void ConsoleScreen::showBanner() {
 void ConsoleScreen::showUsage() {
   out_.clearScreen();
   out_.lineEnd();
-  out_.setColour(ConsoleColour::kLightBlue);
-  out_.text(kVersionLine);
-  out_.lineEnd();
-  out_.setColour(ConsoleColour::kWhite);
-  out_.text(kTitleLine);
-  out_.lineEnd();
-  out_.text(kNoticeLine);
-  out_.lineEnd();
+  showProgramLines();
   out_.lineEnd();
   out_.setColour(ConsoleColour::kLightGreen);
   out_.text("Usage: ");

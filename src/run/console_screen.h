@@ -59,6 +59,9 @@ class ConsoleScreen {
   void resetConsole();
 
  private:
+  // The version, title and notice lines, in their colours.
+  void showProgramLines();
+
   ConsoleStream& out_;
   ConsoleStream& err_;
 };

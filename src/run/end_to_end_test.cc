@@ -217,11 +217,22 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
 
 TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
   writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
+  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0777), 0);
+  for (const char* colour : {"", "folder", "folder/", "missing/joke.ans"}) {
+    SCOPED_TRACE(colour);
+    writeEarlierBulletins();
+    writeConfig("jokes.dat", colour, "joke.txt");
+    RunResult result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Cannot write Display file! - " + std::string(colour) + "\n");
+    EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
+    EXPECT_EQ(testing::listFolder(dir.path()),
+              (std::vector<std::string>{"folder", "gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
+  }
   writeConfig("jokes.dat", "joke.ans", "missing/joke.txt");
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Cannot write Display file! - missing/joke.txt\n");
-  EXPECT_FALSE(fileExists(dir / "joke.ans"));
   if (fileExists("/dev/full")) {
     writeConfig("jokes.dat", "/dev/full", "joke.txt");
     result = run();

@@ -121,6 +121,8 @@ int ReplacementSet::createTemporary(Staged& staged, int& error) {
 }
 
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
+  // No file can be made under an empty name, or one that names a folder by its final slash.
+  if (name.empty() || name.back() == '/') throw RunFailure{RunFailure::Kind::kCreateFailed, name};
   auto staged = std::make_unique<Staged>();
   staged->name = name;
   staged->target = followLinks(name);

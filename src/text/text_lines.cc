@@ -9,6 +9,8 @@
 namespace gagwit {
 namespace {
 
+// Large enough that a read costs little next to the copy it makes; 64 KiB and 1 MiB measured no
+// faster on a page-cached 1 GiB collection, and 256 KiB still fits a core's second-level cache.
 constexpr std::size_t kReadBufferSize = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr char kCtrlZ = '\x1a';

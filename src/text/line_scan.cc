@@ -129,7 +129,7 @@ ChunkMasks sse2Masks(const char* bytes, char firstByte) {
   const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
   const __m128i first = _mm_set1_epi8(firstByte);
   ChunkMasks masks{0, 0, 0};
-  for (int part = 0; part < 4; ++part) {
+  for (std::size_t part = 0; part < 4; ++part) {
     const char* at = bytes + 16 * part;
     __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
@@ -164,7 +164,7 @@ __attribute__((target("avx2"))) ChunkMasks avx2Masks(const char* bytes, char fir
   __m256i crBefore[2];
   __m256i bad[2];
   __m256i firstHere[2];
-  for (int half = 0; half < 2; ++half) {
+  for (std::size_t half = 0; half < 2; ++half) {
     here[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
     __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half - 1));
     crBefore[half] = _mm256_cmpeq_epi8(before, cr);

@@ -30,7 +30,7 @@ TEST(LineScanTest, EveryUnitScansAlike) {
     std::size_t start = std::min<std::size_t>(generator() % 3, bytes.size());
     std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % 5 : UINT64_MAX;
     LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, bytes.size(), "***", most);
-    for (ScanUnit unit : {ScanUnit::kSse2, ScanUnit::kAvx2}) {
+    for (ScanUnit unit : {ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
       if (!hasScanUnit(unit)) continue;
       SCOPED_TRACE("round " + std::to_string(round) + ", unit " + std::to_string(static_cast<int>(unit)));
       LineScan scan = scanLinesWith(unit, bytes.data(), start, bytes.size(), "***", most);

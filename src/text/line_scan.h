@@ -19,7 +19,7 @@ struct LineScan {
 // for lines equal to `text`, without copying them, and stops after the `most`-th one. It handles
 // only what it can decide from the bytes alone: it stops before a NUL, a Ctrl-Z, an LF that no CR
 // precedes, a line longer than the reader holds, and the line that runs past `end`, leaving them
-// to the line reader. A text that is empty, longer than 16 bytes or holds CR, LF, NUL or Ctrl-Z
+// to the line reader. A text that is empty or holds CR, LF, NUL or Ctrl-Z
 // is never scanned for: the scan makes no progress.
 LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
                    std::uint64_t most);

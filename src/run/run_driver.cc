@@ -10,7 +10,7 @@
 #include "run/argument_text.h"
 #include "run/process_platform.h"
 #include "text/joke_config.h"
-#include "text/posix_files.h"
+#include "text/file_system.h"
 #include "text/run_failure.h"
 #include "text/text_lines.h"
 

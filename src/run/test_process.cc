@@ -1,97 +1,35 @@
 #include "run/test_process.h"
 
-#include <fcntl.h>
-#include <ftw.h>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-#if defined(__APPLE__)
-#include <util.h>
-#else
-#include <pty.h>
-#endif
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace gagwit::testing {
-namespace {
 
-std::string temporaryRoot() {
-  const char* root = std::getenv("TMPDIR");
-  return (root != nullptr && *root != '\0') ? root : "/tmp";
-}
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
-// The command that runs a program of this build (the emulator of a cross build), or nothing.
-std::vector<std::string> emulatorCommand() {
-  std::vector<std::string> parts;
-  std::string command = GAGWIT_EMULATOR;
-  for (std::size_t start = 0; start < command.size();) {
-    std::size_t end = std::min(command.find('\x1f', start), command.size());
-    parts.push_back(command.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-// Replaces the current (child) process with gagwit run in `dir`; with a `peakReport`, through the
-// launcher that measures its memory.
-[[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments,
-                             const std::string& peakReport = {}) {
-  std::vector<std::string> emulator = emulatorCommand();
-  std::vector<char*> argv;
-  auto program = [&](const char* path) {
-    for (std::string& part : emulator) argv.push_back(part.data());
-    argv.push_back(const_cast<char*>(path));
-  };
-  // Under an emulator the launcher would measure the emulator: the run is not measured there.
-  if (!peakReport.empty() && emulator.empty()) {
-    program(GAGWIT_PEAK_MEMORY);
-    argv.push_back(const_cast<char*>(peakReport.c_str()));
-  }
-  program(GAGWIT_BINARY);
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  if (::chdir(dir.c_str()) == 0) ::execvp(argv[0], argv.data());
-  ::_exit(127);
-}
-
-int exitStatus(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readAll(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return bytes;  // a pseudo-terminal reports EIO once the child is gone
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-  std::string pattern = temporaryRoot() + "/gagwit-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  fs::path root = fs::temp_directory_path();
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = root / ("gagwit-test-" + std::to_string(entropy()));
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate.generic_string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder under " + root.string());
 }
 
-TempDir::~TempDir() { ::nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -108,107 +46,31 @@ std::string readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
-
-namespace {
-
-RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
-                      Output output, bool measured) {
-  TempDir capture;
-  std::string outPath = capture / "out";
-  std::string errPath = capture / "err";
-  int brokenPipe[2];
-  if (::pipe(brokenPipe) != 0) throw std::runtime_error("pipe failed");
-  ::close(brokenPipe[0]);
-  pid_t child = ::fork();
-  if (child == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = output == Output::kBrokenPipe
-                  ? brokenPipe[1]
-                  : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0) ::_exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    for (int fd : {in, out, err}) {
-      if (fd > 2) ::close(fd);
-    }
-    if (output == Output::kClosed) ::close(1);
-    ::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
-    execGagwit(dir, arguments, measured ? capture / "peak" : "");
-  }
-  ::close(brokenPipe[1]);
-  RunResult result;
-  result.status = exitStatus(child);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  if (measured && !emulated()) result.peakKiB = std::stol(readFile(capture / "peak"));
-  return result;
-}
-
-}  // namespace
-
-RunResult runGagwit(const std::string& dir, const std::vector<std::string>& arguments,
-                    Output output) {
-  return runCaptured(dir, arguments, output, false);
-}
-
-RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::string>& arguments) {
-  return runCaptured(dir, arguments, Output::kCaptured, true);
-}
-
-RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment) {
-  termios raw{};
-  ::cfmakeraw(&raw);
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int terminal = -1;
-  pid_t child = ::forkpty(&terminal, nullptr, &raw, &size);
-  if (child == 0) {
-    ::setenv("TERM", "xterm", 1);
-    ::unsetenv("NO_COLOR");
-    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
-    execGagwit(dir, arguments);
-  }
-  if (child < 0) throw std::runtime_error("forkpty failed");
-  RunResult result;
-  result.out = readAll(terminal);
-  ::close(terminal);
-  result.status = exitStatus(child);
-  return result;
-}
-
-int startGagwit(const std::string& dir, const std::vector<std::string>& arguments) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-    if (null > 2) ::close(null);
-    execGagwit(dir, arguments);
-  }
-  return child;
-}
-
-int waitForExit(int process) { return exitStatus(process); }
-
-bool emulated() { return !emulatorCommand().empty(); }
 
 std::vector<std::string> listFolder(const std::string& dir) {
   std::vector<std::string> names;
-  if (DIR* listing = ::opendir(dir.c_str())) {
-    while (const dirent* entry = ::readdir(listing)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(listing);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+    names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::vector<std::string> emulatorCommand() {
+  std::vector<std::string> parts;
+  std::string command = GAGWIT_EMULATOR;
+  for (std::size_t start = 0; start < command.size();) {
+    std::size_t end = std::min(command.find('\x1f', start), command.size());
+    parts.push_back(command.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool emulated() { return !emulatorCommand().empty(); }
 
 }  // namespace gagwit::testing

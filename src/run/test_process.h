@@ -9,7 +9,7 @@
 
 namespace gagwit::testing {
 
-// A new empty folder under $TMPDIR (or /tmp), removed with everything in it at destruction.
+// A new empty folder in the system's temporary folder ($TMPDIR, or /tmp), removed with everything in it at destruction.
 class TempDir {
  public:
   TempDir();
@@ -57,6 +57,9 @@ RunResult runGagwitMeasured(const std::string& dir, const std::vector<std::strin
 // `err` stays empty.
 RunResult runGagwitOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment = {});
+
+// The command that runs a program of this build (the emulator of a cross build), or nothing.
+std::vector<std::string> emulatorCommand();
 
 // Whether the program runs under an emulator, which takes memory of its own.
 bool emulated();

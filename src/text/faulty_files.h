@@ -3,10 +3,9 @@
 
 // For tests: file operations that fail one chosen call.
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "text/file_operations.h"
@@ -28,11 +27,10 @@ class FaultyFiles : public FileOperations {
   // Runs `action` just before the first temporary is created.
   std::function<void()> beforeFirstCreate;
 
-  int open(const std::string& path, int flags, mode_t mode) override {
-    bool creating = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
-    if (creating && beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
-    if (creating && fails(Call::kCreateTemporary)) return -1;
-    return FileOperations::open(path, flags, mode);
+  int createNew(const std::string& path) override {
+    if (beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
+    if (fails(Call::kCreateTemporary)) return -1;
+    return FileOperations::createNew(path);
   }
   ssize_t write(int fd, const char* bytes, std::size_t size) override {
     return fails(Call::kWrite) ? -1 : FileOperations::write(fd, bytes, size);

@@ -1,14 +1,13 @@
 #ifndef GAGWIT_TEXT_INTERRUPT_CLEANUP_H_
 #define GAGWIT_TEXT_INTERRUPT_CLEANUP_H_
 
-#include <signal.h>
-
 #include <string>
 
 namespace gagwit {
 
 // While it lives, SIGINT, SIGTERM and SIGHUP (those the process does not ignore) remove every
-// file registered with it and end the process with exit status 1. Only one may live at a time.
+// file registered with it and end the process with exit status 1; on Windows, Ctrl-C, Ctrl-Break
+// and the closing of the console do. Only one may live at a time.
 class InterruptCleanup {
  public:
   InterruptCleanup();
@@ -21,21 +20,16 @@ class InterruptCleanup {
   void add(const std::string& path);
   // Forgets `path` again.
   void release(const std::string& path);
-
- private:
-  struct sigaction previous_[3];
 };
 
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives; they arrive when it ends.
+// Holds those interruptions back while it lives; they take effect when the outermost one ends.
+// For the thread that runs the program only.
 class SignalsHeld {
  public:
   SignalsHeld();
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 }  // namespace gagwit

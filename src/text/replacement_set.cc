@@ -1,13 +1,10 @@
 #include "text/replacement_set.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <set>
 #include <utility>
 
+#include "text/file_system.h"
 #include "text/run_failure.h"
 
 namespace gagwit {
@@ -24,36 +21,7 @@ struct ReplacementSet::Staged {
 
 namespace {
 
-constexpr int kMostLinksFollowed = 40;
 constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME_MAX
-
-std::string directoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file a name finally stands for: symbolic links followed, even to a file that is missing.
-std::string followLinks(std::string path) {
-  for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    ssize_t size = ::readlink(path.c_str(), link.data(), link.size());
-    if (size < 0 || static_cast<std::size_t>(size) >= link.size()) return path;
-    link.resize(static_cast<std::size_t>(size));
-    path = link.starts_with('/') ? link : directoryOf(path) + link;
-  }
-  return path;
-}
-
-// Gives the new content of a file the permission bits of the earlier one, and its owner and group
-// where the system lets us.
-void keepAttributes(int fd, const struct stat& earlier) {
-  if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid()) {
-    [[maybe_unused]] int ignored = ::fchown(fd, earlier.st_uid, earlier.st_gid);
-  }
-  ::fchmod(fd, earlier.st_mode & 07777);
-}
 
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
@@ -98,8 +66,9 @@ ReplacementSet::~ReplacementSet() {
 }
 
 std::string ReplacementSet::spareName(const std::string& target, const char* purpose) {
-  std::string leaf = target.substr(directoryOf(target).size(), kLongestSpareLeaf);
-  return directoryOf(target) + "." + leaf + "." + std::to_string(::getpid()) + "-" +
+  std::string folder = folderOf(target);
+  std::string leaf = target.substr(folder.size(), kLongestSpareLeaf);
+  return folder + "." + leaf + "." + std::to_string(processId()) + "-" +
          std::to_string(spareNumber_++) + ".gagwit-" + purpose;
 }
 
@@ -107,7 +76,7 @@ int ReplacementSet::createTemporary(Staged& staged, int& error) {
   SignalsHeld held;
   for (;;) {
     std::string temporary = spareName(staged.target, "new");
-    int fd = files_.open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd = files_.createNew(temporary);
     if (fd >= 0) {
       staged.temporary = std::move(temporary);
       cleanup_.add(staged.temporary);
@@ -121,21 +90,21 @@ int ReplacementSet::createTemporary(Staged& staged, int& error) {
 }
 
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
-  // No file can be made under an empty name, or one that names a folder by its final slash.
-  if (name.empty() || name.back() == '/') throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  // No file can be made under an empty name, or one that names a folder by its final separator.
+  if (folderOf(name).size() == name.size()) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
   auto staged = std::make_unique<Staged>();
   staged->name = name;
   staged->target = followLinks(name);
-  struct stat earlier;
-  staged->existed = ::stat(staged->target.c_str(), &earlier) == 0;
-  bool regular = !staged->existed || S_ISREG(earlier.st_mode);
+  FileKind kind = fileKind(staged->target);
+  staged->existed = kind != FileKind::kMissing;
+  bool regular = kind != FileKind::kOther;
   int createError = 0;
   if (regular) staged->fd = createTemporary(*staged, createError);
-  if (staged->fd >= 0 && staged->existed) keepAttributes(staged->fd, earlier);
+  if (staged->fd >= 0 && staged->existed) keepAttributes(staged->fd, staged->target);
   // In place: a device or other special file, or a file whose folder takes no new entry.
   bool folderRefused = createError == EACCES || createError == EPERM;
   if (staged->fd < 0 && staged->existed && (!regular || folderRefused)) {
-    staged->fd = files_.open(staged->target, O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0);
+    staged->fd = files_.openToRewrite(staged->target);
   }
   if (staged->fd < 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
   staged_.push_back(std::move(staged));
@@ -197,14 +166,9 @@ void ReplacementSet::undo(std::size_t failed) {
 void ReplacementSet::syncDirectories() {
   std::set<std::string> directories;
   for (const auto& staged : staged_) {
-    if (staged->replaced) directories.insert(directoryOf(staged->target));
+    if (staged->replaced) directories.insert(folderOf(staged->target));
   }
-  for (const std::string& directory : directories) {
-    int fd = files_.open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) continue;
-    files_.fsync(fd);
-    files_.close(fd);
-  }
+  for (const std::string& directory : directories) files_.syncFolder(directory);
 }
 
 }  // namespace gagwit

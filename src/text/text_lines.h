@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "text/byte_io.h"
-#include "text/posix_files.h"
+#include "text/file_system.h"
 
 namespace gagwit {
 

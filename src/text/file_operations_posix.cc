@@ -1,13 +1,17 @@
-#include "text/file_operations.h"
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include "text/file_operations.h"
+
 namespace gagwit {
 
-int FileOperations::open(const std::string& path, int flags, mode_t mode) {
-  return ::open(path.c_str(), flags, mode);
+int FileOperations::createNew(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+int FileOperations::openToRewrite(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
 }
 
 ssize_t FileOperations::write(int fd, const char* bytes, std::size_t size) {
@@ -27,6 +31,14 @@ int FileOperations::link(const std::string& from, const std::string& to) {
 }
 
 int FileOperations::unlink(const std::string& path) { return ::unlink(path.c_str()); }
+
+int FileOperations::syncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int synced = ::fsync(fd);
+  ::close(fd);
+  return synced;
+}
 
 FileOperations& systemFileOperations() {
   static FileOperations operations;

@@ -1,8 +1,9 @@
-#include "text/interrupt_cleanup.h"
-
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
+
+#include "text/interrupt_cleanup.h"
 
 namespace gagwit {
 namespace {
@@ -11,6 +12,11 @@ constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The files the handler removes; only changed while the signals are held.
 std::array<const char*, 8> registered{};
+
+// The handlers in place before the cleanup's; the mask before the outermost hold.
+struct sigaction previousActions[kSignals.size()];
+sigset_t maskBeforeHold;
+int holdDepth = 0;
 
 void removeAndExit(int) {
   for (const char* path : registered) {
@@ -33,14 +39,16 @@ InterruptCleanup::InterruptCleanup() {
   action.sa_handler = removeAndExit;
   action.sa_mask = heldSignals();
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], nullptr, &previous_[i]);
-    if (previous_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
+    ::sigaction(kSignals[i], nullptr, &previousActions[i]);
+    if (previousActions[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
   }
 }
 
 InterruptCleanup::~InterruptCleanup() {
   SignalsHeld held;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i], &previousActions[i], nullptr);
+  }
   registered.fill(nullptr);
 }
 
@@ -61,10 +69,13 @@ void InterruptCleanup::release(const std::string& path) {
 }
 
 SignalsHeld::SignalsHeld() {
+  if (holdDepth++ > 0) return;
   sigset_t set = heldSignals();
-  ::sigprocmask(SIG_BLOCK, &set, &previous_);
+  ::sigprocmask(SIG_BLOCK, &set, &maskBeforeHold);
 }
 
-SignalsHeld::~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  if (--holdDepth == 0) ::sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+}
 
 }  // namespace gagwit

@@ -1,4 +1,4 @@
-#include "text/posix_files.h"
+#include "text/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +13,8 @@
 
 namespace gagwit {
 namespace {
+
+constexpr int kMostLinksFollowed = 40;
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -122,5 +124,40 @@ FileIdentity identifyFile(const std::string& name) {
   if (::stat(directory.c_str(), &info) == 0) return {false, info.st_dev, info.st_ino, leaf};
   return {false, 0, 0, name};
 }
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string followLinks(std::string path) {
+  for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    ssize_t size = ::readlink(path.c_str(), link.data(), link.size());
+    if (size < 0 || static_cast<std::size_t>(size) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(size));
+    path = link.starts_with('/') ? link : folderOf(path) + link;
+  }
+  return path;
+}
+
+FileKind fileKind(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return FileKind::kMissing;
+  return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+void keepAttributes(int fd, const std::string& earlier) {
+  struct stat info;
+  if (::stat(earlier.c_str(), &info) != 0) return;
+  if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+    [[maybe_unused]] int ignored = ::fchown(fd, info.st_uid, info.st_gid);
+  }
+  ::fchmod(fd, info.st_mode & 07777);
+}
+
+std::uint64_t processId() { return static_cast<std::uint64_t>(::getpid()); }
 
 }  // namespace gagwit

@@ -1,4 +1,4 @@
-#include "text/posix_files.h"
+#include "text/file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@ namespace {
 using testing::TempDir;
 using testing::writeFile;
 
-class PosixFilesTest : public ::testing::Test {
+class FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0777), 0);
@@ -34,7 +34,7 @@ class PosixFilesTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(PosixFilesTest, ResolveNameFindsEntriesInAnyCase) {
+TEST_F(FileSystemTest, ResolveNameFindsEntriesInAnyCase) {
   struct Case {
     const char* name;
     const char* expected;
@@ -60,7 +60,7 @@ TEST_F(PosixFilesTest, ResolveNameFindsEntriesInAnyCase) {
   EXPECT_EQ(resolveName("/"), "/");
 }
 
-TEST_F(PosixFilesTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
+TEST_F(FileSystemTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
   struct Case {
     std::string name;
@@ -90,7 +90,7 @@ TEST_F(PosixFilesTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
   }
 }
 
-TEST_F(PosixFilesTest, IdentityFollowsLinksAndSpellings) {
+TEST_F(FileSystemTest, IdentityFollowsLinksAndSpellings) {
   ASSERT_EQ(::symlink("b.txt", (dir / "sub/link").c_str()), 0);
   ASSERT_EQ(::link((dir / "sub/b.txt").c_str(), (dir / "sub/hard").c_str()), 0);
   FileIdentity b = identifyFile(dir / "sub/b.txt");

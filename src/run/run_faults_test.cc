@@ -62,11 +62,14 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
     const char* comment;
     FaultyFiles::Call call;
     int error;
+    bool failsTheRun;
   } cases[] = {
-      {"create temporary", FaultyFiles::Call::kCreateTemporary, EIO},
-      {"write", FaultyFiles::Call::kWrite, ENOSPC},
-      {"fsync", FaultyFiles::Call::kFsync, EIO},
-      {"rename", FaultyFiles::Call::kRename, EIO},
+      {"create temporary", FaultyFiles::Call::kCreateTemporary, EIO, true},
+      {"write", FaultyFiles::Call::kWrite, ENOSPC, true},
+      {"fsync", FaultyFiles::Call::kFsync, EIO, true},
+      {"rename", FaultyFiles::Call::kRename, EIO, true},
+      // The pair is in place by then: a folder that cannot be synced fails nothing.
+      {"sync folder", FaultyFiles::Call::kSyncFolder, EIO, false},
   };
   for (const Case& test : cases) {
     int failures = 0;
@@ -79,9 +82,8 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
         EXPECT_EQ(status, 0) << err.str();  // every call of the kind was made to fail once
         break;
       }
-      if (status == 0) {
-        // Only syncing the folder may fail without failing the run: the pair is in place then.
-        EXPECT_EQ(test.call, FaultyFiles::Call::kFsync);
+      if (!test.failsTheRun) {
+        EXPECT_EQ(status, 0) << err.str();
         EXPECT_TRUE(readFile(dir / "joke.txt").ends_with("@MORE@\r\n"));
         EXPECT_TRUE(readFile(dir / "joke.ans").ends_with("@MORE@\r\n\x1b[0m\r\n"));
         continue;
@@ -95,7 +97,9 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
       EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
       EXPECT_EQ(listFolder(dir.path()), untouched);
     }
-    EXPECT_GE(failures, 2) << test.comment;  // a call for each file was made to fail
+    if (test.failsTheRun) {
+      EXPECT_GE(failures, 2) << test.comment;  // a call for each file was made to fail
+    }
   }
 }
 

@@ -16,7 +16,7 @@ namespace gagwit::testing {
 // `error` without doing anything.
 class FaultyFiles : public FileOperations {
  public:
-  enum class Call { kNone, kCreateTemporary, kWrite, kFsync, kRename };
+  enum class Call { kNone, kCreateTemporary, kWrite, kFsync, kRename, kSyncFolder };
 
   FaultyFiles(Call call = Call::kNone, int nth = 0, int error = EIO)
       : call_(call), nth_(nth), error_(error) {}
@@ -38,6 +38,9 @@ class FaultyFiles : public FileOperations {
   int fsync(int fd) override { return fails(Call::kFsync) ? -1 : FileOperations::fsync(fd); }
   int rename(const std::string& from, const std::string& to) override {
     return fails(Call::kRename) ? -1 : FileOperations::rename(from, to);
+  }
+  int syncFolder(const std::string& folder) override {
+    return fails(Call::kSyncFolder) ? -1 : FileOperations::syncFolder(folder);
   }
 
  private:

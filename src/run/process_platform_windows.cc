@@ -1,0 +1,64 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "run/process_platform.h"
+
+// The process on Windows: binary standard streams, virtual-terminal processing for the colours
+// on a console, and the local clock.
+
+namespace gagwit {
+namespace {
+
+// The console modes changed for the run, put back at exit.
+struct SavedMode {
+  HANDLE console = nullptr;
+  DWORD mode = 0;
+};
+SavedMode savedModes[3];
+
+void restoreConsoleModes() {
+  for (const SavedMode& saved : savedModes) {
+    if (saved.console != nullptr) ::SetConsoleMode(saved.console, saved.mode);
+  }
+}
+
+}  // namespace
+
+void prepareProcess() {
+  // No line-end translation on any standard stream; no dialog for a drive that is not ready.
+  for (int fd = 0; fd <= 2; ++fd) ::_setmode(fd, _O_BINARY);
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+bool consoleTakesEscapes(int fd) {
+  const char* noColor = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  if ((noColor != nullptr && *noColor != '\0') || (term != nullptr && std::strcmp(term, "dumb") == 0)) {
+    return false;
+  }
+  HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0;
+  if (fd < 0 || fd > 2 || !::GetConsoleMode(console, &mode)) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (!::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+  if (savedModes[0].console == nullptr && savedModes[1].console == nullptr &&
+      savedModes[2].console == nullptr) {
+    std::atexit(restoreConsoleModes);
+  }
+  savedModes[fd] = {console, mode};
+  return true;
+}
+
+std::uint64_t centisecondsSinceMidnight() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  std::uint64_t seconds = std::uint64_t{now.wHour} * 3600 + std::uint64_t{now.wMinute} * 60 +
+                          now.wSecond % 60;
+  return seconds * 100 + now.wMilliseconds / 10;
+}
+
+}  // namespace gagwit

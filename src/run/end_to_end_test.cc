@@ -2,10 +2,9 @@
 // streams and both display files byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,7 +115,7 @@ TEST_F(EndToEndTest, UsageScreenWithoutArgument) {
 
 TEST_F(EndToEndTest, ConfigurationNotFound) {
   writeFile(dir / "short.cfg", crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}));
-  ASSERT_EQ(::mkdir((dir / "folder.cfg").c_str(), 0777), 0);
+  testing::makeFolder(dir / "folder.cfg");
   const std::string longName(63, 'n');
   struct Case {
     std::vector<std::string> arguments;
@@ -140,10 +139,11 @@ TEST_F(EndToEndTest, ConfigurationNotFound) {
 }
 
 TEST_F(EndToEndTest, JokeDataFileNotFound) {
-  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0777), 0);
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+  testing::makeFolder(dir / "folder");
+  std::vector<std::string> names = {"missing.dat", "folder", testing::deviceName(), ""};
+  if (testing::makeFifo(dir / "fifo")) names.push_back("fifo");  // a FIFO is read only once
   writeEarlierBulletins();
-  for (const char* data : {"missing.dat", "folder", "fifo", "/dev/zero", ""}) {
+  for (const std::string& data : names) {
     SCOPED_TRACE(data);
     writeConfig(data);
     RunResult result = run();
@@ -165,15 +165,15 @@ TEST_F(EndToEndTest, FewerThanTwoSeparatorsTouchNoDisplayFile) {
   }
   expectEarlierBulletinsKept();
   // With no earlier bulletin, none is created.
-  ::unlink((dir / "joke.txt").c_str());
-  ::unlink((dir / "joke.ans").c_str());
+  std::remove((dir / "joke.txt").c_str());
+  std::remove((dir / "joke.ans").c_str());
   EXPECT_EQ(run().status, 1);
   EXPECT_FALSE(fileExists(dir / "joke.txt"));
   EXPECT_FALSE(fileExists(dir / "joke.ans"));
 }
 
 TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
-  ASSERT_EQ(::mkdir((dir / "Bbs").c_str(), 0777), 0);
+  testing::makeFolder(dir / "Bbs");
   writeFile(dir / "Bbs/Gagwit.Cfg", crlf({"Joke", "BBS/JOKES.DAT", "grey", "grey", "bbs/New.Ans", "BBS/JOKE.TXT"}));
   writeFile(dir / "Bbs/Jokes.dat", crlf({"***", "one", "***"}));
   writeFile(dir / "Bbs/joke.txt", kEarlierPlain);
@@ -181,25 +181,37 @@ TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(readFile(dir / "Bbs/joke.txt"), plainBulletin("one\r\n"));
   EXPECT_EQ(readFile(dir / "Bbs/New.Ans").substr(0, 5), "@CLS@");
-  EXPECT_FALSE(fileExists(dir / "Bbs/JOKE.TXT"));
+  if (!testing::namesIgnoreCase()) {
+    EXPECT_FALSE(fileExists(dir / "Bbs/JOKE.TXT"));
+  }
 }
 
 TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
   const std::string jokes = crlf({"***", "one", "***"});
   writeFile(dir / "jokes.dat", jokes);
-  ASSERT_EQ(::symlink("jokes.dat", (dir / "link.dat").c_str()), 0);
+  // Messages name files as resolved: in the case found on disk, or as written where names
+  // ignore case anyway.
+  bool asWritten = testing::namesIgnoreCase();
   struct Case {
-    const char* colour;
-    const char* plain;
+    std::string colour;
+    std::string plain;
     std::string message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"same.txt", "same.txt", "Display files are the same file! - same.txt\n"},
       {"same.txt", "./same.txt", "Display files are the same file! - ./same.txt\n"},
       {"joke.ans", "jokes.dat", "Display file is an input file! - jokes.dat\n"},
-      {"JOKES.DAT", "joke.txt", "Display file is an input file! - jokes.dat\n"},
-      {"joke.ans", "link.dat", "Display file is an input file! - link.dat\n"},
-      {"GAGWIT.CFG", "joke.txt", "Display file is an input file! - gagwit.cfg\n"},
+      {"JOKES.DAT", "joke.txt",
+       std::string("Display file is an input file! - ") + (asWritten ? "JOKES.DAT" : "jokes.dat") + "\n"},
+      {"GAGWIT.CFG", "joke.txt",
+       std::string("Display file is an input file! - ") + (asWritten ? "GAGWIT.CFG" : "gagwit.cfg") + "\n"},
   };
+  if (asWritten) {
+    cases.push_back({"same.txt", "SAME.TXT", "Display files are the same file! - SAME.TXT\n"});
+  }
+  if (testing::makeSymbolicLink("jokes.dat", dir / "link.dat")) {
+    cases.push_back({"joke.ans", "link.dat", "Display file is an input file! - link.dat\n"});
+  }
   for (const Case& test : cases) {
     SCOPED_TRACE(test.message);
     writeConfig("jokes.dat", test.colour, test.plain);
@@ -217,7 +229,7 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
 
 TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
   writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
-  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0777), 0);
+  testing::makeFolder(dir / "folder");
   for (const char* colour : {"", "folder", "folder/", "missing/joke.ans"}) {
     SCOPED_TRACE(colour);
     writeEarlierBulletins();
@@ -254,6 +266,7 @@ TEST_F(EndToEndTest, ABrokenOrClosedConsoleDoesNotStopTheRun) {
 }
 
 TEST_F(EndToEndTest, TerminalGetsColoursAndTheReset) {
+  if (!testing::hasPseudoTerminals()) GTEST_SKIP() << "no pseudo-terminals on this system";
   const std::string blue = "\x1b[1;34;40m";
   const std::string white = "\x1b[1;37;40m";
   const std::string banner = blue + "Gagwit Version 2.0 by Zelvane\n" + white +

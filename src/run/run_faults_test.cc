@@ -1,8 +1,8 @@
 // Whole runs, in this process, with one file operation of the display files failing.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,7 +105,7 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
 
 TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
   FaultyFiles files;
-  files.beforeFirstCreate = [&] { ASSERT_EQ(::truncate((dir / "jokes.dat").c_str(), 100), 0); };
+  files.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
   EXPECT_EQ(run(files), 1);
   EXPECT_EQ(err.str(), "Joke Data file ended inside the joke! - " + (dir / "jokes.dat") + "\n");
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);

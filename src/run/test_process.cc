@@ -50,6 +50,10 @@ bool fileExists(const std::string& path) {
   return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
 }
 
+void makeFolder(const std::string& path) {
+  if (!fs::create_directory(path)) throw std::runtime_error("cannot make the folder " + path);
+}
+
 std::vector<std::string> listFolder(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code error;

@@ -29,6 +29,19 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The file's bytes; "<missing>" when it cannot be read.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Makes the folder `path`; throws when it cannot.
+void makeFolder(const std::string& path);
+
+// What the system offers for tests that need more than files and folders. Each maker returns
+// false where the system has no such thing, and the test that needs it skips, saying so.
+bool makeFifo(const std::string& path);
+bool makeSymbolicLink(const std::string& target, const std::string& path);
+// A device that reads as endless bytes and takes any write ("/dev/zero", "NUL").
+std::string deviceName();
+// Whether file names ignore case on this system, so that the program opens them as written.
+bool namesIgnoreCase();
+// Whether runGagwitOnTerminal can run here.
+bool hasPseudoTerminals();
 
 struct RunResult {
   int status = -1;  // the exit status, or -1 when the process did not exit normally

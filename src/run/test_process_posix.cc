@@ -3,6 +3,7 @@
 // Runs of the program on POSIX systems: fork, exec and pseudo-terminals.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,5 +142,17 @@ int startGagwit(const std::string& dir, const std::vector<std::string>& argument
 }
 
 int waitForExit(int process) { return exitStatus(process); }
+
+bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }
+
+bool makeSymbolicLink(const std::string& target, const std::string& path) {
+  return ::symlink(target.c_str(), path.c_str()) == 0;
+}
+
+std::string deviceName() { return "/dev/zero"; }
+
+bool namesIgnoreCase() { return false; }
+
+bool hasPseudoTerminals() { return true; }
 
 }  // namespace gagwit::testing

@@ -1,9 +1,8 @@
 #include "text/replacement_set.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,11 +19,6 @@ using testing::readFile;
 using testing::TempDir;
 using testing::writeFile;
 
-mode_t modeOf(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 // Writes `content` into `name` as a new member of `set` and closes it.
 void stage(ReplacementSet& set, const std::string& name, const std::string& content) {
   std::unique_ptr<ByteSink> sink = set.add(name);
@@ -34,17 +28,13 @@ void stage(ReplacementSet& set, const std::string& name, const std::string& cont
 
 class ReplacementSetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    writeFile(dir / "old", "earlier");
-    ASSERT_EQ(::chmod((dir / "old").c_str(), 0640), 0);
-  }
+  void SetUp() override { writeFile(dir / "old", "earlier"); }
 
   TempDir dir;
   FaultyFiles files;
 };
 
-TEST_F(ReplacementSetTest, CommitReplacesEveryFileAndKeepsModes) {
-  mode_t mask = ::umask(027);
+TEST_F(ReplacementSetTest, CommitReplacesEveryFile) {
   {
     ReplacementSet set(files);
     stage(set, dir / "old", "new old");
@@ -52,12 +42,19 @@ TEST_F(ReplacementSetTest, CommitReplacesEveryFileAndKeepsModes) {
     EXPECT_EQ(readFile(dir / "old"), "earlier");  // nothing is in place before the commit
     set.commit();
   }
-  ::umask(mask);
   EXPECT_EQ(readFile(dir / "old"), "new old");
   EXPECT_EQ(readFile(dir / "fresh"), "new fresh");
-  EXPECT_EQ(modeOf(dir / "old"), 0640u);
-  EXPECT_EQ(modeOf(dir / "fresh"), 0640u);  // 0666 less the umask
   EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"fresh", "old"}));
+}
+
+TEST_F(ReplacementSetTest, ADeviceIsWrittenNotReplaced) {
+  {
+    ReplacementSet set(files);
+    stage(set, testing::deviceName(), "gone");
+    set.commit();
+  }
+  EXPECT_TRUE(testing::fileExists(testing::deviceName()));
+  EXPECT_FALSE(std::filesystem::is_regular_file(testing::deviceName()));
 }
 
 TEST_F(ReplacementSetTest, WithoutCommitNothingChanges) {
@@ -71,25 +68,6 @@ TEST_F(ReplacementSetTest, WithoutCommitNothingChanges) {
   EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"old"});
 }
 
-TEST_F(ReplacementSetTest, ALinkStaysAndTheFileItNamesIsReplaced) {
-  ASSERT_EQ(::mkdir((dir / "real").c_str(), 0777), 0);
-  writeFile(dir / "real/target", "earlier");
-  ASSERT_EQ(::symlink("real/target", (dir / "link").c_str()), 0);
-  ASSERT_EQ(::symlink("real/missing", (dir / "dangling").c_str()), 0);
-  {
-    ReplacementSet set(files);
-    stage(set, dir / "link", "through the link");
-    stage(set, dir / "dangling", "created where it points");
-    set.commit();
-  }
-  struct stat info;
-  ASSERT_EQ(::lstat((dir / "link").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
-  EXPECT_EQ(readFile(dir / "real/target"), "through the link");
-  EXPECT_EQ(readFile(dir / "real/missing"), "created where it points");
-  EXPECT_EQ(listFolder(dir / "real"), (std::vector<std::string>{"missing", "target"}));
-}
-
 TEST_F(ReplacementSetTest, AFolderThatRefusesNewFilesGetsTheContentInPlace) {
   FaultyFiles refusing(FaultyFiles::Call::kCreateTemporary, 1, EACCES);
   {
@@ -98,7 +76,6 @@ TEST_F(ReplacementSetTest, AFolderThatRefusesNewFilesGetsTheContentInPlace) {
     set.commit();
   }
   EXPECT_EQ(readFile(dir / "old"), "in place");
-  EXPECT_EQ(modeOf(dir / "old"), 0640u);
   // A file that does not exist yet cannot be written in place.
   FaultyFiles refusingAgain(FaultyFiles::Call::kCreateTemporary, 1, EACCES);
   ReplacementSet set(refusingAgain);
@@ -109,17 +86,6 @@ TEST_F(ReplacementSetTest, AFolderThatRefusesNewFilesGetsTheContentInPlace) {
     EXPECT_EQ(failure.kind, RunFailure::Kind::kCreateFailed);
     EXPECT_EQ(failure.name, dir / "fresh");
   }
-}
-
-TEST_F(ReplacementSetTest, ADeviceIsWrittenNotReplaced) {
-  {
-    ReplacementSet set(files);
-    stage(set, "/dev/null", "gone");
-    set.commit();
-  }
-  struct stat info;
-  ASSERT_EQ(::stat("/dev/null", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST_F(ReplacementSetTest, AFailedRenameRestoresTheFilesAlreadyReplaced) {

@@ -15,7 +15,7 @@ namespace {
 using testing::TempDir;
 using testing::writeFile;
 
-class FileSystemTest : public ::testing::Test {
+class FileSystemPosixTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0777), 0);
@@ -34,7 +34,7 @@ class FileSystemTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(FileSystemTest, ResolveNameFindsEntriesInAnyCase) {
+TEST_F(FileSystemPosixTest, ResolveNameFindsEntriesInAnyCase) {
   struct Case {
     const char* name;
     const char* expected;
@@ -60,7 +60,7 @@ TEST_F(FileSystemTest, ResolveNameFindsEntriesInAnyCase) {
   EXPECT_EQ(resolveName("/"), "/");
 }
 
-TEST_F(FileSystemTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
+TEST_F(FileSystemPosixTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
   struct Case {
     std::string name;
@@ -90,7 +90,7 @@ TEST_F(FileSystemTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
   }
 }
 
-TEST_F(FileSystemTest, IdentityFollowsLinksAndSpellings) {
+TEST_F(FileSystemPosixTest, IdentityFollowsLinksAndSpellings) {
   ASSERT_EQ(::symlink("b.txt", (dir / "sub/link").c_str()), 0);
   ASSERT_EQ(::link((dir / "sub/b.txt").c_str(), (dir / "sub/hard").c_str()), 0);
   FileIdentity b = identifyFile(dir / "sub/b.txt");
@@ -106,6 +106,17 @@ TEST_F(FileSystemTest, IdentityFollowsLinksAndSpellings) {
   EXPECT_EQ(identifyFile(dir / "sub//new.txt"), fresh);
   EXPECT_NE(identifyFile(dir / "sub/NEW.txt"), fresh);
   EXPECT_NE(identifyFile(dir / "sub/Inner/new.txt"), fresh);
+}
+
+TEST(FileSystemPosixNamesTest, FolderOfKeepsTheLastSlash) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"joke.txt", ""}, {"bbs/joke.txt", "bbs/"}, {"/joke.txt", "/"},
+      {"a/b/", "a/b/"}, {"a\\b", ""}, {"C:joke.txt", ""},
+  };
+  for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The file system on Windows: names are opened as written, either separator and a drive may
+// appear, and two spellings of one name are one file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run/test_process.h"
+#include "text/file_system.h"
+#include "text/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+using testing::TempDir;
+using testing::writeFile;
+
+class FileSystemWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::makeFolder(dir / "sub");
+    writeFile(dir / "sub/b.txt", "b");
+    writeFile(dir / "sub/c.txt", "c");
+  }
+
+  TempDir dir;
+};
+
+TEST_F(FileSystemWindowsTest, NamesAreUsedAsWritten) {
+  for (const char* name : {"SUB/B.TXT", "sub\\b.txt", "C:JOKES.DAT", "", "a name "}) {
+    EXPECT_EQ(resolveName(name), name);
+  }
+}
+
+TEST_F(FileSystemWindowsTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
+  struct Case {
+    std::string name;
+    InputKind kind;
+    bool opens;
+  } cases[] = {
+      {dir / "sub/b.txt", InputKind::kRegularFile, true},
+      {dir / "SUB\\B.TXT", InputKind::kRegularFile, true},
+      {dir / "sub", InputKind::kAnyFile, false},
+      {dir / "sub/none", InputKind::kAnyFile, false},
+      {"", InputKind::kAnyFile, false},
+      {"NUL", InputKind::kAnyFile, true},
+      {"NUL", InputKind::kRegularFile, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    try {
+      openInput(test.name, test.kind);
+      EXPECT_TRUE(test.opens);
+    } catch (const RunFailure& failure) {
+      EXPECT_FALSE(test.opens);
+      EXPECT_EQ(failure.kind, RunFailure::Kind::kOpenFailed);
+      EXPECT_EQ(failure.name, test.name);
+    }
+  }
+}
+
+TEST_F(FileSystemWindowsTest, IdentityCoversSpellingsAndLinks) {
+  std::filesystem::create_hard_link(dir / "sub/b.txt", dir / "sub/hard");
+  FileIdentity b = identifyFile(dir / "sub/b.txt");
+  EXPECT_TRUE(b.exists);
+  EXPECT_EQ(identifyFile(dir / "SUB/B.TXT"), b);
+  EXPECT_EQ(identifyFile(dir / "sub\\b.txt"), b);
+  EXPECT_EQ(identifyFile(dir / "sub/hard"), b);
+  EXPECT_NE(identifyFile(dir / "sub/c.txt"), b);
+  FileIdentity fresh = identifyFile(dir / "sub/new.txt");
+  EXPECT_FALSE(fresh.exists);
+  EXPECT_EQ(identifyFile(dir / "SUB\\NEW.TXT"), fresh);
+  EXPECT_EQ(identifyFile(dir / "sub/./New.Txt"), fresh);
+  EXPECT_NE(identifyFile(dir / "new.txt"), fresh);
+  EXPECT_EQ(identifyFile("nul"), identifyFile("NUL"));
+}
+
+TEST(FileSystemWindowsNamesTest, FolderOfTakesEitherSeparatorAndADrive) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"joke.txt", ""},           {"bbs/joke.txt", "bbs/"},    {"bbs\\joke.txt", "bbs\\"},
+      {"C:joke.txt", "C:"},       {"C:\\joke.txt", "C:\\"},    {"a\\b/c", "a\\b/"},
+      {"\\\\server\\share\\x", "\\\\server\\share\\"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -56,6 +56,12 @@ class RunFaultsTest : public ::testing::Test {
   std::ostringstream err;
 };
 
+// A failure message naming `name` as the 80-column console shows it: the name goes on a line of
+// its own where it does not fit after the message (a long temporary folder).
+std::string shown(const std::string& message, const std::string& name) {
+  return message + (message.size() + name.size() > 80 ? "\n" : "") + name + "\n";
+}
+
 TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
   const std::vector<std::string> untouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
   struct Case {
@@ -90,8 +96,8 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
       }
       ++failures;
       EXPECT_EQ(status, 1);
-      EXPECT_TRUE(err.str() == "Cannot write Display file! - " + (dir / "joke.txt") + "\n" ||
-                  err.str() == "Cannot write Display file! - " + (dir / "joke.ans") + "\n")
+      EXPECT_TRUE(err.str() == shown("Cannot write Display file! - ", dir / "joke.txt") ||
+                  err.str() == shown("Cannot write Display file! - ", dir / "joke.ans"))
           << err.str();
       EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
       EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
@@ -107,7 +113,7 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
   FaultyFiles files;
   files.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
   EXPECT_EQ(run(files), 1);
-  EXPECT_EQ(err.str(), "Joke Data file ended inside the joke! - " + (dir / "jokes.dat") + "\n");
+  EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
   EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
   EXPECT_EQ(listFolder(dir.path()),

@@ -26,7 +26,8 @@ class TempDir {
 };
 
 void writeFile(const std::string& path, const std::string& bytes);
-// The file's bytes; "<missing>" when it cannot be read.
+// The file's bytes; "<missing>" when it cannot be read. Another process may replace or remove
+// the file while it is read.
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // Makes the folder `path`; throws when it cannot.

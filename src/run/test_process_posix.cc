@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace gagwit::testing {
@@ -142,6 +144,14 @@ int startGagwit(const std::string& dir, const std::vector<std::string>& argument
 }
 
 int waitForExit(int process) { return exitStatus(process); }
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }
 

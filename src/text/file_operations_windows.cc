@@ -48,6 +48,22 @@ int failed() {
 
 int result(BOOL done) { return done ? 0 : failed(); }
 
+// A file that another process holds open without sharing its removal (a reader of the display
+// file, a virus scanner) can be neither renamed over nor removed until it is closed. `call` is
+// tried again for about a second before that counts as a failure.
+template <typename Call>
+BOOL retried(Call call) {
+  for (DWORD pause = 1;; pause *= 2) {
+    if (call()) return TRUE;
+    DWORD error = ::GetLastError();
+    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                error == ERROR_LOCK_VIOLATION;
+    if (!held || pause > 512) return FALSE;
+    ::Sleep(pause);
+    ::SetLastError(error);
+  }
+}
+
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
 // A descriptor for a file opened for writing. Other processes may read it, and the interrupt
@@ -87,20 +103,30 @@ ssize_t FileOperations::write(int fd, const char* bytes, std::size_t size) {
   return static_cast<ssize_t>(count);
 }
 
-int FileOperations::fsync(int fd) { return result(::FlushFileBuffers(handleOf(fd))); }
+int FileOperations::fsync(int fd) {
+  // As on POSIX, a device has nothing to flush and says EINVAL.
+  if (::GetFileType(handleOf(fd)) != FILE_TYPE_DISK) {
+    errno = EINVAL;
+    return -1;
+  }
+  return result(::FlushFileBuffers(handleOf(fd)));
+}
 
 int FileOperations::close(int fd) { return ::_close(fd); }
 
 int FileOperations::rename(const std::string& from, const std::string& to) {
-  return result(::MoveFileExA(from.c_str(), to.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  return result(retried([&] {
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }));
 }
 
 int FileOperations::link(const std::string& from, const std::string& to) {
   return result(::CreateHardLinkA(to.c_str(), from.c_str(), nullptr));
 }
 
-int FileOperations::unlink(const std::string& path) { return result(::DeleteFileA(path.c_str())); }
+int FileOperations::unlink(const std::string& path) {
+  return result(retried([&] { return ::DeleteFileA(path.c_str()); }));
+}
 
 // MOVEFILE_WRITE_THROUGH has made each rename durable already.
 int FileOperations::syncFolder(const std::string&) { return 0; }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run/test_process.h"
@@ -53,8 +54,9 @@ TEST_F(ReplacementSetTest, ADeviceIsWrittenNotReplaced) {
     stage(set, testing::deviceName(), "gone");
     set.commit();
   }
-  EXPECT_TRUE(testing::fileExists(testing::deviceName()));
-  EXPECT_FALSE(std::filesystem::is_regular_file(testing::deviceName()));
+  std::error_code error;
+  EXPECT_FALSE(std::filesystem::is_regular_file(testing::deviceName(), error));
+  EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"old"});
 }
 
 TEST_F(ReplacementSetTest, WithoutCommitNothingChanges) {

@@ -17,5 +17,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 find_program(GAGWIT_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(GAGWIT_WINE NAMES wine wine64)
 if(GAGWIT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${GAGWIT_WINE})
+  # Quiet: wine's own messages would go to the standard error that the tests compare.
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${GAGWIT_WINE})
 endif()

@@ -26,11 +26,20 @@ void restoreConsoleModes() {
   }
 }
 
+// The system's handle of standard stream `fd` (0 to 2), or nothing when the process has none.
+HANDLE standardHandle(int fd) {
+  constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE handle = fd >= 0 && fd <= 2 ? ::GetStdHandle(kStreams[fd]) : nullptr;
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
 }  // namespace
 
 void prepareProcess() {
   // No line-end translation on any standard stream; no dialog for a drive that is not ready.
-  for (int fd = 0; fd <= 2; ++fd) ::_setmode(fd, _O_BINARY);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (standardHandle(fd) != nullptr) ::_setmode(fd, _O_BINARY);
+  }
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
@@ -40,9 +49,9 @@ bool consoleTakesEscapes(int fd) {
   if ((noColor != nullptr && *noColor != '\0') || (term != nullptr && std::strcmp(term, "dumb") == 0)) {
     return false;
   }
-  HANDLE console = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  HANDLE console = standardHandle(fd);
   DWORD mode = 0;
-  if (fd < 0 || fd > 2 || !::GetConsoleMode(console, &mode)) return false;
+  if (console == nullptr || !::GetConsoleMode(console, &mode)) return false;
   if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
   if (!::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
   if (savedModes[0].console == nullptr && savedModes[1].console == nullptr &&

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,7 @@ TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
 TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
   const std::string jokes = crlf({"***", "one", "***"});
   writeFile(dir / "jokes.dat", jokes);
+  std::filesystem::create_hard_link(dir / "jokes.dat", dir / "hard.dat");
   // Messages name files as resolved: in the case found on disk, or as written where names
   // ignore case anyway.
   bool asWritten = testing::namesIgnoreCase();
@@ -201,6 +203,7 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
       {"same.txt", "same.txt", "Display files are the same file! - same.txt\n"},
       {"same.txt", "./same.txt", "Display files are the same file! - ./same.txt\n"},
       {"joke.ans", "jokes.dat", "Display file is an input file! - jokes.dat\n"},
+      {"joke.ans", "hard.dat", "Display file is an input file! - hard.dat\n"},
       {"JOKES.DAT", "joke.txt",
        std::string("Display file is an input file! - ") + (asWritten ? "JOKES.DAT" : "jokes.dat") + "\n"},
       {"GAGWIT.CFG", "joke.txt",

@@ -9,7 +9,8 @@
 
 namespace gagwit::testing {
 
-// A new empty folder in the system's temporary folder ($TMPDIR, or /tmp), removed with everything in it at destruction.
+// A new empty folder in the system's temporary folder ($TMPDIR, or /tmp), removed with everything
+// in it at destruction.
 class TempDir {
  public:
   TempDir();
@@ -34,10 +35,10 @@ bool fileExists(const std::string& path);
 void makeFolder(const std::string& path);
 
 // What the system offers for tests that need more than files and folders. Each maker returns
-// false where the system has no such thing, and the test that needs it skips, saying so.
+// false where the system has no such thing; the test then leaves out the cases that need it.
 bool makeFifo(const std::string& path);
 bool makeSymbolicLink(const std::string& target, const std::string& path);
-// A device that reads as endless bytes and takes any write ("/dev/zero", "NUL").
+// A device that is no regular file and takes any write ("/dev/zero", "NUL").
 std::string deviceName();
 // Whether file names ignore case on this system, so that the program opens them as written.
 bool namesIgnoreCase();

@@ -31,6 +31,15 @@ struct ChunkMasks {
 
 constexpr std::size_t kChunk = 64;
 
+// Whether `bytes` begins with `text`; byte by byte, since the texts scanned for are a few bytes
+// long and a call to memcmp would cost more than the comparison.
+bool sameBytes(const char* bytes, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (bytes[i] != text[i]) return false;
+  }
+  return true;
+}
+
 // One scan over a stretch of plain bytes: no NUL, no Ctrl-Z, no LF that no CR precedes. There,
 // every CR ends a line and every LF belongs to the CR before it, so a line equal to the text is
 // the text between a CR or LF (or the start) and a CR.
@@ -47,9 +56,7 @@ class PlainScan {
     if (!startsLine) return Candidate::kNo;
     std::size_t after = at + text.size();
     if (after >= end) return Candidate::kUndecided;  // a line start: nothing before it is left open
-    if (bytes[after] != '\r' || std::memcmp(bytes + at, text.data(), text.size()) != 0) {
-      return Candidate::kNo;
-    }
+    if (bytes[after] != '\r' || !sameBytes(bytes + at, text)) return Candidate::kNo;
     countedEnd = after + 1;
     if (++scan.found < most) return Candidate::kCounted;
     scan.resume = countedEnd;

@@ -164,45 +164,62 @@ LineScan scanSse2(PlainScan& plain, std::size_t from) {
   return scanPortable(plain, i);
 }
 
-__attribute__((target("avx2"))) ChunkMasks avx2Masks(const char* bytes, char firstByte) {
+// Chunks between looks at whether a CR went by, which moves the start of the line being scanned.
+// The start is then known to within this many chunks, far closer than the longest line.
+constexpr std::size_t kChunksPerLineStart = 64;
+
+__attribute__((target("avx2"))) std::uint64_t avx2Bits(__m256i low, __m256i high) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Most chunks hold nothing but plain bytes, CRs and LFs: for them the loop only checks that the
+// line being scanned has not grown too long. The others, with the text's first byte anywhere or
+// a byte that stops the scan, go to PlainScan::chunk.
+__attribute__((target("avx2"))) LineScan scanAvx2(PlainScan& plain, std::size_t from) {
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
   const __m256i nul = _mm256_setzero_si256();
-  const __m256i first = _mm256_set1_epi8(firstByte);
-  __m256i here[2];
-  __m256i crBefore[2];
-  __m256i bad[2];
-  __m256i firstHere[2];
-  for (std::size_t half = 0; half < 2; ++half) {
-    here[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
-    __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half - 1));
-    crBefore[half] = _mm256_cmpeq_epi8(before, cr);
-    __m256i loneLf = _mm256_andnot_si256(crBefore[half], _mm256_cmpeq_epi8(here[half], lf));
-    bad[half] = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here[half], nul),
-                                                        _mm256_cmpeq_epi8(here[half], ctrlZ)));
-    // The text's first byte where a line may start: right after a CR or an LF.
-    __m256i lineEndBefore = _mm256_or_si256(crBefore[half], _mm256_cmpeq_epi8(before, lf));
-    firstHere[half] = _mm256_and_si256(_mm256_cmpeq_epi8(here[half], first), lineEndBefore);
-  }
-  // Most chunks hold nothing but plain bytes and line ends.
-  __m256i crSeen = _mm256_or_si256(crBefore[0], crBefore[1]);
-  __m256i notable = _mm256_or_si256(_mm256_or_si256(bad[0], bad[1]), _mm256_or_si256(firstHere[0], firstHere[1]));
-  if (_mm256_testz_si256(notable, notable)) {
-    return {0, 0, _mm256_testz_si256(crSeen, crSeen) ? std::uint64_t{0} : std::uint64_t{1}};
-  }
-  auto bits = [](__m256i low, __m256i high) __attribute__((target("avx2"))) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
-  };
-  return {bits(bad[0], bad[1]), bits(firstHere[0], firstHere[1]), bits(crBefore[0], crBefore[1])};
-}
-
-__attribute__((target("avx2"))) LineScan scanAvx2(PlainScan& plain, std::size_t from) {
+  const __m256i first = _mm256_set1_epi8(plain.text.front());
   std::size_t i = from;
-  for (; i + kChunk <= plain.end; i += kChunk) {
-    LineScan result;
-    if (plain.chunk(i, avx2Masks(plain.bytes + i, plain.text.front()), result)) return result;
+  while (i + kChunk <= plain.end) {
+    std::size_t blockStart = i;
+    std::size_t blockEnd = std::min(plain.end - kChunk + 1, i + kChunksPerLineStart * kChunk);
+    __m256i crSeen = _mm256_setzero_si256();
+    for (; i < blockEnd; i += kChunk) {
+      if (plain.tooLong(i + kChunk)) return plain.finish(plain.lineStart);
+      __m256i here[2];
+      __m256i before[2];
+      __m256i crBefore[2];
+      __m256i bad[2];
+      __m256i firstHere[2];
+      for (std::size_t half = 0; half < 2; ++half) {
+        const char* at = plain.bytes + i + 32 * half;
+        here[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        before[half] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        crBefore[half] = _mm256_cmpeq_epi8(before[half], cr);
+        __m256i loneLf = _mm256_andnot_si256(crBefore[half], _mm256_cmpeq_epi8(here[half], lf));
+        bad[half] = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here[half], nul),
+                                                            _mm256_cmpeq_epi8(here[half], ctrlZ)));
+        firstHere[half] = _mm256_cmpeq_epi8(here[half], first);
+      }
+      crSeen = _mm256_or_si256(crSeen, _mm256_or_si256(crBefore[0], crBefore[1]));
+      __m256i notable = _mm256_or_si256(_mm256_or_si256(bad[0], bad[1]),
+                                        _mm256_or_si256(firstHere[0], firstHere[1]));
+      if (_mm256_testz_si256(notable, notable)) continue;
+      // The text's first byte counts only where a line may start: right after a CR or an LF.
+      for (std::size_t half = 0; half < 2; ++half) {
+        __m256i lineEndBefore = _mm256_or_si256(crBefore[half], _mm256_cmpeq_epi8(before[half], lf));
+        firstHere[half] = _mm256_and_si256(firstHere[half], lineEndBefore);
+      }
+      ChunkMasks masks{avx2Bits(bad[0], bad[1]), avx2Bits(firstHere[0], firstHere[1]),
+                       avx2Bits(crBefore[0], crBefore[1])};
+      LineScan result;
+      if (plain.chunk(i, masks, result)) return result;
+    }
+    // A CR in the block: the line being scanned starts in it, or later.
+    if (!_mm256_testz_si256(crSeen, crSeen)) plain.lineStart = std::max(plain.lineStart, blockStart - 1);
   }
   return scanPortable(plain, i);
 }

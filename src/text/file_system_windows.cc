@@ -15,6 +15,12 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
+// A file name as Windows stores it: without the dots and spaces that end it.
+std::string storedLeaf(std::string leaf) {
+  while (!leaf.empty() && (leaf.back() == '.' || leaf.back() == ' ')) leaf.pop_back();
+  return leaf;
+}
+
 std::string upperCased(std::string name) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -97,7 +103,7 @@ FileIdentity identifyFile(const std::string& name) {
   }
   identity = {};
   std::string folder = folderOf(name);
-  identity.leaf = upperCased(name.substr(folder.size()));
+  identity.leaf = upperCased(storedLeaf(name.substr(folder.size())));
   if (!identify(folder.empty() ? "." : folder, identity)) identity.leaf = upperCased(name);
   return identity;
 }

@@ -72,6 +72,7 @@ TEST_F(FileSystemWindowsTest, IdentityCoversSpellingsAndLinks) {
   EXPECT_FALSE(fresh.exists);
   EXPECT_EQ(identifyFile(dir / "SUB\\NEW.TXT"), fresh);
   EXPECT_EQ(identifyFile(dir / "sub/./New.Txt"), fresh);
+  EXPECT_EQ(identifyFile(dir / "sub/new.txt. ."), fresh);  // Windows drops a name's final dots and spaces
   EXPECT_NE(identifyFile(dir / "new.txt"), fresh);
   EXPECT_EQ(identifyFile("nul"), identifyFile("NUL"));
 }

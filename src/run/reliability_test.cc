@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "run/test_process.h"
@@ -39,18 +37,12 @@ std::string configFor(const std::string& data, const std::string& colour, const 
   return "Joke\r\n" + data + "\r\nyellow\r\ngrey\r\n" + colour + "\r\n" + plain + "\r\n";
 }
 
-// Reads both display files over and over until `stop` is set; returns the number of reads (up to
-// 100) that saw anything but a whole bulletin.
-int readWholeFilesUntil(const std::atomic<bool>& stop, const TempDir& dir) {
-  int torn = 0;
-  while (!stop) {
-    std::string plain = readFile(dir / "joke.txt");
-    std::string colour = readFile(dir / "joke.ans");
-    bool whole = plain.starts_with("@CLS@\r\n") && plain.ends_with("@MORE@\r\n") &&
-                 colour.starts_with("@CLS@\r\n") && colour.ends_with("@MORE@\r\n\x1b[0m\r\n");
-    if (!whole && torn < 100) ++torn;
-  }
-  return torn;
+// Whether both display files in `dir` now hold a whole bulletin each.
+bool wholeBulletins(const TempDir& dir) {
+  std::string plain = readFile(dir / "joke.txt");
+  std::string colour = readFile(dir / "joke.ans");
+  return plain.starts_with("@CLS@\r\n") && plain.ends_with("@MORE@\r\n") &&
+         colour.starts_with("@CLS@\r\n") && colour.ends_with("@MORE@\r\n\x1b[0m\r\n");
 }
 
 TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
@@ -64,17 +56,13 @@ TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
   writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
   ASSERT_EQ(testing::runGagwit(dir.path(), {"gagwit.cfg"}).status, 0);
 
-  std::atomic<bool> stop = false;
-  int torn = 0;
-  std::thread reader([&] { torn = readWholeFilesUntil(stop, dir); });
+  testing::BackgroundLoop reader([&] { return wholeBulletins(dir); });
   for (int round = 0; round < 3; ++round) {
     std::vector<int> runs;
     for (int i = 0; i < 16; ++i) runs.push_back(testing::startGagwit(dir.path(), {"gagwit.cfg"}));
     for (int run : runs) EXPECT_EQ(testing::waitForExit(run), 0);
   }
-  stop = true;
-  reader.join();
-  EXPECT_EQ(torn, 0) << "reads that saw a torn display file";
+  EXPECT_EQ(reader.stop(), 0) << "reads that saw a torn display file";
   EXPECT_EQ(listFolder(dir.path()),
             (std::vector<std::string>{"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
 }

@@ -4,6 +4,8 @@
 // Test helpers: fresh temporary folders, whole-file reads and writes, and runs of the built
 // gagwit binary with its output captured.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,26 @@ int startGagwit(const std::string& dir, const std::vector<std::string>& argument
 
 // Waits for a process that startGagwit started; returns its exit status, or -1.
 int waitForExit(int process);
+
+// Runs `check` over and over beside the test until stop(), counting the times (up to 100) it
+// returns false. On POSIX it runs in a child process, so that the test can start programs
+// meanwhile without forking beside a thread of its own (qemu-user cannot do that safely); on
+// Windows in a thread.
+class BackgroundLoop {
+ public:
+  explicit BackgroundLoop(std::function<bool()> check);
+  ~BackgroundLoop();
+  BackgroundLoop(const BackgroundLoop&) = delete;
+  BackgroundLoop& operator=(const BackgroundLoop&) = delete;
+
+  // Ends the loop; returns how many checks failed, or -1 when the loop did not end cleanly.
+  int stop();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // The entries of the folder `dir`, sorted, without "." and "..".
 std::vector<std::string> listFolder(const std::string& dir);

@@ -3,6 +3,7 @@
 // Runs of the program on POSIX systems: fork, exec and pseudo-terminals.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace gagwit::testing {
 namespace {
@@ -151,6 +153,37 @@ std::string readFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+struct BackgroundLoop::State {
+  pid_t child = -1;
+  int stop = -1;  // the write end of a pipe; the child ends when it is closed
+};
+
+BackgroundLoop::BackgroundLoop(std::function<bool()> check) : state_(std::make_unique<State>()) {
+  int stop[2];
+  if (::pipe(stop) != 0) throw std::runtime_error("pipe failed");
+  state_->child = ::fork();
+  if (state_->child == 0) {
+    ::close(stop[1]);
+    int failures = 0;
+    pollfd done{stop[0], POLLIN, 0};
+    while (::poll(&done, 1, 0) == 0) {
+      if (!check() && failures < 100) ++failures;
+    }
+    ::_exit(failures);
+  }
+  ::close(stop[0]);
+  state_->stop = stop[1];
+  if (state_->child < 0) throw std::runtime_error("fork failed");
+}
+
+BackgroundLoop::~BackgroundLoop() { stop(); }
+
+int BackgroundLoop::stop() {
+  if (state_->stop < 0) return -1;
+  ::close(std::exchange(state_->stop, -1));
+  return exitStatus(state_->child);
 }
 
 bool makeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }

@@ -1,8 +1,11 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <atomic>
 #include <map>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "run/test_process.h"
 
@@ -166,6 +169,29 @@ std::string readFile(const std::string& path) {
   while (::ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) bytes.append(buffer, count);
   ::CloseHandle(file);
   return bytes;
+}
+
+struct BackgroundLoop::State {
+  std::atomic<bool> stop = false;
+  int failures = 0;
+  std::thread thread;
+};
+
+BackgroundLoop::BackgroundLoop(std::function<bool()> check) : state_(std::make_unique<State>()) {
+  state_->thread = std::thread([state = state_.get(), check = std::move(check)] {
+    while (!state->stop) {
+      if (!check() && state->failures < 100) ++state->failures;
+    }
+  });
+}
+
+BackgroundLoop::~BackgroundLoop() { stop(); }
+
+int BackgroundLoop::stop() {
+  if (!state_->thread.joinable()) return -1;
+  state_->stop = true;
+  state_->thread.join();
+  return state_->failures;
 }
 
 bool makeFifo(const std::string&) { return false; }

@@ -7,8 +7,8 @@
 
 #include "run/process_platform.h"
 
-// The process on Windows: binary standard streams, virtual-terminal processing for the colours
-// on a console, and the local clock.
+// The process on Windows: standard streams that are open and binary, virtual-terminal processing
+// for the colours on a console, and the local clock.
 
 namespace gagwit {
 namespace {
@@ -36,9 +36,16 @@ HANDLE standardHandle(int fd) {
 }  // namespace
 
 void prepareProcess() {
-  // No line-end translation on any standard stream; no dialog for a drive that is not ready.
+  // A missing standard stream is opened on NUL, so that no display file can take its descriptor.
+  // No line-end translation on any of them; no dialog for a drive that is not ready.
   for (int fd = 0; fd <= 2; ++fd) {
-    if (standardHandle(fd) != nullptr) ::_setmode(fd, _O_BINARY);
+    bool open = standardHandle(fd) != nullptr;
+    if (!open) {
+      int null = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+      open = null == fd || (null >= 0 && ::_dup2(null, fd) == 0);
+      if (null >= 0 && null != fd) ::_close(null);
+    }
+    if (open) ::_setmode(fd, _O_BINARY);
   }
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }

@@ -4,14 +4,12 @@
 #include <array>
 
 #include "text/interrupt_cleanup.h"
+#include "text/interrupt_registry.h"
 
 namespace gagwit {
 namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-
-// The files the handler removes; only changed while the signals are held.
-std::array<const char*, 8> registered{};
 
 // The handlers in place before the cleanup's; the mask before the outermost hold.
 struct sigaction previousActions[kSignals.size()];
@@ -19,7 +17,7 @@ sigset_t maskBeforeHold;
 int holdDepth = 0;
 
 void removeAndExit(int) {
-  for (const char* path : registered) {
+  for (const char* path : interruptFiles) {
     if (path != nullptr) ::unlink(path);
   }
   ::_exit(1);
@@ -49,23 +47,7 @@ InterruptCleanup::~InterruptCleanup() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     ::sigaction(kSignals[i], &previousActions[i], nullptr);
   }
-  registered.fill(nullptr);
-}
-
-void InterruptCleanup::add(const std::string& path) {
-  for (const char*& slot : registered) {
-    if (slot == nullptr) {
-      slot = path.c_str();
-      return;
-    }
-  }
-}
-
-void InterruptCleanup::release(const std::string& path) {
-  SignalsHeld held;
-  for (const char*& slot : registered) {
-    if (slot == path.c_str()) slot = nullptr;
-  }
+  interruptFiles.fill(nullptr);
 }
 
 SignalsHeld::SignalsHeld() {

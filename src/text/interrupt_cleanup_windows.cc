@@ -3,6 +3,7 @@
 #include <array>
 
 #include "text/interrupt_cleanup.h"
+#include "text/interrupt_registry.h"
 
 // On Windows an interruption arrives as a console control event on a thread of its own. The
 // handler takes the lock that SignalsHeld holds, so it waits while interruptions are held, then
@@ -22,13 +23,10 @@ CRITICAL_SECTION& lock() {
   return made.section;
 }
 
-// The files the handler removes; only changed under the lock.
-std::array<const char*, 8> registered{};
-
 BOOL WINAPI removeAndExit(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   ::EnterCriticalSection(&lock());
-  for (const char* path : registered) {
+  for (const char* path : interruptFiles) {
     if (path != nullptr) ::DeleteFileA(path);
   }
   ::ExitProcess(1);
@@ -44,23 +42,7 @@ InterruptCleanup::InterruptCleanup() {
 InterruptCleanup::~InterruptCleanup() {
   SignalsHeld held;
   ::SetConsoleCtrlHandler(removeAndExit, FALSE);
-  registered.fill(nullptr);
-}
-
-void InterruptCleanup::add(const std::string& path) {
-  for (const char*& slot : registered) {
-    if (slot == nullptr) {
-      slot = path.c_str();
-      return;
-    }
-  }
-}
-
-void InterruptCleanup::release(const std::string& path) {
-  SignalsHeld held;
-  for (const char*& slot : registered) {
-    if (slot == path.c_str()) slot = nullptr;
-  }
+  interruptFiles.fill(nullptr);
 }
 
 SignalsHeld::SignalsHeld() { ::EnterCriticalSection(&lock()); }

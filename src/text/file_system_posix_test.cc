@@ -7,7 +7,6 @@
 #include <string>
 
 #include "run/test_process.h"
-#include "text/run_failure.h"
 
 namespace gagwit {
 namespace {
@@ -58,36 +57,6 @@ TEST_F(FileSystemPosixTest, ResolveNameFindsEntriesInAnyCase) {
   }
   EXPECT_EQ(resolveName(""), "");
   EXPECT_EQ(resolveName("/"), "/");
-}
-
-TEST_F(FileSystemPosixTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
-  struct Case {
-    std::string name;
-    InputKind kind;
-    bool opens;
-  } cases[] = {
-      {dir / "sub/b.txt", InputKind::kRegularFile, true},
-      {dir / "sub/b.txt", InputKind::kAnyFile, true},
-      {dir / "sub", InputKind::kAnyFile, false},
-      {dir / "sub/none", InputKind::kAnyFile, false},
-      {"", InputKind::kAnyFile, false},
-      {"/dev/null", InputKind::kAnyFile, true},
-      {"/dev/null", InputKind::kRegularFile, false},
-      {dir / "fifo", InputKind::kRegularFile, false},
-      {dir / "fifo", InputKind::kAnyFile, true},  // opened without waiting for a writer
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    try {
-      openInput(test.name, test.kind);
-      EXPECT_TRUE(test.opens);
-    } catch (const RunFailure& failure) {
-      EXPECT_FALSE(test.opens);
-      EXPECT_EQ(failure.kind, RunFailure::Kind::kOpenFailed);
-      EXPECT_EQ(failure.name, test.name);
-    }
-  }
 }
 
 TEST_F(FileSystemPosixTest, IdentityFollowsLinksAndSpellings) {

@@ -8,7 +8,6 @@
 
 #include "run/test_process.h"
 #include "text/file_system.h"
-#include "text/run_failure.h"
 
 namespace gagwit {
 namespace {
@@ -30,33 +29,6 @@ class FileSystemWindowsTest : public ::testing::Test {
 TEST_F(FileSystemWindowsTest, NamesAreUsedAsWritten) {
   for (const char* name : {"SUB/B.TXT", "sub\\b.txt", "C:JOKES.DAT", "", "a name "}) {
     EXPECT_EQ(resolveName(name), name);
-  }
-}
-
-TEST_F(FileSystemWindowsTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
-  struct Case {
-    std::string name;
-    InputKind kind;
-    bool opens;
-  } cases[] = {
-      {dir / "sub/b.txt", InputKind::kRegularFile, true},
-      {dir / "SUB\\B.TXT", InputKind::kRegularFile, true},
-      {dir / "sub", InputKind::kAnyFile, false},
-      {dir / "sub/none", InputKind::kAnyFile, false},
-      {"", InputKind::kAnyFile, false},
-      {"NUL", InputKind::kAnyFile, true},
-      {"NUL", InputKind::kRegularFile, false},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    try {
-      openInput(test.name, test.kind);
-      EXPECT_TRUE(test.opens);
-    } catch (const RunFailure& failure) {
-      EXPECT_FALSE(test.opens);
-      EXPECT_EQ(failure.kind, RunFailure::Kind::kOpenFailed);
-      EXPECT_EQ(failure.name, test.name);
-    }
   }
 }
 

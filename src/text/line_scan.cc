@@ -131,6 +131,17 @@ LineScan scanPortable(PlainScan& plain, std::size_t from) {
   return plain.finish(plain.end);
 }
 
+// Scans chunk by chunk with `masksOf(bytes, firstByte)`, then the bytes left over byte by byte.
+template <typename MasksOf>
+LineScan scanChunks(PlainScan& plain, std::size_t from, MasksOf masksOf) {
+  std::size_t i = from;
+  for (; i + kChunk <= plain.end; i += kChunk) {
+    LineScan result;
+    if (plain.chunk(i, masksOf(plain.bytes + i, plain.text.front()), result)) return result;
+  }
+  return scanPortable(plain, i);
+}
+
 #if defined(GAGWIT_X86)
 
 ChunkMasks sse2Masks(const char* bytes, char firstByte) {
@@ -155,14 +166,7 @@ ChunkMasks sse2Masks(const char* bytes, char firstByte) {
   return masks;
 }
 
-LineScan scanSse2(PlainScan& plain, std::size_t from) {
-  std::size_t i = from;
-  for (; i + kChunk <= plain.end; i += kChunk) {
-    LineScan result;
-    if (plain.chunk(i, sse2Masks(plain.bytes + i, plain.text.front()), result)) return result;
-  }
-  return scanPortable(plain, i);
-}
+LineScan scanSse2(PlainScan& plain, std::size_t from) { return scanChunks(plain, from, sse2Masks); }
 
 // Chunks between looks at whether a CR went by, which moves the start of the line being scanned.
 // The start is then known to within this many chunks, far closer than the longest line.
@@ -266,14 +270,7 @@ ChunkMasks neonMasks(const char* bytes, char firstByte) {
           neonBits(crBefore[0], crBefore[1], crBefore[2], crBefore[3])};
 }
 
-LineScan scanNeon(PlainScan& plain, std::size_t from) {
-  std::size_t i = from;
-  for (; i + kChunk <= plain.end; i += kChunk) {
-    LineScan result;
-    if (plain.chunk(i, neonMasks(plain.bytes + i, plain.text.front()), result)) return result;
-  }
-  return scanPortable(plain, i);
-}
+LineScan scanNeon(PlainScan& plain, std::size_t from) { return scanChunks(plain, from, neonMasks); }
 
 #endif
 

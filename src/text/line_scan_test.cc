@@ -15,25 +15,35 @@ using namespace std::string_literals;
 TEST(LineScanTest, EveryUnitScansAlike) {
   const std::string plain[] = {"***\r\n", "***\r", "A line\r\n", "\r\n", "**\r\n", "x***\r\n"};
   const std::string odd[] = {"\n", "\0"s, "\x1a", "\r\n***"};
+  // Mostly plain lines, so that the vector units get long stretches to scan: short files with
+  // many odd bytes, and files of many blocks with a few, where a scan may stop in any block.
+  struct Shape {
+    std::size_t mostPieces;
+    unsigned oddOneIn;
+    std::uint64_t mostFound;
+  };
+  const Shape shapes[] = {{200, 16, 5}, {12000, 3000, 4000}};
   std::mt19937 generator(5);
   for (int round = 0; round < 3000; ++round) {
-    // Mostly plain lines, so that the vector units get long stretches to scan.
+    const Shape& shape = shapes[round % 5 == 0 ? 1 : 0];
     std::string bytes;
-    std::size_t count = generator() % 200;
+    std::size_t count = generator() % shape.mostPieces;
     for (std::size_t i = 0; i < count; ++i) {
-      bytes += generator() % 16 != 0 ? plain[generator() % std::size(plain)] : odd[generator() % std::size(odd)];
+      bytes += generator() % shape.oddOneIn != 0 ? plain[generator() % std::size(plain)] : odd[generator() % std::size(odd)];
     }
-    bool longLine = round % 10 == 0;
+    bool longLine = round % 7 == 3;
     if (longLine) {
       bytes.insert(generator() % (bytes.size() + 1), std::string(kLongestLine - 70 + generator() % 140, 'L') + "\r\n");
     }
     std::size_t start = std::min<std::size_t>(generator() % 3, bytes.size());
-    std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % 5 : UINT64_MAX;
-    LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, bytes.size(), "***", most);
+    // The bytes after the end are no part of the scan, though they may look like it.
+    std::size_t end = bytes.size() - std::min<std::size_t>(bytes.size() - start, generator() % 3 == 0 ? generator() % 6 : 0);
+    std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % shape.mostFound : UINT64_MAX;
+    LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, end, "***", most);
     for (ScanUnit unit : {ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
       if (!hasScanUnit(unit)) continue;
       SCOPED_TRACE("round " + std::to_string(round) + ", unit " + std::to_string(static_cast<int>(unit)));
-      LineScan scan = scanLinesWith(unit, bytes.data(), start, bytes.size(), "***", most);
+      LineScan scan = scanLinesWith(unit, bytes.data(), start, end, "***", most);
       if (!longLine) {
         EXPECT_EQ(scan.resume, portable.resume);
         EXPECT_EQ(scan.found, portable.found);
@@ -42,6 +52,21 @@ TEST(LineScanTest, EveryUnitScansAlike) {
         EXPECT_LE(scan.resume, portable.resume);
         EXPECT_LE(scan.found, portable.found);
       }
+    }
+  }
+}
+
+TEST(LineScanTest, ALineCutByTheEndIsLeftToTheReader) {
+  // The bytes after the end continue the last line into a separator; no unit may count it.
+  for (std::size_t length = 0; length < 300; ++length) {
+    std::string bytes = "A\r\n" + std::string(length, 'w') + "\r\n***\r\n";
+    std::size_t end = bytes.size() - 2;
+    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
+      if (!hasScanUnit(unit)) continue;
+      SCOPED_TRACE("length " + std::to_string(length) + ", unit " + std::to_string(static_cast<int>(unit)));
+      LineScan scan = scanLinesWith(unit, bytes.data(), 0, end, "***", UINT64_MAX);
+      EXPECT_EQ(scan.found, 0u);
+      EXPECT_EQ(scan.resume, end - 4);
     }
   }
 }

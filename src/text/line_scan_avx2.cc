@@ -1,0 +1,146 @@
+// The AVX2 line scan, for x86-64 processors that have it.
+
+#include <cstring>
+
+#include "text/plain_scan.h"
+
+#if defined(GAGWIT_X86)
+#include <immintrin.h>
+
+namespace gagwit {
+namespace {
+
+#define GAGWIT_AVX2 __attribute__((target("avx2,lzcnt")))
+
+GAGWIT_AVX2 std::uint64_t avx2Bits(__m256i low, __m256i high) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Lanes where the 32 bytes at `bytes` are `byte`.
+GAGWIT_AVX2 __m256i equal(const char* bytes, __m256i byte) {
+  return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)), byte);
+}
+
+// What the AVX2 scan compares 32 bytes with.
+struct Avx2Needles {
+  GAGWIT_AVX2 explicit Avx2Needles(std::string_view text)
+      : length(text.size()),
+        first(_mm256_set1_epi8(text.front())),
+        second(_mm256_set1_epi8(text[std::min<std::size_t>(1, text.size() - 1)])),
+        last(_mm256_set1_epi8(text.back())) {}
+
+  std::size_t length;
+  __m256i cr = _mm256_set1_epi8('\r');
+  __m256i lf = _mm256_set1_epi8('\n');
+  __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
+  __m256i first;
+  __m256i second;
+  __m256i last;
+};
+
+// The 32 bytes at `at`, one lane per byte: `crBefore` where a CR precedes, `bad` where the line
+// reader must look itself (NUL, Ctrl-Z, an LF that no CR precedes), and `match` where a line equal
+// to the text may begin: at a line start, with the text's first, second and last bytes and then a
+// CR. For a text of up to three bytes a match is exact.
+struct Avx2Lanes {
+  GAGWIT_AVX2 Avx2Lanes(const char* at, const Avx2Needles& needles) {
+    __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    crBefore = equal(at - 1, needles.cr);
+    __m256i lineEndBefore = _mm256_or_si256(crBefore, equal(at - 1, needles.lf));
+    __m256i loneLf = _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(here, needles.lf));
+    bad = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_setzero_si256()),
+                                                  _mm256_cmpeq_epi8(here, needles.ctrlZ)));
+    __m256i starts = _mm256_and_si256(_mm256_cmpeq_epi8(here, needles.first), equal(at + 1, needles.second));
+    __m256i ends = _mm256_and_si256(equal(at + needles.length - 1, needles.last), equal(at + needles.length, needles.cr));
+    match = _mm256_and_si256(_mm256_and_si256(lineEndBefore, starts), ends);
+  }
+
+  __m256i crBefore;
+  __m256i bad;
+  __m256i match;
+};
+
+// Counts the exact matches in the chunks of [from, to) when none of them holds a byte that stops
+// the scan and the scan may count them all; returns false, changing nothing, otherwise.
+GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to) {
+  __m256i counts = _mm256_setzero_si256();  // per lane: at most one match per chunk, 64 chunks
+  __m256i bad = _mm256_setzero_si256();
+  for (std::size_t i = from; i < to; i += kChunk) {
+    for (std::size_t half = 0; half < 2; ++half) {
+      Avx2Lanes lanes(plain.bytes + i + 32 * half, needles);
+      counts = _mm256_sub_epi8(counts, lanes.match);
+      bad = _mm256_or_si256(bad, lanes.bad);
+    }
+  }
+  if (!_mm256_testz_si256(bad, bad)) return false;
+  __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+  auto found = static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  if (plain.most - plain.scan.found <= found) return false;
+  plain.scan.found += found;
+  // A CR in the block (each match ends with one): the line being scanned starts in it, or later.
+  std::size_t reach = from + (to - 1 - from) / kChunk * kChunk + kChunk;
+  if (found != 0 || std::memchr(plain.bytes + from - 1, '\r', reach - from) != nullptr) {
+    plain.lineStart = std::max(plain.lineStart, from - 1);
+  }
+  // The end of the last line counted, from the last chunk back.
+  for (std::size_t i = from + (to - 1 - from) / kChunk * kChunk; found != 0; i -= kChunk) {
+    std::uint64_t matches = avx2Bits(Avx2Lanes(plain.bytes + i, needles).match,
+                                     Avx2Lanes(plain.bytes + i + 32, needles).match);
+    if (matches != 0) {
+      plain.countedEnd = i + kChunk + needles.length - static_cast<std::size_t>(std::countl_zero(matches));
+      break;
+    }
+  }
+  return true;
+}
+
+// Scans chunk by chunk, handing each one that holds a match or a byte that stops the scan to
+// PlainScan::chunk; returns whether the scan ends in [from, to), with `result`.
+GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to,
+                           LineScan& result) {
+  __m256i crSeen = _mm256_setzero_si256();
+  for (std::size_t i = from; i < to; i += kChunk) {
+    if (plain.tooLong(i + kChunk)) {
+      result = plain.finish(plain.lineStart);
+      return true;
+    }
+    Avx2Lanes low(plain.bytes + i, needles);
+    Avx2Lanes high(plain.bytes + i + 32, needles);
+    crSeen = _mm256_or_si256(crSeen, _mm256_or_si256(low.crBefore, high.crBefore));
+    __m256i notable = _mm256_or_si256(_mm256_or_si256(low.bad, high.bad), _mm256_or_si256(low.match, high.match));
+    if (_mm256_testz_si256(notable, notable)) continue;
+    ChunkMasks masks{avx2Bits(low.bad, high.bad), avx2Bits(low.match, high.match),
+                     avx2Bits(low.crBefore, high.crBefore)};
+    if (plain.chunk(i, masks, result)) return true;
+  }
+  if (!_mm256_testz_si256(crSeen, crSeen)) plain.lineStart = std::max(plain.lineStart, from - 1);
+  return false;
+}
+
+}  // namespace
+
+// Block by block: for a text of up to three bytes a block of plain bytes is counted at once, and
+// only a block with a byte that stops the scan, a line too long, or the last line the scan may
+// count is looked at chunk by chunk.
+GAGWIT_AVX2 LineScan scanAvx2(PlainScan& plain, std::size_t from) {
+  const Avx2Needles needles(plain.text);
+  const bool exact = needles.length <= 3;
+  std::size_t i = from;
+  // Every byte a chunk's matches look at lies before the end.
+  while (i + kChunk + needles.length <= plain.end) {
+    std::size_t blockEnd = std::min(plain.end - kChunk - needles.length + 1, i + kChunksPerLineStart * kChunk);
+    std::size_t reach = i + (blockEnd - i + kChunk - 1) / kChunk * kChunk;
+    if (!exact || plain.tooLong(reach) || !countBlock(plain, needles, i, blockEnd)) {
+      LineScan result;
+      if (scanBlock(plain, needles, i, blockEnd, result)) return result;
+    }
+    i = reach;
+  }
+  return scanPortable(plain, i);
+}
+
+}  // namespace gagwit
+
+#endif

@@ -1,0 +1,139 @@
+#ifndef GAGWIT_TEXT_PLAIN_SCAN_H_
+#define GAGWIT_TEXT_PLAIN_SCAN_H_
+
+// The parts of the line scan that its vector units share; only the scan's own sources include it.
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "text/line_scan.h"
+#include "text/text_lines.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define GAGWIT_X86 1
+#elif defined(__aarch64__)
+#define GAGWIT_NEON 1
+#endif
+
+namespace gagwit {
+
+inline constexpr char kCtrlZ = '\x1a';
+
+// Bits for the bytes of a 64-byte chunk: `bad` for what the line reader must see itself (NUL,
+// Ctrl-Z, an LF that no CR precedes), `first` for where a line equal to the text may begin (at
+// least the text's first byte right after a CR or an LF), `crBefore` for a CR in the byte before. When `bad` and `first` are empty, `crBefore` only
+// says whether there is one.
+struct ChunkMasks {
+  std::uint64_t bad;
+  std::uint64_t first;
+  std::uint64_t crBefore;
+};
+
+inline constexpr std::size_t kChunk = 64;
+
+// Whether `bytes` begins with `text`; byte by byte, since the texts scanned for are a few bytes
+// long and a call to memcmp would cost more than the comparison.
+inline bool sameBytes(const char* bytes, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (bytes[i] != text[i]) return false;
+  }
+  return true;
+}
+
+// One scan over a stretch of plain bytes: no NUL, no Ctrl-Z, no LF that no CR precedes. There,
+// every CR ends a line and every LF belongs to the CR before it, so a line equal to the text is
+// the text between a CR or LF (or the start) and a CR.
+class PlainScan {
+ public:
+  enum class Candidate { kNo, kCounted, kDone, kUndecided };
+
+  PlainScan(const char* bytes, std::size_t start, std::size_t end, std::string_view text, std::uint64_t most)
+      : bytes(bytes), start(start), end(end), text(text), most(most), lineStart(start), countedEnd(start), scan{start, 0} {}
+
+  // Whether the text's first byte at `at` begins a line equal to the text.
+  Candidate candidate(std::size_t at) {
+    bool startsLine = at == start || bytes[at - 1] == '\r' || bytes[at - 1] == '\n';
+    if (!startsLine) return Candidate::kNo;
+    std::size_t after = at + text.size();
+    if (after >= end) return Candidate::kUndecided;  // a line start: nothing before it is left open
+    if (bytes[after] != '\r' || !sameBytes(bytes + at, text)) return Candidate::kNo;
+    countedEnd = after + 1;
+    if (++scan.found < most) return Candidate::kCounted;
+    scan.resume = countedEnd;
+    return Candidate::kDone;
+  }
+
+  // Ends the scan at or before `stop`, at the end of the last line it handled whole.
+  LineScan finish(std::size_t stop) {
+    for (std::size_t i = std::max(stop, countedEnd); i > start; --i) {
+      if (bytes[i - 1] == '\r') {
+        scan.resume = i;
+        break;
+      }
+    }
+    return scan;
+  }
+
+  // Whether the line now being scanned has grown too long by `reach`: the scan stops before it.
+  bool tooLong(std::size_t reach) const { return reach - lineStart >= kLongestLine; }
+
+  // Takes the 64 bytes at `at`; returns whether the scan ends in them, with `result`.
+  bool chunk(std::size_t at, ChunkMasks masks, LineScan& result) {
+    if (tooLong(at + kChunk)) {
+      result = finish(lineStart);
+      return true;
+    }
+    std::uint64_t first = masks.first;
+    if (masks.bad != 0) first &= (std::uint64_t{1} << std::countr_zero(masks.bad)) - 1;
+    for (; first != 0; first &= first - 1) {
+      std::size_t candidateAt = at + static_cast<std::size_t>(std::countr_zero(first));
+      switch (candidate(candidateAt)) {
+        case Candidate::kDone: result = scan; return true;
+        case Candidate::kUndecided: result = finish(candidateAt); return true;
+        default: break;
+      }
+    }
+    if (masks.bad != 0) {
+      result = finish(at + static_cast<std::size_t>(std::countr_zero(masks.bad)));
+      return true;
+    }
+    if (masks.crBefore != 0) lineStart = at - 1;  // at or before the start of the next line
+    return false;
+  }
+
+  const char* bytes;
+  std::size_t start;
+  std::size_t end;
+  std::string_view text;
+  std::uint64_t most;
+  std::size_t lineStart;   // at or before where the line now being scanned starts
+  std::size_t countedEnd;  // right after the CR of the last line counted
+  LineScan scan;
+};
+
+// Whether the byte at `i` is one the scan handles itself: no NUL, no Ctrl-Z, no LF that no CR
+// precedes.
+inline bool plainAt(const char* bytes, std::size_t i, std::size_t start) {
+  char byte = bytes[i];
+  return byte != '\0' && byte != kCtrlZ && (byte != '\n' || (i > start && bytes[i - 1] == '\r'));
+}
+
+// Chunks between looks at whether a CR went by, which moves the start of the line being scanned.
+// The start is then known to within this many chunks, far closer than the longest line.
+inline constexpr std::size_t kChunksPerLineStart = 64;
+
+// Scans byte by byte from `from` to the end.
+LineScan scanPortable(PlainScan& plain, std::size_t from);
+
+#if defined(GAGWIT_X86)
+// Scans with AVX2 from `from`, `plain.bytes[from - 1]` being a byte of the scan already looked at;
+// the processor must have AVX2 and LZCNT.
+LineScan scanAvx2(PlainScan& plain, std::size_t from);
+#endif
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_PLAIN_SCAN_H_

@@ -11,6 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Linked statically, the programs need no ARM64 loader from the sysroot, so qemu runs them without
-# -L, which would show the sysroot in place of the machine's root folder.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# -L, which would show the sysroot in place of the machine's root folder. They are
+# position-independent, as a native release build of gagwit is.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static-pie)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

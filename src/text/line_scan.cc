@@ -112,9 +112,7 @@ LineScan scanNeon(PlainScan& plain, std::size_t from) { return scanChunks(plain,
 
 ScanUnit fastestUnit() {
 #if defined(GAGWIT_X86)
-  static const ScanUnit unit = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("lzcnt")
-                                  ? ScanUnit::kAvx2
-                                  : ScanUnit::kSse2;
+  static const ScanUnit unit = __builtin_cpu_supports("avx2") ? ScanUnit::kAvx2 : ScanUnit::kSse2;
   return unit;
 #elif defined(GAGWIT_NEON)
   return ScanUnit::kNeon;

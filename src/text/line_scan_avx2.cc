@@ -10,7 +10,7 @@
 namespace gagwit {
 namespace {
 
-#define GAGWIT_AVX2 __attribute__((target("avx2,lzcnt")))
+#define GAGWIT_AVX2 __attribute__((target("avx2")))
 
 GAGWIT_AVX2 std::uint64_t avx2Bits(__m256i low, __m256i high) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |

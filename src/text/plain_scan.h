@@ -130,7 +130,7 @@ LineScan scanPortable(PlainScan& plain, std::size_t from);
 
 #if defined(GAGWIT_X86)
 // Scans with AVX2 from `from`, `plain.bytes[from - 1]` being a byte of the scan already looked at;
-// the processor must have AVX2 and LZCNT.
+// the processor must have AVX2.
 LineScan scanAvx2(PlainScan& plain, std::size_t from);
 #endif
 

@@ -61,8 +61,8 @@ struct Avx2Lanes {
   __m256i match;
 };
 
-// Counts the exact matches in the chunks of [from, to) when none of them holds a byte that stops
-// the scan and the scan may count them all; returns false, changing nothing, otherwise.
+// Counts the exact matches in the chunks from `from` to `to` when none of them holds a byte that
+// stops the scan and the scan may count them all; returns false, changing nothing, otherwise.
 GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to) {
   __m256i counts = _mm256_setzero_si256();  // per lane: at most one match per chunk, 64 chunks
   __m256i bad = _mm256_setzero_si256();
@@ -80,12 +80,11 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
   if (plain.most - plain.scan.found <= found) return false;
   plain.scan.found += found;
   // A CR in the block (each match ends with one): the line being scanned starts in it, or later.
-  std::size_t reach = from + (to - 1 - from) / kChunk * kChunk + kChunk;
-  if (found != 0 || std::memchr(plain.bytes + from - 1, '\r', reach - from) != nullptr) {
+  if (found != 0 || std::memchr(plain.bytes + from - 1, '\r', to - from) != nullptr) {
     plain.lineStart = std::max(plain.lineStart, from - 1);
   }
   // The end of the last line counted, from the last chunk back.
-  for (std::size_t i = from + (to - 1 - from) / kChunk * kChunk; found != 0; i -= kChunk) {
+  for (std::size_t i = to - kChunk; found != 0; i -= kChunk) {
     std::uint64_t matches = avx2Bits(Avx2Lanes(plain.bytes + i, needles).match,
                                      Avx2Lanes(plain.bytes + i + 32, needles).match);
     if (matches != 0) {
@@ -96,8 +95,8 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
   return true;
 }
 
-// Scans chunk by chunk, handing each one that holds a match or a byte that stops the scan to
-// PlainScan::chunk; returns whether the scan ends in [from, to), with `result`.
+// Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte
+// that stops the scan to PlainScan::chunk; returns whether the scan ends in them, with `result`.
 GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to,
                            LineScan& result) {
   __m256i crSeen = _mm256_setzero_si256();
@@ -130,13 +129,13 @@ GAGWIT_AVX2 LineScan scanAvx2(PlainScan& plain, std::size_t from) {
   std::size_t i = from;
   // Every byte a chunk's matches look at lies before the end.
   while (i + kChunk + needles.length <= plain.end) {
-    std::size_t blockEnd = std::min(plain.end - kChunk - needles.length + 1, i + kChunksPerLineStart * kChunk);
-    std::size_t reach = i + (blockEnd - i + kChunk - 1) / kChunk * kChunk;
-    if (!exact || plain.tooLong(reach) || !countBlock(plain, needles, i, blockEnd)) {
+    std::size_t chunks = std::min((plain.end - needles.length - i) / kChunk, kChunksPerLineStart);
+    std::size_t blockEnd = i + chunks * kChunk;
+    if (!exact || plain.tooLong(blockEnd) || !countBlock(plain, needles, i, blockEnd)) {
       LineScan result;
       if (scanBlock(plain, needles, i, blockEnd, result)) return result;
     }
-    i = reach;
+    i = blockEnd;
   }
   return scanPortable(plain, i);
 }

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   gagwit::ConsoleStream out(std::cout, false);
   gagwit::ConsoleStream err(std::cerr, false);
   gagwit::ConsoleScreen screen(out, err);
-  return gagwit::runGagwit(tail, screen, [](std::uint64_t separators) { return separators - 1; },
-                           gagwit::systemFileOperations());
+  return gagwit::runGagwit(
+      tail, screen, [](std::uint64_t separators) { return separators - 1; },
+      gagwit::systemFileOperations());
 }

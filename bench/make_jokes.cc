@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
   const std::uint64_t target = std::strtoull(argv[1], nullptr, 10);
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) return 1;
-  static const char* const kWords[] = {"modem", "sysop", "caller", "door", "game", "baud",
-                                       "carrier", "floppy", "ANSI", "message", "base", "node",
-                                       "why", "did", "the", "a", "cross", "road", "because",
-                                       "it", "was", "busy", "line", "never", "again", "bulletin"};
+  static const char* const kWords[] = {
+      "modem",   "sysop", "caller", "door", "game", "baud",  "carrier", "floppy",  "ANSI",
+      "message", "base",  "node",   "why",  "did",  "the",   "a",       "cross",   "road",
+      "because", "it",    "was",    "busy", "line", "never", "again",   "bulletin"};
   std::mt19937_64 random(20261222);
   std::string chunk = "A joke collection made for measuring, not for reading.\r\n***\r\n";
   std::uint64_t written = 0;

@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gagwit::testing::ModelLines expected = gagwit::testing::modelLines(file);
   gagwit::testing::ModelLines read = gagwit::testing::readerLines(file, chunk);
   if (read.lines != expected.lines || read.tooLong != expected.tooLong) std::abort();
-  if (gagwit::testing::skippedCount(file, "***", chunk) != gagwit::testing::modelCount(file, "***")) std::abort();
+  if (gagwit::testing::skippedCount(file, "***", chunk) != gagwit::testing::modelCount(file, "***"))
+    std::abort();
   bool skipped = false;
   bool modelled = false;
-  std::string after = gagwit::testing::lineAfterSkipping(file, "***", 1 + data[0] % 3, chunk, skipped);
-  std::string expectedAfter = gagwit::testing::modelLineAfter(file, "***", 1 + data[0] % 3, modelled);
+  std::string after =
+      gagwit::testing::lineAfterSkipping(file, "***", 1 + data[0] % 3, chunk, skipped);
+  std::string expectedAfter =
+      gagwit::testing::modelLineAfter(file, "***", 1 + data[0] % 3, modelled);
   if (skipped != modelled || after != expectedAfter) std::abort();
   return 0;
 }

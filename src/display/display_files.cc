@@ -15,12 +15,12 @@ constexpr std::string_view kSpaceLine = " ";
 DisplayFilePair::DisplayFilePair(TextLineWriter plain, TextLineWriter colour)
     : plain_(std::move(plain)), colour_(std::move(colour)) {}
 
-DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement,
-                                 TextLineWriter plain, TextLineWriter colour)
+DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement, TextLineWriter plain,
+                                 TextLineWriter colour)
     : replacement_(std::move(replacement)), plain_(std::move(plain)), colour_(std::move(colour)) {}
 
-DisplayFilePair DisplayFilePair::create(const std::string& plainFile,
-                                        const std::string& colourFile, FileOperations& files) {
+DisplayFilePair DisplayFilePair::create(const std::string& plainFile, const std::string& colourFile,
+                                        FileOperations& files) {
   auto replacement = std::make_unique<ReplacementSet>(files);
   TextLineWriter plain(replacement->add(plainFile));
   TextLineWriter colour(replacement->add(colourFile));

@@ -6,10 +6,9 @@
 // one line that resets the colours.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <memory>
 
 #include "text/file_operations.h"
 #include "text/joke_config.h"

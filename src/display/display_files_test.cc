@@ -42,7 +42,8 @@ TEST_F(DisplayFilesTest, EmptyJokeWithUnknownColours) {
   TextLineReader reader(std::make_unique<StringSource>("head\r\n***\r\n***\r\n"), "d");
   writeDisplayFiles(config, reader, pair, 1);
   pair.close();
-  const std::string expected = "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\n \r\n \r\n \r\n@MORE@\r\n";
+  const std::string expected =
+      "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\n \r\n \r\n \r\n@MORE@\r\n";
   EXPECT_EQ(plain, expected);
   EXPECT_EQ(colour, expected + "\x1b[0m\r\n");
 }
@@ -53,9 +54,12 @@ TEST_F(DisplayFilesTest, WritesTheJokeAsked) {
   TextLineReader reader(std::make_unique<StringSource>(data), "d");
   writeDisplayFiles(config, reader, pair, 2);
   pair.close();
-  EXPECT_EQ(plain, "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\ntwo\r\n2b\r\n \r\n \r\n \r\n@MORE@\r\n");
-  EXPECT_EQ(colour, "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mT\r\n \r\n \r\n"
-                    "\x1b[0;33;40mtwo\r\n\x1b[0;33;40m2b\r\n \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+  EXPECT_EQ(
+      plain,
+      "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\ntwo\r\n2b\r\n \r\n \r\n \r\n@MORE@\r\n");
+  EXPECT_EQ(colour,
+            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mT\r\n \r\n \r\n"
+            "\x1b[0;33;40mtwo\r\n\x1b[0;33;40m2b\r\n \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
 }
 
 }  // namespace

@@ -7,18 +7,24 @@ constexpr std::size_t kScreenWidth = 80;
 
 constexpr std::string_view kVersionLine = "Gagwit Version 2.0 by Zelvane";
 constexpr std::string_view kTitleLine = "Zelvane's Joke of the Day";
-constexpr std::string_view kNoticeLine = "(C) 2026 The Gagwit developers. Free to use, copy and share.";
+constexpr std::string_view kNoticeLine =
+    "(C) 2026 The Gagwit developers. Free to use, copy and share.";
 
 // SGR 0 and cursor up one line: with the line end after them the cursor ends where it was.
 constexpr std::string_view kResetBytes = "\x1b[0m\x1b[1A";
 
 std::string_view terminalCode(ConsoleColour colour) {
   switch (colour) {
-    case ConsoleColour::kLightGrey: return "\x1b[0;37;40m";
-    case ConsoleColour::kLightBlue: return "\x1b[1;34;40m";
-    case ConsoleColour::kLightGreen: return "\x1b[1;32;40m";
-    case ConsoleColour::kYellow: return "\x1b[1;33;40m";
-    case ConsoleColour::kWhite: return "\x1b[1;37;40m";
+    case ConsoleColour::kLightGrey:
+      return "\x1b[0;37;40m";
+    case ConsoleColour::kLightBlue:
+      return "\x1b[1;34;40m";
+    case ConsoleColour::kLightGreen:
+      return "\x1b[1;32;40m";
+    case ConsoleColour::kYellow:
+      return "\x1b[1;33;40m";
+    case ConsoleColour::kWhite:
+      return "\x1b[1;37;40m";
   }
   return {};
 }
@@ -26,15 +32,21 @@ std::string_view terminalCode(ConsoleColour colour) {
 std::string_view runFailureText(RunFailure::Kind kind) {
   using Kind = RunFailure::Kind;
   switch (kind) {
-    case Kind::kEndOfFile: return "Joke Data file ended inside the joke! - ";
+    case Kind::kEndOfFile:
+      return "Joke Data file ended inside the joke! - ";
     case Kind::kOpenFailed:
     case Kind::kReadFailed:
-    case Kind::kLineTooLong: return "Cannot read Joke Data file! - ";
+    case Kind::kLineTooLong:
+      return "Cannot read Joke Data file! - ";
     case Kind::kCreateFailed:
-    case Kind::kWriteFailed: return "Cannot write Display file! - ";
-    case Kind::kNoJokes: return "No Jokes in data file! - ";
-    case Kind::kSameDisplayFile: return "Display files are the same file! - ";
-    case Kind::kDisplayIsInput: return "Display file is an input file! - ";
+    case Kind::kWriteFailed:
+      return "Cannot write Display file! - ";
+    case Kind::kNoJokes:
+      return "No Jokes in data file! - ";
+    case Kind::kSameDisplayFile:
+      return "Display files are the same file! - ";
+    case Kind::kDisplayIsInput:
+      return "Display file is an input file! - ";
   }
   return {};
 }

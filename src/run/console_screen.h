@@ -13,7 +13,13 @@
 namespace gagwit {
 
 // Colours of the PC text palette that the screens use.
-enum class ConsoleColour { kLightGrey = 7, kLightBlue = 9, kLightGreen = 10, kYellow = 14, kWhite = 15 };
+enum class ConsoleColour {
+  kLightGrey = 7,
+  kLightBlue = 9,
+  kLightGreen = 10,
+  kYellow = 14,
+  kWhite = 15
+};
 
 // One console stream with the column of its cursor on an 80-column screen. Colour changes,
 // clearing and other control bytes reach the stream only when `escapes` allows them (a terminal

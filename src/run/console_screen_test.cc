@@ -30,8 +30,9 @@ class ConsoleScreenTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(ConsoleScreenTest, Banner) {
   screen.showBanner();
-  EXPECT_EQ(outText.str(), ifTerminal(kBlue) + "Gagwit Version 2.0 by Zelvane\n" + ifTerminal(kWhite) +
-                               "Zelvane's Joke of the Day\n" + kNotice + "\n" + ifTerminal(kGrey));
+  EXPECT_EQ(outText.str(), ifTerminal(kBlue) + "Gagwit Version 2.0 by Zelvane\n" +
+                               ifTerminal(kWhite) + "Zelvane's Joke of the Day\n" + kNotice + "\n" +
+                               ifTerminal(kGrey));
   EXPECT_EQ(errText.str(), "");
 }
 
@@ -39,9 +40,9 @@ TEST_P(ConsoleScreenTest, UsageScreen) {
   screen.showUsage();
   EXPECT_EQ(outText.str(), ifTerminal("\x1b[2J\x1b[H") + "\n" + ifTerminal(kBlue) +
                                "Gagwit Version 2.0 by Zelvane\n" + ifTerminal(kWhite) +
-                               "Zelvane's Joke of the Day\n" + kNotice + "\n\n" + ifTerminal(kGreen) +
-                               "Usage: " + ifTerminal(kYellow) + "GAGWIT filename\n\n" +
-                               ifTerminal(kBlue) +
+                               "Zelvane's Joke of the Day\n" + kNotice + "\n\n" +
+                               ifTerminal(kGreen) + "Usage: " + ifTerminal(kYellow) +
+                               "GAGWIT filename\n\n" + ifTerminal(kBlue) +
                                "Where filename is the name of the configuration file.\n");
 }
 
@@ -62,7 +63,8 @@ TEST_P(ConsoleScreenTest, ANameThatDoesNotFitStartsOnTheNextLine) {
   screen.showConfigFailure(fits);
   screen.showConfigFailure(tooLong);
   screen.showConfigFailure(std::string(200, 'L'));
-  screen.showConfigFailure("SHORT");  // the long name left the cursor mid-line; the message ended it
+  screen.showConfigFailure(
+      "SHORT");  // the long name left the cursor mid-line; the message ended it
   EXPECT_EQ(errText.str(), "File Not Found! - " + fits + "\nFile Not Found! - \n" + tooLong +
                                "\nFile Not Found! - \n" + std::string(200, 'L') +
                                "\nFile Not Found! - SHORT\n");
@@ -70,7 +72,7 @@ TEST_P(ConsoleScreenTest, ANameThatDoesNotFitStartsOnTheNextLine) {
 
 TEST_P(ConsoleScreenTest, TextThatDoesNotFitAfterOtherTextWraps) {
   out.text(std::string(70, 'a'));
-  out.text("0123456789");          // exactly fills the line
+  out.text("0123456789");  // exactly fills the line
   out.text("b");
   out.text(std::string(79, 'c'));  // exactly fills the rest of the line
   out.text("d");

@@ -35,7 +35,8 @@ std::string crlf(const std::vector<std::string>& lines) {
 
 // The plain bulletin of title "Joke" around `joke` (lines with their CR LF).
 std::string plainBulletin(const std::string& joke) {
-  return "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nJoke\r\n \r\n \r\n" + joke + " \r\n \r\n \r\n@MORE@\r\n";
+  return "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nJoke\r\n \r\n \r\n" + joke +
+         " \r\n \r\n \r\n@MORE@\r\n";
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -90,9 +91,8 @@ TEST_F(EndToEndTest, EachRunShowsOneWholeJoke) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(run().status, 0);
     std::string plain = readFile(dir / "joke.txt");
-    auto shown = std::find_if(jokes.begin(), jokes.end(), [&](const auto& joke) {
-      return plain == plainBulletin(crlf(joke));
-    });
+    auto shown = std::find_if(jokes.begin(), jokes.end(),
+                              [&](const auto& joke) { return plain == plainBulletin(crlf(joke)); });
     ASSERT_NE(shown, jokes.end()) << plain;
     std::string colourJoke;
     for (const std::string& line : *shown) colourJoke += "\x1b[1;33;40m" + line + "\r\n";
@@ -158,7 +158,8 @@ TEST_F(EndToEndTest, JokeDataFileNotFound) {
 TEST_F(EndToEndTest, FewerThanTwoSeparatorsTouchNoDisplayFile) {
   writeConfig();
   writeEarlierBulletins();
-  for (const std::string& data : {std::string(), crlf({"a joke with no frame"}), crlf({"***", "half"})}) {
+  for (const std::string& data :
+       {std::string(), crlf({"a joke with no frame"}), crlf({"***", "half"})}) {
     writeFile(dir / "jokes.dat", data);
     RunResult result = run();
     EXPECT_EQ(result.status, 1);
@@ -175,7 +176,8 @@ TEST_F(EndToEndTest, FewerThanTwoSeparatorsTouchNoDisplayFile) {
 
 TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
   testing::makeFolder(dir / "Bbs");
-  writeFile(dir / "Bbs/Gagwit.Cfg", crlf({"Joke", "BBS/JOKES.DAT", "grey", "grey", "bbs/New.Ans", "BBS/JOKE.TXT"}));
+  writeFile(dir / "Bbs/Gagwit.Cfg",
+            crlf({"Joke", "BBS/JOKES.DAT", "grey", "grey", "bbs/New.Ans", "BBS/JOKE.TXT"}));
   writeFile(dir / "Bbs/Jokes.dat", crlf({"***", "one", "***"}));
   writeFile(dir / "Bbs/joke.txt", kEarlierPlain);
   RunResult result = run({"bbs/gagwit.cfg"});
@@ -205,9 +207,11 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
       {"joke.ans", "jokes.dat", "Display file is an input file! - jokes.dat\n"},
       {"joke.ans", "hard.dat", "Display file is an input file! - hard.dat\n"},
       {"JOKES.DAT", "joke.txt",
-       std::string("Display file is an input file! - ") + (asWritten ? "JOKES.DAT" : "jokes.dat") + "\n"},
+       std::string("Display file is an input file! - ") + (asWritten ? "JOKES.DAT" : "jokes.dat") +
+           "\n"},
       {"GAGWIT.CFG", "joke.txt",
-       std::string("Display file is an input file! - ") + (asWritten ? "GAGWIT.CFG" : "gagwit.cfg") + "\n"},
+       std::string("Display file is an input file! - ") +
+           (asWritten ? "GAGWIT.CFG" : "gagwit.cfg") + "\n"},
   };
   if (asWritten) {
     cases.push_back({"same.txt", "SAME.TXT", "Display files are the same file! - SAME.TXT\n"});
@@ -241,8 +245,9 @@ TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Cannot write Display file! - " + std::string(colour) + "\n");
     EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
-    EXPECT_EQ(testing::listFolder(dir.path()),
-              (std::vector<std::string>{"folder", "gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
+    EXPECT_EQ(
+        testing::listFolder(dir.path()),
+        (std::vector<std::string>{"folder", "gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
   }
   writeConfig("jokes.dat", "joke.ans", "missing/joke.txt");
   RunResult result = run();

@@ -1,5 +1,3 @@
-#include "run/process_platform.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "run/process_platform.h"
 
 namespace gagwit {
 
@@ -23,7 +23,8 @@ void prepareProcess() {
 bool consoleTakesEscapes(int fd) {
   const char* noColor = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  bool refused = (noColor != nullptr && *noColor != '\0') || (term != nullptr && std::strcmp(term, "dumb") == 0);
+  bool refused = (noColor != nullptr && *noColor != '\0') ||
+                 (term != nullptr && std::strcmp(term, "dumb") == 0);
   return !refused && ::isatty(fd) == 1;
 }
 

@@ -53,7 +53,8 @@ void prepareProcess() {
 bool consoleTakesEscapes(int fd) {
   const char* noColor = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
-  if ((noColor != nullptr && *noColor != '\0') || (term != nullptr && std::strcmp(term, "dumb") == 0)) {
+  if ((noColor != nullptr && *noColor != '\0') ||
+      (term != nullptr && std::strcmp(term, "dumb") == 0)) {
     return false;
   }
   HANDLE console = standardHandle(fd);
@@ -72,8 +73,8 @@ bool consoleTakesEscapes(int fd) {
 std::uint64_t centisecondsSinceMidnight() {
   SYSTEMTIME now;
   ::GetLocalTime(&now);
-  std::uint64_t seconds = std::uint64_t{now.wHour} * 3600 + std::uint64_t{now.wMinute} * 60 +
-                          now.wSecond % 60;
+  std::uint64_t seconds =
+      std::uint64_t{now.wHour} * 3600 + std::uint64_t{now.wMinute} * 60 + now.wSecond % 60;
   return seconds * 100 + now.wMilliseconds / 10;
 }
 

@@ -29,7 +29,8 @@ using testing::writeFile;
 const std::string kEarlierPlain = "earlier plain\r\n";
 const std::string kEarlierColour = "earlier colour\r\n";
 
-std::string configFor(const std::string& data, const std::string& colour, const std::string& plain) {
+std::string configFor(const std::string& data, const std::string& colour,
+                      const std::string& plain) {
   return "Joke\r\n" + data + "\r\nyellow\r\ngrey\r\n" + colour + "\r\n" + plain + "\r\n";
 }
 

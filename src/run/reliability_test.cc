@@ -33,7 +33,8 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-std::string configFor(const std::string& data, const std::string& colour, const std::string& plain) {
+std::string configFor(const std::string& data, const std::string& colour,
+                      const std::string& plain) {
   return "Joke\r\n" + data + "\r\nyellow\r\ngrey\r\n" + colour + "\r\n" + plain + "\r\n";
 }
 
@@ -49,7 +50,8 @@ TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
   TempDir dir;
   std::string jokes = "***\r\n";
   for (int i = 0; i < 200; ++i) {
-    for (int line = 0; line < 50; ++line) jokes += "Joke " + std::to_string(i) + ", line " + std::to_string(line) + "\r\n";
+    for (int line = 0; line < 50; ++line)
+      jokes += "Joke " + std::to_string(i) + ", line " + std::to_string(line) + "\r\n";
     jokes += "***\r\n";
   }
   writeFile(dir / "jokes.dat", jokes);
@@ -88,18 +90,22 @@ TEST(ReliabilityTest, HostileDataFilesEndClearlyInLittleMemory) {
   struct Case {
     const char* comment;
     std::function<std::string()> data;  // made when needed, so that the test itself stays small
-    int status;         // 0, 1, or -1 for either
-    std::string err;    // checked when not empty
-    std::string shown;  // in the plain file, when not empty
+    int status;                         // 0, 1, or -1 for either
+    std::string err;                    // checked when not empty
+    std::string shown;                  // in the plain file, when not empty
   } cases[] = {
       {"binary noise", [] { return noise(4 << 20); }, -1, "", ""},
       {"NUL bytes only", [] { return std::string(1 << 20, '\0'); }, 1, noJokes, ""},
       {"100 MB without a CR", [] { return std::string(100 << 20, 'n'); }, 1, noJokes, ""},
-      {"a line of 32766 bytes", [&] { return "***\r\n" + line32766 + "\r\n***\r\n"; }, 0, "", line32766},
-      {"a line of 32767 bytes", [&] { return "***\r\n" + line32766 + "x\r\n***\r\n"; }, 1, noJokes, ""},
-      {"a line of 32768 bytes", [&] { return "***\r\n" + line32766 + "xx\r\n***\r\n"; }, 1, noJokes, ""},
+      {"a line of 32766 bytes", [&] { return "***\r\n" + line32766 + "\r\n***\r\n"; }, 0, "",
+       line32766},
+      {"a line of 32767 bytes", [&] { return "***\r\n" + line32766 + "x\r\n***\r\n"; }, 1, noJokes,
+       ""},
+      {"a line of 32768 bytes", [&] { return "***\r\n" + line32766 + "xx\r\n***\r\n"; }, 1, noJokes,
+       ""},
       {"a line too long ends the count",
-       [&] { return "***\r\nA\r\n***\r\n" + line32766 + "x\r\n***\r\nB\r\n***\r\n"; }, 0, "", "\r\nA\r\n"},
+       [&] { return "***\r\nA\r\n***\r\n" + line32766 + "x\r\n***\r\nB\r\n***\r\n"; }, 0, "",
+       "\r\nA\r\n"},
       {"a million separators", [] { return manySeparators(1'000'000); }, 0, "", ""},
       {"Ctrl-Z first", [] { return "\x1a***\r\nA\r\n***\r\n"; }, 1, noJokes, ""},
   };

@@ -9,8 +9,8 @@
 #include "jokes/joke_selection.h"
 #include "run/argument_text.h"
 #include "run/process_platform.h"
-#include "text/joke_config.h"
 #include "text/file_system.h"
+#include "text/joke_config.h"
 #include "text/run_failure.h"
 #include "text/text_lines.h"
 

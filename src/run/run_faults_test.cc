@@ -48,7 +48,8 @@ class RunFaultsTest : public ::testing::Test {
     ConsoleStream outStream(out, false);
     ConsoleStream errStream(err, false);
     ConsoleScreen screen(outStream, errStream);
-    return runGagwit(dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, files);
+    return runGagwit(
+        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, files);
   }
 
   TempDir dir;

@@ -1,5 +1,5 @@
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <atomic>
 #include <map>
@@ -17,7 +17,8 @@ namespace {
 
 // `argument` quoted so that the C runtime's parser gives it back unchanged.
 std::string quoted(const std::string& argument) {
-  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos)
+    return argument;
   std::string text = "\"";
   std::size_t backslashes = 0;
   for (char c : argument) {
@@ -43,7 +44,8 @@ std::string commandLine(const std::vector<std::string>& arguments) {
 }
 
 HANDLE inheritable(HANDLE handle) {
-  if (handle != INVALID_HANDLE_VALUE) ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  if (handle != INVALID_HANDLE_VALUE)
+    ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
   return handle;
 }
 
@@ -166,7 +168,8 @@ std::string readFile(const std::string& path) {
   std::string bytes;
   char buffer[4096];
   DWORD count = 0;
-  while (::ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) bytes.append(buffer, count);
+  while (::ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0)
+    bytes.append(buffer, count);
   ::CloseHandle(file);
   return bytes;
 }

@@ -24,7 +24,8 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes all of `bytes`, or throws RunFailure (kWriteFailed).
   virtual void write(std::string_view bytes) = 0;
-  // Makes the written bytes final and releases the sink; a failure throws RunFailure (kWriteFailed).
+  // Makes the written bytes final and releases the sink; a failure throws RunFailure
+  // (kWriteFailed).
   virtual void close() = 0;
 };
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "text/file_operations.h"
 

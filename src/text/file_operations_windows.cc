@@ -116,7 +116,8 @@ int FileOperations::close(int fd) { return ::_close(fd); }
 
 int FileOperations::rename(const std::string& from, const std::string& to) {
   return result(retried([&] {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    return ::MoveFileExA(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   }));
 }
 

@@ -1,5 +1,3 @@
-#include "text/file_system.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/file_system.h"
 #include "text/run_failure.h"
 
 namespace gagwit {
@@ -33,7 +32,8 @@ bool entryExists(const std::string& path) {
 
 // The entry of `directory` that matches `component` when case is ignored; of several, the first
 // in byte order.
-std::optional<std::string> findIgnoringCase(const std::string& directory, std::string_view component) {
+std::optional<std::string> findIgnoringCase(const std::string& directory,
+                                            std::string_view component) {
   DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
   if (listing == nullptr) return std::nullopt;
   std::optional<std::string> best;
@@ -49,7 +49,8 @@ std::optional<std::string> findIgnoringCase(const std::string& directory, std::s
 
 class FdSource : public ByteSource {
  public:
-  FdSource(int fd, std::string name, std::size_t size) : fd_(fd), name_(std::move(name)), size_(size) {}
+  FdSource(int fd, std::string name, std::size_t size)
+      : fd_(fd), name_(std::move(name)), size_(size) {}
   ~FdSource() override { ::close(fd_); }
   FdSource(const FdSource&) = delete;
   FdSource& operator=(const FdSource&) = delete;
@@ -107,7 +108,8 @@ std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind) {
   if (fd < 0) throw fail();
   struct stat info;
   bool known = ::fstat(fd, &info) == 0;
-  auto source = std::make_unique<FdSource>(fd, name, known && S_ISREG(info.st_mode) ? info.st_size : 0);
+  auto source =
+      std::make_unique<FdSource>(fd, name, known && S_ISREG(info.st_mode) ? info.st_size : 0);
   if (!known || S_ISDIR(info.st_mode)) throw fail();
   if (kind == InputKind::kRegularFile && !S_ISREG(info.st_mode)) throw fail();
   int flags = ::fcntl(fd, F_GETFL);

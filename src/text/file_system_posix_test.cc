@@ -1,5 +1,3 @@
-#include "text/file_system.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "run/test_process.h"
+#include "text/file_system.h"
 
 namespace gagwit {
 namespace {
@@ -42,14 +41,14 @@ TEST_F(FileSystemPosixTest, ResolveNameFindsEntriesInAnyCase) {
       {"SUB/INNER/JOKES.DAT", "sub/Inner/Jokes.Dat"},  // every component folded
       {"sub/A.TXT", "sub/A.TXT"},                      // an exact match wins
       {"sub/a.txt", "sub/a.txt"},
-      {"SUB/a.TXT", "sub/A.TXT"},                      // of two folded matches the first in byte order
+      {"SUB/a.TXT", "sub/A.TXT"},  // of two folded matches the first in byte order
       {"SUB/B.TXT", "sub/b.txt"},
-      {"SUB/NEW.TXT", "sub/NEW.TXT"},                  // a new file keeps its name
-      {"MISSING/B.TXT", "MISSING/B.TXT"},              // nothing below a missing folder is looked up
+      {"SUB/NEW.TXT", "sub/NEW.TXT"},      // a new file keeps its name
+      {"MISSING/B.TXT", "MISSING/B.TXT"},  // nothing below a missing folder is looked up
       {"SUB/./INNER//JOKES.DAT", "sub/./Inner//Jokes.Dat"},
       {"SUB/INNER/../B.TXT", "sub/Inner/../b.txt"},
       {"SUB/INNER/", "sub/Inner/"},
-      {"SUB/B.TXT ", "sub/B.TXT "},                    // a trailing space is part of the name
+      {"SUB/B.TXT ", "sub/B.TXT "},  // a trailing space is part of the name
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -82,8 +81,8 @@ TEST(FileSystemPosixNamesTest, FolderOfKeepsTheLastSlash) {
     const char* path;
     const char* folder;
   } cases[] = {
-      {"joke.txt", ""}, {"bbs/joke.txt", "bbs/"}, {"/joke.txt", "/"},
-      {"a/b/", "a/b/"}, {"a\\b", ""}, {"C:joke.txt", ""},
+      {"joke.txt", ""}, {"bbs/joke.txt", "bbs/"}, {"/joke.txt", "/"}, {"a/b/", "a/b/"},
+      {"a\\b", ""},     {"C:joke.txt", ""},
   };
   for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
 }

@@ -1,12 +1,13 @@
 // Opening inputs, on every system.
 
+#include "text/file_system.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "run/test_process.h"
-#include "text/file_system.h"
 #include "text/run_failure.h"
 
 namespace gagwit {
@@ -34,7 +35,8 @@ TEST(FileSystemTest, OpenInputRefusesWhatCannotBeReadAsAsked) {
   };
   if (testing::makeFifo(dir / "fifo")) {
     cases.push_back({dir / "fifo", InputKind::kRegularFile, false});
-    cases.push_back({dir / "fifo", InputKind::kAnyFile, true});  // opened without waiting for a writer
+    cases.push_back(
+        {dir / "fifo", InputKind::kAnyFile, true});  // opened without waiting for a writer
   }
   if (testing::namesIgnoreCase()) {
     cases.push_back({dir / "SUB\\B.TXT", InputKind::kRegularFile, true});

@@ -77,7 +77,8 @@ std::unique_ptr<ByteSource> openInput(const std::string& name, InputKind kind) {
   bool regular = ::GetFileType(handle) == FILE_TYPE_DISK && !isFolder(handle);
   LARGE_INTEGER size{};
   if (!regular || !::GetFileSizeEx(handle, &size)) size.QuadPart = 0;
-  auto source = std::make_unique<HandleSource>(handle, name, static_cast<std::size_t>(size.QuadPart));
+  auto source =
+      std::make_unique<HandleSource>(handle, name, static_cast<std::size_t>(size.QuadPart));
   if (kind == InputKind::kRegularFile && !regular) throw fail();
   return source;
 }

@@ -44,7 +44,8 @@ TEST_F(FileSystemWindowsTest, IdentityCoversSpellingsAndLinks) {
   EXPECT_FALSE(fresh.exists);
   EXPECT_EQ(identifyFile(dir / "SUB\\NEW.TXT"), fresh);
   EXPECT_EQ(identifyFile(dir / "sub/./New.Txt"), fresh);
-  EXPECT_EQ(identifyFile(dir / "sub/new.txt. ."), fresh);  // Windows drops a name's final dots and spaces
+  EXPECT_EQ(identifyFile(dir / "sub/new.txt. ."),
+            fresh);  // Windows drops a name's final dots and spaces
   EXPECT_NE(identifyFile(dir / "new.txt"), fresh);
   EXPECT_EQ(identifyFile("nul"), identifyFile("NUL"));
 }
@@ -54,8 +55,12 @@ TEST(FileSystemWindowsNamesTest, FolderOfTakesEitherSeparatorAndADrive) {
     const char* path;
     const char* folder;
   } cases[] = {
-      {"joke.txt", ""},           {"bbs/joke.txt", "bbs/"},    {"bbs\\joke.txt", "bbs\\"},
-      {"C:joke.txt", "C:"},       {"C:\\joke.txt", "C:\\"},    {"a\\b/c", "a\\b/"},
+      {"joke.txt", ""},
+      {"bbs/joke.txt", "bbs/"},
+      {"bbs\\joke.txt", "bbs\\"},
+      {"C:joke.txt", "C:"},
+      {"C:\\joke.txt", "C:\\"},
+      {"a\\b/c", "a\\b/"},
       {"\\\\server\\share\\x", "\\\\server\\share\\"},
   };
   for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;

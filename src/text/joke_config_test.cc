@@ -41,7 +41,8 @@ TEST(JokeConfigTest, LinesAfterTheSixthAreNotRead) {
 }
 
 TEST(JokeConfigTest, FewerThanSixLinesFail) {
-  for (const char* bytes : {"", "t\r\nd\r\nx\r\ny\r\nc\r\n", "t\r\nd\r\nx\r\ny\r\nc\r\n\x1ap\r\n"}) {
+  for (const char* bytes :
+       {"", "t\r\nd\r\nx\r\ny\r\nc\r\n", "t\r\nd\r\nx\r\ny\r\nc\r\n\x1ap\r\n"}) {
     SCOPED_TRACE(bytes);
     try {
       configFrom(bytes);

@@ -58,7 +58,8 @@ inline std::uint64_t modelCount(std::string_view file, std::string_view text) {
 }
 
 // What TextLineReader::skipLines finds in all of `file`, read `chunk` bytes at a time.
-inline std::uint64_t skippedCount(const std::string& file, std::string_view text, std::size_t chunk) {
+inline std::uint64_t skippedCount(const std::string& file, std::string_view text,
+                                  std::size_t chunk) {
   TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
   std::uint64_t found = 0;
   try {
@@ -70,8 +71,8 @@ inline std::uint64_t skippedCount(const std::string& file, std::string_view text
 
 // The line after the `nth` line equal to `text`, by skipLines and then readLine; empty with
 // `found` false when there is none.
-inline std::string lineAfterSkipping(const std::string& file, std::string_view text, std::uint64_t nth,
-                                     std::size_t chunk, bool& found) {
+inline std::string lineAfterSkipping(const std::string& file, std::string_view text,
+                                     std::uint64_t nth, std::size_t chunk, bool& found) {
   TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
   std::uint64_t passed = 0;
   try {

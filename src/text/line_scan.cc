@@ -17,9 +17,12 @@ LineScan scanPortable(PlainScan& plain, std::size_t from) {
     if (plain.bytes[i] == '\r') plain.lineStart = i + 1;
     if (plain.bytes[i] != plain.text.front()) continue;
     switch (plain.candidate(i)) {
-      case PlainScan::Candidate::kDone: return plain.scan;
-      case PlainScan::Candidate::kUndecided: return plain.finish(i);
-      default: break;
+      case PlainScan::Candidate::kDone:
+        return plain.scan;
+      case PlainScan::Candidate::kUndecided:
+        return plain.finish(i);
+      default:
+        break;
     }
   }
   return plain.finish(plain.end);
@@ -53,8 +56,11 @@ ChunkMasks sse2Masks(const char* bytes, char firstByte) {
     __m128i crBefore = _mm_cmpeq_epi8(before, cr);
     __m128i lineEndBefore = _mm_or_si128(crBefore, _mm_cmpeq_epi8(before, lf));
     __m128i loneLf = _mm_andnot_si128(crBefore, _mm_cmpeq_epi8(here, lf));
-    __m128i bad = _mm_or_si128(loneLf, _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()), _mm_cmpeq_epi8(here, ctrlZ)));
-    auto bits = [](__m128i v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v))); };
+    __m128i bad = _mm_or_si128(loneLf, _mm_or_si128(_mm_cmpeq_epi8(here, _mm_setzero_si128()),
+                                                    _mm_cmpeq_epi8(here, ctrlZ)));
+    auto bits = [](__m128i v) {
+      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)));
+    };
     masks.bad |= bits(bad) << (16 * part);
     masks.first |= bits(_mm_and_si128(_mm_cmpeq_epi8(here, first), lineEndBefore)) << (16 * part);
     masks.crBefore |= bits(crBefore) << (16 * part);
@@ -97,12 +103,16 @@ ChunkMasks neonMasks(const char* bytes, char firstByte) {
     uint8x16_t lineEndBefore = vorrq_u8(crBefore[part], vceqq_u8(before, lf));
     firstHere[part] = vandq_u8(vceqq_u8(here, first), lineEndBefore);
   }
-  uint8x16_t notable = vorrq_u8(vorrq_u8(vorrq_u8(bad[0], bad[1]), vorrq_u8(bad[2], bad[3])),
-                                vorrq_u8(vorrq_u8(firstHere[0], firstHere[1]), vorrq_u8(firstHere[2], firstHere[3])));
-  uint8x16_t crSeen = vorrq_u8(vorrq_u8(crBefore[0], crBefore[1]), vorrq_u8(crBefore[2], crBefore[3]));
+  uint8x16_t notable = vorrq_u8(
+      vorrq_u8(vorrq_u8(bad[0], bad[1]), vorrq_u8(bad[2], bad[3])),
+      vorrq_u8(vorrq_u8(firstHere[0], firstHere[1]), vorrq_u8(firstHere[2], firstHere[3])));
+  uint8x16_t crSeen =
+      vorrq_u8(vorrq_u8(crBefore[0], crBefore[1]), vorrq_u8(crBefore[2], crBefore[3]));
   // Most chunks hold nothing but plain bytes and line ends.
-  if (vmaxvq_u8(notable) == 0) return {0, 0, vmaxvq_u8(crSeen) == 0 ? std::uint64_t{0} : std::uint64_t{1}};
-  return {neonBits(bad[0], bad[1], bad[2], bad[3]), neonBits(firstHere[0], firstHere[1], firstHere[2], firstHere[3]),
+  if (vmaxvq_u8(notable) == 0)
+    return {0, 0, vmaxvq_u8(crSeen) == 0 ? std::uint64_t{0} : std::uint64_t{1}};
+  return {neonBits(bad[0], bad[1], bad[2], bad[3]),
+          neonBits(firstHere[0], firstHere[1], firstHere[2], firstHere[3]),
           neonBits(crBefore[0], crBefore[1], crBefore[2], crBefore[3])};
 }
 
@@ -122,7 +132,8 @@ ScanUnit fastestUnit() {
 }
 
 bool scannable(std::string_view text) {
-  return !text.empty() && text.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string_view::npos;
+  return !text.empty() &&
+         text.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string_view::npos;
 }
 
 }  // namespace
@@ -145,20 +156,27 @@ LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std:
   if (!plainAt(bytes, start, start)) return {start, 0};
   if (bytes[start] == text.front()) {
     switch (plain.candidate(start)) {
-      case PlainScan::Candidate::kDone: return plain.scan;
-      case PlainScan::Candidate::kUndecided: return {start, 0};
-      default: break;
+      case PlainScan::Candidate::kDone:
+        return plain.scan;
+      case PlainScan::Candidate::kUndecided:
+        return {start, 0};
+      default:
+        break;
     }
   }
   switch (unit) {
 #if defined(GAGWIT_X86)
-    case ScanUnit::kAvx2: return scanAvx2(plain, start + 1);
-    case ScanUnit::kSse2: return scanSse2(plain, start + 1);
+    case ScanUnit::kAvx2:
+      return scanAvx2(plain, start + 1);
+    case ScanUnit::kSse2:
+      return scanSse2(plain, start + 1);
 #endif
 #if defined(GAGWIT_NEON)
-    case ScanUnit::kNeon: return scanNeon(plain, start + 1);
+    case ScanUnit::kNeon:
+      return scanNeon(plain, start + 1);
 #endif
-    default: return scanPortable(plain, start + 1);
+    default:
+      return scanPortable(plain, start + 1);
   }
 }
 

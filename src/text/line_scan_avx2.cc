@@ -51,8 +51,10 @@ struct Avx2Lanes {
     __m256i loneLf = _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(here, needles.lf));
     bad = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_setzero_si256()),
                                                   _mm256_cmpeq_epi8(here, needles.ctrlZ)));
-    __m256i starts = _mm256_and_si256(_mm256_cmpeq_epi8(here, needles.first), equal(at + 1, needles.second));
-    __m256i ends = _mm256_and_si256(equal(at + needles.length - 1, needles.last), equal(at + needles.length, needles.cr));
+    __m256i starts =
+        _mm256_and_si256(_mm256_cmpeq_epi8(here, needles.first), equal(at + 1, needles.second));
+    __m256i ends = _mm256_and_si256(equal(at + needles.length - 1, needles.last),
+                                    equal(at + needles.length, needles.cr));
     match = _mm256_and_si256(_mm256_and_si256(lineEndBefore, starts), ends);
   }
 
@@ -63,7 +65,8 @@ struct Avx2Lanes {
 
 // Counts the exact matches in the chunks from `from` to `to` when none of them holds a byte that
 // stops the scan and the scan may count them all; returns false, changing nothing, otherwise.
-GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to) {
+GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from,
+                            std::size_t to) {
   __m256i counts = _mm256_setzero_si256();  // per lane: at most one match per chunk, 64 chunks
   __m256i bad = _mm256_setzero_si256();
   for (std::size_t i = from; i < to; i += kChunk) {
@@ -75,8 +78,9 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
   }
   if (!_mm256_testz_si256(bad, bad)) return false;
   __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
-  auto found = static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                          _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+  auto found =
+      static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
   if (plain.most - plain.scan.found <= found) return false;
   plain.scan.found += found;
   // A CR in the block (each match ends with one): the line being scanned starts in it, or later.
@@ -88,7 +92,8 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
     std::uint64_t matches = avx2Bits(Avx2Lanes(plain.bytes + i, needles).match,
                                      Avx2Lanes(plain.bytes + i + 32, needles).match);
     if (matches != 0) {
-      plain.countedEnd = i + kChunk + needles.length - static_cast<std::size_t>(std::countl_zero(matches));
+      plain.countedEnd =
+          i + kChunk + needles.length - static_cast<std::size_t>(std::countl_zero(matches));
       break;
     }
   }
@@ -97,8 +102,8 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
 
 // Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte
 // that stops the scan to PlainScan::chunk; returns whether the scan ends in them, with `result`.
-GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from, std::size_t to,
-                           LineScan& result) {
+GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::size_t from,
+                           std::size_t to, LineScan& result) {
   __m256i crSeen = _mm256_setzero_si256();
   for (std::size_t i = from; i < to; i += kChunk) {
     if (plain.tooLong(i + kChunk)) {
@@ -108,7 +113,8 @@ GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::si
     Avx2Lanes low(plain.bytes + i, needles);
     Avx2Lanes high(plain.bytes + i + 32, needles);
     crSeen = _mm256_or_si256(crSeen, _mm256_or_si256(low.crBefore, high.crBefore));
-    __m256i notable = _mm256_or_si256(_mm256_or_si256(low.bad, high.bad), _mm256_or_si256(low.match, high.match));
+    __m256i notable =
+        _mm256_or_si256(_mm256_or_si256(low.bad, high.bad), _mm256_or_si256(low.match, high.match));
     if (_mm256_testz_si256(notable, notable)) continue;
     ChunkMasks masks{avx2Bits(low.bad, high.bad), avx2Bits(low.match, high.match),
                      avx2Bits(low.crBefore, high.crBefore)};

@@ -29,20 +29,25 @@ TEST(LineScanTest, EveryUnitScansAlike) {
     std::string bytes;
     std::size_t count = generator() % shape.mostPieces;
     for (std::size_t i = 0; i < count; ++i) {
-      bytes += generator() % shape.oddOneIn != 0 ? plain[generator() % std::size(plain)] : odd[generator() % std::size(odd)];
+      bytes += generator() % shape.oddOneIn != 0 ? plain[generator() % std::size(plain)]
+                                                 : odd[generator() % std::size(odd)];
     }
     bool longLine = round % 7 == 3;
     if (longLine) {
-      bytes.insert(generator() % (bytes.size() + 1), std::string(kLongestLine - 70 + generator() % 140, 'L') + "\r\n");
+      bytes.insert(generator() % (bytes.size() + 1),
+                   std::string(kLongestLine - 70 + generator() % 140, 'L') + "\r\n");
     }
     std::size_t start = std::min<std::size_t>(generator() % 3, bytes.size());
     // The bytes after the end are no part of the scan, though they may look like it.
-    std::size_t end = bytes.size() - std::min<std::size_t>(bytes.size() - start, generator() % 3 == 0 ? generator() % 6 : 0);
+    std::size_t end =
+        bytes.size() -
+        std::min<std::size_t>(bytes.size() - start, generator() % 3 == 0 ? generator() % 6 : 0);
     std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % shape.mostFound : UINT64_MAX;
     LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, end, "***", most);
     for (ScanUnit unit : {ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
       if (!hasScanUnit(unit)) continue;
-      SCOPED_TRACE("round " + std::to_string(round) + ", unit " + std::to_string(static_cast<int>(unit)));
+      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
+                   std::to_string(static_cast<int>(unit)));
       LineScan scan = scanLinesWith(unit, bytes.data(), start, end, "***", most);
       if (!longLine) {
         EXPECT_EQ(scan.resume, portable.resume);
@@ -63,7 +68,8 @@ TEST(LineScanTest, ALineCutByTheEndIsLeftToTheReader) {
     std::size_t end = bytes.size() - 2;
     for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
       if (!hasScanUnit(unit)) continue;
-      SCOPED_TRACE("length " + std::to_string(length) + ", unit " + std::to_string(static_cast<int>(unit)));
+      SCOPED_TRACE("length " + std::to_string(length) + ", unit " +
+                   std::to_string(static_cast<int>(unit)));
       LineScan scan = scanLinesWith(unit, bytes.data(), 0, end, "***", UINT64_MAX);
       EXPECT_EQ(scan.found, 0u);
       EXPECT_EQ(scan.resume, end - 4);

@@ -24,8 +24,8 @@ inline constexpr char kCtrlZ = '\x1a';
 
 // Bits for the bytes of a 64-byte chunk: `bad` for what the line reader must see itself (NUL,
 // Ctrl-Z, an LF that no CR precedes), `first` for where a line equal to the text may begin (at
-// least the text's first byte right after a CR or an LF), `crBefore` for a CR in the byte before. When `bad` and `first` are empty, `crBefore` only
-// says whether there is one.
+// least the text's first byte right after a CR or an LF), `crBefore` for a CR in the byte before.
+// When `bad` and `first` are empty, `crBefore` only says whether there is one.
 struct ChunkMasks {
   std::uint64_t bad;
   std::uint64_t first;
@@ -50,8 +50,16 @@ class PlainScan {
  public:
   enum class Candidate { kNo, kCounted, kDone, kUndecided };
 
-  PlainScan(const char* bytes, std::size_t start, std::size_t end, std::string_view text, std::uint64_t most)
-      : bytes(bytes), start(start), end(end), text(text), most(most), lineStart(start), countedEnd(start), scan{start, 0} {}
+  PlainScan(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
+            std::uint64_t most)
+      : bytes(bytes),
+        start(start),
+        end(end),
+        text(text),
+        most(most),
+        lineStart(start),
+        countedEnd(start),
+        scan{start, 0} {}
 
   // Whether the text's first byte at `at` begins a line equal to the text.
   Candidate candidate(std::size_t at) {
@@ -91,9 +99,14 @@ class PlainScan {
     for (; first != 0; first &= first - 1) {
       std::size_t candidateAt = at + static_cast<std::size_t>(std::countr_zero(first));
       switch (candidate(candidateAt)) {
-        case Candidate::kDone: result = scan; return true;
-        case Candidate::kUndecided: result = finish(candidateAt); return true;
-        default: break;
+        case Candidate::kDone:
+          result = scan;
+          return true;
+        case Candidate::kUndecided:
+          result = finish(candidateAt);
+          return true;
+        default:
+          break;
       }
     }
     if (masks.bad != 0) {

@@ -26,7 +26,8 @@ constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
  public:
-  StagedSink(ReplacementSet::Staged& staged, FileOperations& files) : staged_(staged), files_(files) {}
+  StagedSink(ReplacementSet::Staged& staged, FileOperations& files)
+      : staged_(staged), files_(files) {}
 
   void write(std::string_view bytes) override {
     while (!bytes.empty()) {

@@ -1,9 +1,8 @@
 // Display file replacement on Windows while another program holds a display file open without
 // letting it be deleted, as most readers do.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <string>

@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
-
-#include <random>
 
 #include "text/byte_io.h"
 #include "text/line_model.h"
@@ -52,9 +51,18 @@ TEST(TextLineReaderTest, LineRules) {
       {"LF after a line-ending CR is dropped, not the next one", "A\r\n\nB\r\n", {"A", "\nB"}},
       {"final CR", "A\r", {"A"}},
       {"empty file", "", {}},
-      {"Ctrl-Z ends the file", "A\r\n\x1a" "B\r\n", {"A"}},
-      {"Ctrl-Z first", "\x1a" "A\r\n", {}},
-      {"Ctrl-Z inside a line", "AB\x1a" "CD\r\n", {"AB"}},
+      {"Ctrl-Z ends the file",
+       "A\r\n\x1a"
+       "B\r\n",
+       {"A"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "A\r\n",
+       {}},
+      {"Ctrl-Z inside a line",
+       "AB\x1a"
+       "CD\r\n",
+       {"AB"}},
       {"Ctrl-Z after a line-ending CR", "A\r\x1a\n", {"A"}},
       {"spaces are kept", "  A  \r\n \r\n", {"  A  ", " "}},
       {"NUL dropped inside a line", "A\0B\r\n"s, {"AB"}},
@@ -115,7 +123,9 @@ TEST(TextLineReaderTest, AgreesWithTheByteByByteModel) {
     std::string bytes;
     std::size_t size = generator() % 24;
     for (std::size_t i = 0; i < size; ++i) bytes += alphabet[generator() % sizeof alphabet];
-    if (round % 500 == 0) bytes.insert(generator() % (bytes.size() + 1), std::string(kLongestLine - 2 + generator() % 4, 'L'));
+    if (round % 500 == 0)
+      bytes.insert(generator() % (bytes.size() + 1),
+                   std::string(kLongestLine - 2 + generator() % 4, 'L'));
     std::size_t chunk = 1 + generator() % 9;
     testing::ModelLines expected = testing::modelLines(bytes);
     testing::ModelLines read = testing::readerLines(bytes, chunk);
@@ -127,7 +137,8 @@ TEST(TextLineReaderTest, AgreesWithTheByteByByteModel) {
 TEST(TextLineReaderTest, SkippingAgreesWithTheModel) {
   // Files made of lines that are, or are nearly, separators, with the bytes that change where
   // lines end, some with lines about as long as a reader holds.
-  const std::string pieces[] = {"***", "**", "****", " ***", "A", "\r", "\n", "\r\n", "\0", "\x1a", "*"};
+  const std::string pieces[] = {"***", "**",   "****", " ***", "A", "\r",
+                                "\n",  "\r\n", "\0",   "\x1a", "*"};
   std::mt19937 generator(11);
   for (int round = 0; round < 6000; ++round) {
     std::string file;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "jokes/joke_selection.h"
-#include "text/byte_io.h"
-#include "text/run_failure.h"
+#include "base/byte_io.h"
+#include "base/run_failure.h"
 
 namespace {
 

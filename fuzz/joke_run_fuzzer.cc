@@ -11,14 +11,16 @@
 #include "display/colour_table.h"
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
-#include "text/byte_io.h"
+#include "testing/string_io.h"
 #include "text/joke_config.h"
-#include "text/line_model.h"
-#include "text/run_failure.h"
+#include "testing/line_model.h"
+#include "base/run_failure.h"
 
 namespace {
 
 using namespace gagwit;
+using gagwit::testing::StringSink;
+using gagwit::testing::StringSource;
 
 TextLineReader readerOf(const std::string& bytes) {
   return TextLineReader(std::make_unique<StringSource>(bytes, 7), "fuzz");

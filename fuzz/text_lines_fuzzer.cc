@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/line_model.h"
+#include "testing/line_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -20,8 +20,8 @@ DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement, Te
     : replacement_(std::move(replacement)), plain_(std::move(plain)), colour_(std::move(colour)) {}
 
 DisplayFilePair DisplayFilePair::create(const std::string& plainFile, const std::string& colourFile,
-                                        FileOperations& files) {
-  auto replacement = std::make_unique<ReplacementSet>(files);
+                                        System& system) {
+  auto replacement = std::make_unique<ReplacementSet>(system);
   TextLineWriter plain(replacement->add(plainFile));
   TextLineWriter colour(replacement->add(colourFile));
   return DisplayFilePair(std::move(replacement), std::move(plain), std::move(colour));

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/file_operations.h"
+#include "display/replacement_set.h"
+#include "os/system.h"
 #include "text/joke_config.h"
-#include "text/replacement_set.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -26,7 +26,7 @@ class DisplayFilePair {
   // that replaces both files together when close() succeeds; until then both stay as they were.
   // Throws RunFailure (kCreateFailed) naming the file that failed.
   static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile,
-                                FileOperations& files);
+                                System& system);
 
   // Lines 1 to 9: "@CLS@", five space lines, the title (after `titleCode` in the colour file),
   // two space lines.

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "text/byte_io.h"
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {
+
+using testing::StringSink;
+using testing::StringSource;
 
 class DisplayFilesTest : public ::testing::Test {
  protected:

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_io.h"
-#include "text/run_failure.h"
+#include "testing/string_io.h"
+#include "base/run_failure.h"
 
 namespace gagwit {
 namespace {
+
+using testing::StringSource;
 
 TextLineReader readerOf(const std::string& bytes) {
   return TextLineReader(std::make_unique<StringSource>(bytes, 5), "jokes.dat");

@@ -1,6 +1,6 @@
 #include "run/argument_text.h"
 
-#include "text/joke_config.h"
+#include "base/ascii.h"
 
 namespace gagwit {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "text/run_failure.h"
+#include "base/run_failure.h"
 
 namespace gagwit {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/test_process.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
@@ -60,7 +60,7 @@ class EndToEndTest : public ::testing::Test {
 
   RunResult run(const std::vector<std::string>& arguments = {"gagwit.cfg"},
                 Output output = Output::kCaptured) {
-    return testing::runGagwit(dir.path(), arguments, output);
+    return testing::runBinary(dir.path(), arguments, output);
   }
 
   TempDir dir;
@@ -284,24 +284,24 @@ TEST_F(EndToEndTest, TerminalGetsColoursAndTheReset) {
   const std::string reset = "\x1b[0m\x1b[1A\n";
   writeConfig();
   writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
-  RunResult result = testing::runGagwitOnTerminal(dir.path(), {"gagwit.cfg"});
+  RunResult result = testing::runBinaryOnTerminal(dir.path(), {"gagwit.cfg"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, banner + reset);
 
-  result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"});
+  result = testing::runBinaryOnTerminal(dir.path(), {"none.cfg"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
 
   // The user may ask for no colours, and a dumb terminal gets none.
   for (const char* setting : {"NO_COLOR=1", "TERM=dumb"}) {
-    result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"}, {setting});
+    result = testing::runBinaryOnTerminal(dir.path(), {"none.cfg"}, {setting});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kBanner + "File Not Found! - NONE.CFG\n") << setting;
   }
-  result = testing::runGagwitOnTerminal(dir.path(), {"none.cfg"}, {"NO_COLOR="});
+  result = testing::runBinaryOnTerminal(dir.path(), {"none.cfg"}, {"NO_COLOR="});
   EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
 
-  result = testing::runGagwitOnTerminal(dir.path(), {});
+  result = testing::runBinaryOnTerminal(dir.path(), {});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.out, "\x1b[2J\x1b[H\n" + banner.substr(0, banner.size() - 10) + "\n" +
                             "\x1b[1;32;40mUsage: \x1b[1;33;40mGAGWIT filename\n\n" + blue +

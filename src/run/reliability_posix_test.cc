@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "run/test_process.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
@@ -50,7 +50,7 @@ TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporaries) {
     // The colour file is a FIFO with no reader: the run waits there with its plain temporary made.
     ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));
     writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
-    int process = testing::startGagwit(dir.path(), {"gagwit.cfg"});
+    int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!hasTemporary(dir.path()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -104,7 +104,7 @@ TEST_F(FullDiskTest, TheSecondFileDoesNotFitAndTheEarlierPairStays) {
   ASSERT_GT(free, 100u * 1024);
   writeFile(dir / "disk/filler", std::string(free - 64 * 1024, 'f'));
 
-  RunResult result = testing::runGagwit(dir.path(), {"gagwit.cfg"});
+  RunResult result = testing::runBinary(dir.path(), {"gagwit.cfg"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "Cannot write Display file! - disk/joke.ans\n");
   EXPECT_EQ(readFile(dir / "disk/joke.txt"), kEarlierPlain);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/test_process.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
@@ -56,12 +56,12 @@ TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
   }
   writeFile(dir / "jokes.dat", jokes);
   writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
-  ASSERT_EQ(testing::runGagwit(dir.path(), {"gagwit.cfg"}).status, 0);
+  ASSERT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
 
   testing::BackgroundLoop reader([&] { return wholeBulletins(dir); });
   for (int round = 0; round < 3; ++round) {
     std::vector<int> runs;
-    for (int i = 0; i < 16; ++i) runs.push_back(testing::startGagwit(dir.path(), {"gagwit.cfg"}));
+    for (int i = 0; i < 16; ++i) runs.push_back(testing::startBinary(dir.path(), {"gagwit.cfg"}));
     for (int run : runs) EXPECT_EQ(testing::waitForExit(run), 0);
   }
   EXPECT_EQ(reader.stop(), 0) << "reads that saw a torn display file";
@@ -114,7 +114,7 @@ TEST(ReliabilityTest, HostileDataFilesEndClearlyInLittleMemory) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     writeFile(dir / "jokes.dat", test.data());
-    RunResult result = testing::runGagwitMeasured(dir.path(), {"gagwit.cfg"});
+    RunResult result = testing::runBinaryMeasured(dir.path(), {"gagwit.cfg"});
     EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
     if (test.status >= 0) {
       EXPECT_EQ(result.status, test.status) << result.err;
@@ -138,7 +138,7 @@ TEST(ReliabilityTest, UnusualNamesAreJustNames) {
   const std::string data = "joke data \xe9t\xe9.dat";
   writeFile(dir / data, "***\r\nA\r\n***\r\n");
   writeFile(dir / "-my jokes.cfg", configFor(data, "-colour \xe9.ans", "plain file.txt"));
-  RunResult result = testing::runGagwit(dir.path(), {"-my", "jokes.cfg"});
+  RunResult result = testing::runBinary(dir.path(), {"-my", "jokes.cfg"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(fileExists(dir / "-colour \xe9.ans"));
   EXPECT_TRUE(readFile(dir / "plain file.txt").starts_with("@CLS@"));

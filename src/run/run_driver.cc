@@ -1,17 +1,17 @@
 #include "run/run_driver.h"
 
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
+#include "base/run_failure.h"
 #include "run/argument_text.h"
-#include "run/process_platform.h"
-#include "text/file_system.h"
+#include "run/console_output.h"
+#include "text/file_names.h"
 #include "text/joke_config.h"
-#include "text/run_failure.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -19,8 +19,8 @@ namespace {
 
 class RunDriver {
  public:
-  RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, FileOperations& files)
-      : screen_(screen), chooseJoke_(chooseJoke), files_(files) {}
+  RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, System& system)
+      : screen_(screen), chooseJoke_(chooseJoke), system_(system) {}
 
   int run(std::string_view commandTail);
 
@@ -38,7 +38,7 @@ class RunDriver {
 
   ConsoleScreen& screen_;
   const JokeChooser& chooseJoke_;
-  FileOperations& files_;
+  System& system_;
   RunPhase phase_ = RunPhase::kNone;
   bool counted_ = false;  // the counting pass is over
   std::string argumentText_;
@@ -108,16 +108,16 @@ int RunDriver::finish(int status) {
 
 void RunDriver::readConfigPhase() {
   phase_ = RunPhase::kNoConfig;
-  configName_ = resolveName(argumentText_);
-  TextLineReader reader = TextLineReader::open(configName_);
+  configName_ = resolveName(system_, argumentText_);
+  TextLineReader reader = TextLineReader::open(system_, configName_);
   config_ = readConfig(reader);
   reader.close();
 }
 
 void RunDriver::openDataPhase() {
   phase_ = RunPhase::kNoDataFile;
-  dataName_ = resolveName(config_.dataFile);
-  data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
+  dataName_ = resolveName(system_, config_.dataFile);
+  data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
 }
 
 void RunDriver::countingPhase() {
@@ -127,12 +127,12 @@ void RunDriver::countingPhase() {
 
 void RunDriver::writingPhase() {
   if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
-  std::string plainName = resolveName(config_.plainFile);
-  std::string colourName = resolveName(config_.colourFile);
+  std::string plainName = resolveName(system_, config_.plainFile);
+  std::string colourName = resolveName(system_, config_.colourFile);
   checkDisplayNames(plainName, colourName);
   data_->close();
-  data_.emplace(TextLineReader::open(dataName_, InputKind::kRegularFile));
-  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName, files_);
+  data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
+  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName, system_);
   writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_));
   data_->close();
   pair.close();
@@ -141,11 +141,11 @@ void RunDriver::writingPhase() {
 // Refuses display files that would overwrite each other or an input of the run.
 void RunDriver::checkDisplayNames(const std::string& plainName,
                                   const std::string& colourName) const {
-  FileIdentity plain = identifyFile(plainName);
-  FileIdentity colour = identifyFile(colourName);
+  FileIdentity plain = identifyFile(system_, plainName);
+  FileIdentity colour = identifyFile(system_, colourName);
   if (plain == colour) throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
   for (const std::string* input : {&configName_, &dataName_}) {
-    FileIdentity identity = identifyFile(*input);
+    FileIdentity identity = identifyFile(system_, *input);
     if (plain == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, plainName};
     if (colour == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, colourName};
   }
@@ -154,22 +154,31 @@ void RunDriver::checkDisplayNames(const std::string& plainName,
 }  // namespace
 
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
-              FileOperations& files) {
-  return RunDriver(screen, chooseJoke, files).run(commandTail);
+              System& system) {
+  return RunDriver(screen, chooseJoke, system).run(commandTail);
 }
 
 int runProgram(int argc, const char* const* argv) {
-  prepareProcess();
-  ConsoleStream out(std::cout, consoleTakesEscapes(1));
-  ConsoleStream err(std::cerr, consoleTakesEscapes(2));
+  System& system = realSystem();
+  // The time of day seeds the choice, read when the choice is made.
+  auto chooseByTime = [&system](std::uint64_t separators) {
+    return chooseJokeNumber(separators, system.centisecondsSinceMidnight());
+  };
+  return runProgram(argc, argv, system, chooseByTime);
+}
+
+int runProgram(int argc, const char* const* argv, System& system, const JokeChooser& chooseJoke) {
+  system.prepareProcess();
+  ConsoleBuffer outBuffer(system, 1);
+  ConsoleBuffer errBuffer(system, 2);
+  std::ostream outStream(&outBuffer);
+  std::ostream errStream(&errBuffer);
+  ConsoleStream out(outStream, consoleTakesEscapes(system, 1));
+  ConsoleStream err(errStream, consoleTakesEscapes(system, 2));
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  // The time of day seeds the choice, read when the choice is made.
-  auto chooseByTime = [](std::uint64_t separators) {
-    return chooseJokeNumber(separators, centisecondsSinceMidnight());
-  };
-  return runGagwit(commandTail(arguments), screen, chooseByTime, systemFileOperations());
+  return runGagwit(commandTail(arguments), screen, chooseJoke, system);
 }
 
 }  // namespace gagwit

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "run/console_screen.h"
-#include "text/file_operations.h"
+#include "os/system.h"
 
 namespace gagwit {
 
@@ -29,13 +29,16 @@ using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
 
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
 // counting pass and the display files, ending with the console's reset. `chooseJoke` is asked
-// once; the display files are written through `files`. Returns the exit status.
+// once; every file is read and written through `system`. Returns the exit status.
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
-              FileOperations& files);
+              System& system);
 
-// The program: the run for the process's arguments, on its standard output and error, seeded
-// from the time of day. Returns the exit status.
+// The program: the run for the process's arguments, on its standard output and error, with the
+// choice seeded from the time of day. Returns the exit status.
 int runProgram(int argc, const char* const* argv);
+
+// runProgram on `system`, with `chooseJoke` making the choice; for measuring builds.
+int runProgram(int argc, const char* const* argv, System& system, const JokeChooser& chooseJoke);
 
 }  // namespace gagwit
 

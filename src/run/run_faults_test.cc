@@ -9,13 +9,14 @@
 
 #include "run/console_screen.h"
 #include "run/run_driver.h"
-#include "run/test_process.h"
-#include "text/faulty_files.h"
+#include "testing/test_process.h"
+#include "testing/faulty_system.h"
 
 namespace gagwit {
 namespace {
 
-using testing::FaultyFiles;
+using testing::FaultySystem;
+using testing::SystemCall;
 using testing::listFolder;
 using testing::readFile;
 using testing::TempDir;
@@ -42,14 +43,14 @@ class RunFaultsTest : public ::testing::Test {
     writeFile(dir / "joke.ans", kEarlierColour);
   }
 
-  int run(FileOperations& files) {
+  int run(System& system) {
     out.str("");
     err.str("");
     ConsoleStream outStream(out, false);
     ConsoleStream errStream(err, false);
     ConsoleScreen screen(outStream, errStream);
     return runGagwit(
-        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, files);
+        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system);
   }
 
   TempDir dir;
@@ -67,23 +68,23 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
   const std::vector<std::string> untouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
   struct Case {
     const char* comment;
-    FaultyFiles::Call call;
+    SystemCall call;
     int error;
     bool failsTheRun;
   } cases[] = {
-      {"create temporary", FaultyFiles::Call::kCreateTemporary, EIO, true},
-      {"write", FaultyFiles::Call::kWrite, ENOSPC, true},
-      {"fsync", FaultyFiles::Call::kFsync, EIO, true},
-      {"rename", FaultyFiles::Call::kRename, EIO, true},
+      {"create temporary", SystemCall::kCreateNew, EIO, true},
+      {"write", SystemCall::kWrite, ENOSPC, true},
+      {"fsync", SystemCall::kSync, EIO, true},
+      {"rename", SystemCall::kRename, EIO, true},
       // The pair is in place by then: a folder that cannot be synced fails nothing.
-      {"sync folder", FaultyFiles::Call::kSyncFolder, EIO, false},
+      {"sync folder", SystemCall::kSyncFolder, EIO, false},
   };
   for (const Case& test : cases) {
     int failures = 0;
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE(std::string(test.comment) + " call " + std::to_string(nth));
       writeEarlierPair();
-      FaultyFiles files(test.call, nth, test.error);
+      FaultySystem files(test.call, nth, test.error);
       int status = run(files);
       if (!files.hit()) {
         EXPECT_EQ(status, 0) << err.str();  // every call of the kind was made to fail once
@@ -111,7 +112,7 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
 }
 
 TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
-  FaultyFiles files;
+  FaultySystem files;
   files.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
   EXPECT_EQ(run(files), 1);
   EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));

@@ -1,14 +1,8 @@
 #include "text/joke_config.h"
 
-namespace gagwit {
+#include "base/ascii.h"
 
-std::string upperCaseAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+namespace gagwit {
 
 JokeConfig readConfig(TextLineReader& reader) {
   JokeConfig config;

@@ -2,7 +2,6 @@
 #define GAGWIT_TEXT_JOKE_CONFIG_H_
 
 #include <string>
-#include <string_view>
 
 #include "text/text_lines.h"
 
@@ -18,9 +17,6 @@ struct JokeConfig {
   std::string colourFile;   // line 5: the colour display file
   std::string plainFile;    // line 6: the plain display file
 };
-
-// Returns `text` with a to z turned into A to Z; every other byte stays.
-std::string upperCaseAscii(std::string_view text);
 
 // Reads the first six lines of `reader`; nothing after them is read. A file that ends sooner
 // throws RunFailure (kEndOfFile), as any failing read does.

@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "text/byte_io.h"
-#include "text/run_failure.h"
+#include "testing/string_io.h"
+#include "base/run_failure.h"
 
 namespace gagwit {
 namespace {
+
+using testing::StringSource;
 
 JokeConfig configFrom(const std::string& bytes) {
   TextLineReader reader(std::make_unique<StringSource>(bytes), "test.cfg");
@@ -31,7 +33,6 @@ TEST(JokeConfigTest, ColoursAreUpperCasedButNotTrimmed) {
   JokeConfig config = configFrom("t\r\nd\r\n bright red\r\n\r\nc\r\np\r\n");
   EXPECT_EQ(config.titleColour, " BRIGHT RED");
   EXPECT_EQ(config.jokeColour, "");
-  EXPECT_EQ(upperCaseAscii("a-z \xe4 Az{}`@"), "A-Z \xe4 AZ{}`@");
 }
 
 TEST(JokeConfigTest, LinesAfterTheSixthAreNotRead) {

@@ -131,9 +131,12 @@ ScanUnit fastestUnit() {
 #endif
 }
 
+// The bytes that the line reader treats apart from the text of a line.
+constexpr char kLineBytes[] = {'\r', '\n', '\0', kCtrlZ};
+
 bool scannable(std::string_view text) {
   return !text.empty() &&
-         text.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string_view::npos;
+         text.find_first_of(std::string_view(kLineBytes, sizeof kLineBytes)) == std::string_view::npos;
 }
 
 }  // namespace

@@ -20,8 +20,6 @@
 
 namespace gagwit {
 
-inline constexpr char kCtrlZ = '\x1a';
-
 // Bits for the bytes of a 64-byte chunk: `bad` for what the line reader must see itself (NUL,
 // Ctrl-Z, an LF that no CR precedes), `first` for where a line equal to the text may begin (at
 // least the text's first byte right after a CR or an LF), `crBefore` for a CR in the byte before.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "text/line_scan.h"
-#include "text/run_failure.h"
+#include "base/run_failure.h"
 
 namespace gagwit {
 namespace {
@@ -13,7 +13,6 @@ namespace {
 // faster on a page-cached 1 GiB collection, and 256 KiB still fits a core's second-level cache.
 constexpr std::size_t kReadBufferSize = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
-constexpr char kCtrlZ = '\x1a';
 constexpr std::align_val_t kBufferAlignment{4096};
 
 bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
@@ -37,8 +36,8 @@ void TextLineReader::AlignedDelete::operator()(char* bytes) const {
   ::operator delete[](bytes, kBufferAlignment);
 }
 
-TextLineReader TextLineReader::open(const std::string& name, InputKind kind) {
-  return TextLineReader(openInput(name, kind), name);
+TextLineReader TextLineReader::open(System& system, const std::string& name, InputKind kind) {
+  return TextLineReader(openInput(system, name, kind), name);
 }
 
 void TextLineReader::close() {

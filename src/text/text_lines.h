@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "text/byte_io.h"
-#include "text/file_system.h"
+#include "base/byte_io.h"
+#include "os/system.h"
+#include "text/input_file.h"
 
 namespace gagwit {
+
+// The byte that ends a text file wherever it stands; nothing after it is read.
+inline constexpr char kCtrlZ = '\x1a';
 
 // The longest line a reader holds; a line of one byte more is a read failure.
 inline constexpr std::size_t kLongestLine = 32766;
@@ -28,7 +32,8 @@ class TextLineReader {
 
   // Opens the file `name` (as found by resolveName) from its start. Throws RunFailure
   // (kOpenFailed) as openInput does.
-  static TextLineReader open(const std::string& name, InputKind kind = InputKind::kAnyFile);
+  static TextLineReader open(System& system, const std::string& name,
+                             InputKind kind = InputKind::kAnyFile);
 
   // Returns the next line, valid until the next call. With no byte left it throws RunFailure
   // (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws kReadFailed.

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "text/byte_io.h"
-#include "text/line_model.h"
-#include "text/run_failure.h"
+#include "testing/string_io.h"
+#include "testing/line_model.h"
+#include "base/run_failure.h"
 
 namespace gagwit {
 namespace {
+
+using testing::StringSink;
+using testing::StringSource;
 
 using namespace std::string_literals;
 

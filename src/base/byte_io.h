@@ -1,0 +1,33 @@
+#ifndef GAGWIT_BASE_BYTE_IO_H_
+#define GAGWIT_BASE_BYTE_IO_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace gagwit {
+
+// Where a line reader gets its bytes from: a file, or memory in tests.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes into `buffer` and returns how many; 0 means the end of the source.
+  // A failing read throws RunFailure (kReadFailed).
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // How many bytes the source expects to hand out, or 0 when it cannot tell; a hint only.
+  virtual std::size_t sizeHint() const { return 0; }
+};
+
+// Where a line writer puts its bytes: a file, or memory in tests.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes all of `bytes`, or throws RunFailure (kWriteFailed).
+  virtual void write(std::string_view bytes) = 0;
+  // Makes the written bytes final and releases the sink; a failure throws RunFailure
+  // (kWriteFailed).
+  virtual void close() = 0;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_BASE_BYTE_IO_H_

@@ -1,0 +1,30 @@
+#ifndef GAGWIT_BASE_RUN_FAILURE_H_
+#define GAGWIT_BASE_RUN_FAILURE_H_
+
+#include <string>
+
+namespace gagwit {
+
+// The one failure of a run. It is thrown where a file operation fails, where a read meets the end
+// of a file, or where the driver finds the run cannot go on, and it is caught only by the run
+// driver, which decides what it means from the phase the run is in.
+struct RunFailure {
+  enum class Kind {
+    kEndOfFile,        // a read found no byte left
+    kOpenFailed,       // an input file is missing, unreadable or of the wrong kind
+    kReadFailed,       // reading an open input file failed
+    kLineTooLong,      // a line of 32767 bytes or more
+    kCreateFailed,     // a display file could not be created
+    kWriteFailed,      // writing or closing a display file failed
+    kNoJokes,          // the joke data file has fewer than two separators
+    kSameDisplayFile,  // both display files name one file
+    kDisplayIsInput,   // a display file names the configuration or the joke data file
+  };
+
+  Kind kind;
+  std::string name;  // the file concerned, as the run named it
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_BASE_RUN_FAILURE_H_

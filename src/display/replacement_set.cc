@@ -1,0 +1,178 @@
+#include "display/replacement_set.h"
+
+#include <cerrno>
+#include <set>
+#include <utility>
+
+#include "base/run_failure.h"
+#include "os/paths.h"
+#include "text/file_names.h"
+
+namespace gagwit {
+
+struct ReplacementSet::Staged {
+  std::string name;       // as the run names it, for messages
+  std::string target;     // the file replaced: `name` with symbolic links followed
+  std::string temporary;  // the new content until it is renamed; empty when written in place
+  std::string backup;     // a second name of the earlier target while the set is committed
+  bool existed = false;
+  bool replaced = false;
+  std::unique_ptr<WritableFile> file;  // open until its sink is closed
+};
+
+namespace {
+
+constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME_MAX
+
+// Writes into a staged file; closing it makes the content durable.
+class StagedSink : public ByteSink {
+ public:
+  explicit StagedSink(ReplacementSet::Staged& staged) : staged_(staged) {}
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      std::size_t count = 0;
+      Error error = staged_.file->write(bytes.data(), bytes.size(), count);
+      if (error == EINTR) continue;
+      if (error != 0 || count == 0) fail();
+      bytes.remove_prefix(count);
+    }
+  }
+
+  void close() override {
+    // A device or a file system that cannot sync says EINVAL; that is no failure to write.
+    Error error = staged_.file->sync();
+    if (error != 0 && error != EINVAL && error != ENOTSUP) fail();
+    error = std::exchange(staged_.file, nullptr)->close();
+    if (error != 0 && error != EINTR) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() { throw RunFailure{RunFailure::Kind::kWriteFailed, staged_.name}; }
+
+  ReplacementSet::Staged& staged_;
+};
+
+}  // namespace
+
+ReplacementSet::ReplacementSet(System& system) : system_(system), cleanup_(system) {}
+
+ReplacementSet::~ReplacementSet() {
+  for (const auto& staged : staged_) {
+    staged->file.reset();
+    if (!staged->temporary.empty()) {
+      system_.unlink(staged->temporary);
+      cleanup_.release(staged->temporary);
+    }
+  }
+}
+
+std::string ReplacementSet::spareName(const std::string& target, const char* purpose) {
+  std::string folder = folderOf(target);
+  std::string leaf = target.substr(folder.size(), kLongestSpareLeaf);
+  return folder + "." + leaf + "." + std::to_string(system_.processId()) + "-" +
+         std::to_string(spareNumber_++) + ".gagwit-" + purpose;
+}
+
+Error ReplacementSet::createTemporary(Staged& staged) {
+  InterruptionsHeld held(system_);
+  for (;;) {
+    std::string temporary = spareName(staged.target, "new");
+    Error error = system_.createNew(temporary, staged.file);
+    if (error == 0) {
+      staged.temporary = std::move(temporary);
+      cleanup_.add(staged.temporary);
+    }
+    if (error != EEXIST) return error;
+  }
+}
+
+// Gives the new content the permission bits of the file it replaces, and its owner and group
+// where the system lets us.
+void ReplacementSet::keepAttributes(Staged& staged) {
+  FileStatus earlier;
+  if (system_.status(staged.target, earlier) != 0) return;
+  staged.file->setOwner(earlier.owner, earlier.group);
+  staged.file->setMode(earlier.mode);
+}
+
+std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
+  // No file can be made under an empty name, or one that names a folder by its final separator.
+  if (folderOf(name).size() == name.size()) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  auto staged = std::make_unique<Staged>();
+  staged->name = name;
+  staged->target = followLinks(system_, name);
+  FileKind kind = fileKind(system_, staged->target);
+  staged->existed = kind != FileKind::kMissing;
+  bool regular = kind != FileKind::kOther;
+  Error createError = regular ? createTemporary(*staged) : 0;
+  if (staged->file && staged->existed) keepAttributes(*staged);
+  // In place: a device or other special file, or a file whose folder takes no new entry.
+  bool folderRefused = createError == EACCES || createError == EPERM;
+  if (!staged->file && staged->existed && (!regular || folderRefused)) {
+    system_.openToRewrite(staged->target, staged->file);
+  }
+  if (!staged->file) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  staged_.push_back(std::move(staged));
+  return std::make_unique<StagedSink>(*staged_.back());
+}
+
+// Gives the earlier target a second name, so that it can be put back if a later rename fails.
+// Where the file system has no hard links, the earlier content cannot be kept.
+void ReplacementSet::keepEarlier(Staged& staged) {
+  for (;;) {
+    std::string backup = spareName(staged.target, "old");
+    Error error = system_.link(staged.target, backup);
+    if (error == 0) staged.backup = std::move(backup);
+    if (error != EEXIST) return;
+  }
+}
+
+void ReplacementSet::commit() {
+  InterruptionsHeld held(system_);
+  std::size_t last = staged_.size();
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    if (!staged_[i]->temporary.empty()) last = i;
+  }
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    Staged& staged = *staged_[i];
+    if (staged.temporary.empty()) continue;
+    if (staged.existed && i != last) keepEarlier(staged);
+    if (system_.rename(staged.temporary, staged.target) != 0) {
+      undo(i);
+      throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name};
+    }
+    staged.replaced = true;
+    cleanup_.release(staged.temporary);
+    staged.temporary.clear();
+  }
+  for (const auto& staged : staged_) {
+    if (!staged->backup.empty()) system_.unlink(staged->backup);
+  }
+  syncDirectories();
+}
+
+// Puts back what the files before `failed` held before the commit.
+void ReplacementSet::undo(std::size_t failed) {
+  for (std::size_t i = 0; i <= failed; ++i) {
+    Staged& staged = *staged_[i];
+    if (staged.replaced && !staged.backup.empty()) {
+      system_.rename(staged.backup, staged.target);
+    } else if (staged.replaced && !staged.existed) {
+      system_.unlink(staged.target);
+    } else if (!staged.backup.empty()) {
+      system_.unlink(staged.backup);
+    }
+  }
+}
+
+// Makes the renames durable. The files are in place already, so a failure here changes nothing.
+void ReplacementSet::syncDirectories() {
+  std::set<std::string> directories;
+  for (const auto& staged : staged_) {
+    if (staged->replaced) directories.insert(folderOf(staged->target));
+  }
+  for (const std::string& directory : directories) system_.syncFolder(directory);
+}
+
+}  // namespace gagwit

@@ -1,0 +1,55 @@
+#ifndef GAGWIT_DISPLAY_REPLACEMENT_SET_H_
+#define GAGWIT_DISPLAY_REPLACEMENT_SET_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/byte_io.h"
+#include "display/interrupt_cleanup.h"
+#include "os/system.h"
+
+namespace gagwit {
+
+// New content for a few files, each written to a temporary file beside it and renamed over it
+// once all of them are complete, so that a reader of any of them sees the whole earlier file or
+// the whole new one. Until commit() succeeds the files stay as they were and the temporaries are
+// removed again, also when the process is interrupted by SIGINT, SIGTERM or SIGHUP.
+class ReplacementSet {
+ public:
+  explicit ReplacementSet(System& system);
+  ~ReplacementSet();
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+
+  // Starts the new content of `name` and returns where to write it; closing that sink flushes
+  // the content to disk. A symbolic link is followed, and the file it names is replaced; an
+  // existing file keeps its permission bits. A file whose folder takes no new file but which is
+  // itself writable, and a file that is not a regular file (a device), are written in place.
+  // Throws RunFailure (kCreateFailed) naming `name`.
+  std::unique_ptr<ByteSink> add(const std::string& name);
+
+  // Renames every temporary over its file, in the order they were added, once every sink has
+  // been closed. When one rename fails, the files already replaced get their earlier content back
+  // and RunFailure (kWriteFailed) names the file that failed.
+  void commit();
+
+  struct Staged;
+
+ private:
+  Error createTemporary(Staged& staged);
+  void keepAttributes(Staged& staged);
+  std::string spareName(const std::string& target, const char* purpose);
+  void keepEarlier(Staged& staged);
+  void undo(std::size_t failed);
+  void syncDirectories();
+
+  System& system_;
+  InterruptCleanup cleanup_;
+  std::vector<std::unique_ptr<Staged>> staged_;
+  unsigned spareNumber_ = 0;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_REPLACEMENT_SET_H_

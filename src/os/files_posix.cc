@@ -1,0 +1,182 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "os/handles_posix.h"
+#include "os/real_system.h"
+
+namespace gagwit {
+namespace {
+
+bool validName(const std::string& name) { return name.find('\0') == std::string::npos; }
+
+Error lastError() { return errno; }
+
+Error result(int returned) { return returned == 0 ? 0 : lastError(); }
+
+FileType typeOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileType::kRegular;
+  if (S_ISDIR(mode)) return FileType::kFolder;
+  if (S_ISLNK(mode)) return FileType::kSymbolicLink;
+  return FileType::kOther;
+}
+
+FileStatus statusOf(const struct stat& info) {
+  FileStatus status;
+  status.type = typeOf(info.st_mode);
+  status.device = static_cast<std::uint64_t>(info.st_dev);
+  status.inode = static_cast<std::uint64_t>(info.st_ino);
+  status.size = static_cast<std::uint64_t>(info.st_size);
+  status.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
+  status.owner = info.st_uid;
+  status.group = info.st_gid;
+  return status;
+}
+
+class FdReadable : public ReadableFile {
+ public:
+  explicit FdReadable(ScopedFd fd) : fd_(std::move(fd)) {}
+
+  Error read(char* buffer, std::size_t size, std::size_t& count) override {
+    ssize_t got = ::read(fd_.get(), buffer, size);
+    count = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got < 0 ? lastError() : 0;
+  }
+
+  Error status(FileStatus& status) override {
+    struct stat info;
+    if (::fstat(fd_.get(), &info) != 0) return lastError();
+    status = statusOf(info);
+    return 0;
+  }
+
+ private:
+  ScopedFd fd_;
+};
+
+class FdWritable : public WritableFile {
+ public:
+  explicit FdWritable(ScopedFd fd) : fd_(std::move(fd)) {}
+
+  Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+    ssize_t written = ::write(fd_.get(), bytes, size);
+    count = written > 0 ? static_cast<std::size_t>(written) : 0;
+    return written < 0 ? lastError() : 0;
+  }
+  Error sync() override { return result(::fsync(fd_.get())); }
+  Error setMode(std::uint32_t mode) override { return result(::fchmod(fd_.get(), mode)); }
+  Error setOwner(std::uint32_t owner, std::uint32_t group) override {
+    return result(::fchown(fd_.get(), owner, group));
+  }
+  Error close() override { return result(fd_.reset()); }
+
+ private:
+  ScopedFd fd_;
+};
+
+Error openForWriting(const std::string& name, int flags, std::unique_ptr<WritableFile>& file) {
+  if (!validName(name)) return ENOENT;
+  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666));
+  if (!fd.valid()) return lastError();
+  file = std::make_unique<FdWritable>(std::move(fd));
+  return 0;
+}
+
+const char* folderName(const std::string& folder) {
+  return folder.empty() ? "." : folder.c_str();
+}
+
+}  // namespace
+
+Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
+  if (!validName(name)) return ENOENT;
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once.
+  ScopedFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return lastError();
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return lastError();
+  file = std::make_unique<FdReadable>(std::move(fd));
+  return 0;
+}
+
+Error RealSystem::createNew(const std::string& name, std::unique_ptr<WritableFile>& file) {
+  return openForWriting(name, O_CREAT | O_EXCL, file);
+}
+
+Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
+  return openForWriting(name, O_TRUNC, file);
+}
+
+Error RealSystem::status(const std::string& name, FileStatus& status) {
+  struct stat info;
+  if (!validName(name)) return ENOENT;
+  if (::stat(name.c_str(), &info) != 0) return lastError();
+  status = statusOf(info);
+  return 0;
+}
+
+Error RealSystem::linkStatus(const std::string& name, FileStatus& status) {
+  struct stat info;
+  if (!validName(name)) return ENOENT;
+  if (::lstat(name.c_str(), &info) != 0) return lastError();
+  status = statusOf(info);
+  return 0;
+}
+
+Error RealSystem::readLink(const std::string& name, std::string& target) {
+  if (!validName(name)) return ENOENT;
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t size = ::readlink(name.c_str(), text.data(), text.size());
+    if (size < 0) return lastError();
+    if (static_cast<std::size_t>(size) < text.size()) {
+      text.resize(static_cast<std::size_t>(size));
+      target = std::move(text);
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
+Error RealSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+  if (!validName(folder)) return ENOENT;
+  ScopedFolder listing(::opendir(folderName(folder)));
+  if (listing.get() == nullptr) return lastError();
+  names.clear();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) return lastError();
+    std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+}
+
+Error RealSystem::rename(const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(::rename(from.c_str(), to.c_str()));
+}
+
+Error RealSystem::link(const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(::link(from.c_str(), to.c_str()));
+}
+
+Error RealSystem::unlink(const std::string& name) {
+  if (!validName(name)) return ENOENT;
+  return result(::unlink(name.c_str()));
+}
+
+Error RealSystem::syncFolder(const std::string& folder) {
+  if (!validName(folder)) return ENOENT;
+  ScopedFd fd(::open(folderName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return lastError();
+  return result(::fsync(fd.get()));
+}
+
+}  // namespace gagwit

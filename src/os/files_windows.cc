@@ -1,0 +1,219 @@
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "os/handles_windows.h"
+#include "os/real_system.h"
+
+// Files on Windows, through Win32 handles, with the system's errors given errno values. Names are
+// bytes of the system's code page, as the program's arguments are. Every file is opened so that
+// others may read, write and remove it while it is open.
+
+namespace gagwit {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kMostPerCall = 0x40000000;
+
+Error errnoFor(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EPERM;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+    case ERROR_INVALID_FUNCTION:
+      return EINVAL;
+    case ERROR_NOT_SUPPORTED:
+      return ENOTSUP;
+    default:
+      return EIO;
+  }
+}
+
+Error lastError() { return errnoFor(::GetLastError()); }
+
+Error result(BOOL done) { return done ? 0 : lastError(); }
+
+bool validName(const std::string& name) { return name.find('\0') == std::string::npos; }
+
+DWORD mostPerCall(std::size_t size) {
+  return size > kMostPerCall ? kMostPerCall : static_cast<DWORD>(size);
+}
+
+// A file that another process holds open without sharing its removal (a reader of the display
+// file, a virus scanner) can be neither renamed over nor removed until it is closed. `call` is
+// tried again for about a second before that counts as a failure.
+template <typename Call>
+BOOL retried(Call call) {
+  for (DWORD pause = 1;; pause *= 2) {
+    if (call()) return TRUE;
+    DWORD error = ::GetLastError();
+    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                error == ERROR_LOCK_VIOLATION;
+    if (!held || pause > 512) return FALSE;
+    ::Sleep(pause);
+    ::SetLastError(error);
+  }
+}
+
+Error statusOf(HANDLE handle, FileStatus& status) {
+  status = {};
+  BY_HANDLE_FILE_INFORMATION info;
+  bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
+  if (!disk || !::GetFileInformationByHandle(handle, &info)) {
+    status.identified = false;  // a device such as NUL: known by its name only
+    return 0;
+  }
+  bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  status.type = folder ? FileType::kFolder : FileType::kRegular;
+  status.device = info.dwVolumeSerialNumber;
+  status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  return 0;
+}
+
+class HandleReadable : public ReadableFile {
+ public:
+  explicit HandleReadable(ScopedHandle handle) : handle_(std::move(handle)) {}
+
+  Error read(char* buffer, std::size_t size, std::size_t& count) override {
+    DWORD got = 0;
+    BOOL done = ::ReadFile(handle_.get(), buffer, mostPerCall(size), &got, nullptr);
+    count = got;
+    if (done) return 0;
+    DWORD error = ::GetLastError();
+    return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : errnoFor(error);
+  }
+
+  Error status(FileStatus& status) override { return statusOf(handle_.get(), status); }
+
+ private:
+  ScopedHandle handle_;
+};
+
+// There are no mode bits or owners to set: a new file takes the permissions of its folder.
+class HandleWritable : public WritableFile {
+ public:
+  explicit HandleWritable(ScopedHandle handle) : handle_(std::move(handle)) {}
+
+  Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+    DWORD written = 0;
+    BOOL done = ::WriteFile(handle_.get(), bytes, mostPerCall(size), &written, nullptr);
+    count = written;
+    return result(done);
+  }
+  Error sync() override {
+    // As on POSIX, a device has nothing to flush and says EINVAL.
+    if (::GetFileType(handle_.get()) != FILE_TYPE_DISK) return EINVAL;
+    return result(::FlushFileBuffers(handle_.get()));
+  }
+  Error setMode(std::uint32_t) override { return 0; }
+  Error setOwner(std::uint32_t, std::uint32_t) override { return 0; }
+  Error close() override { return result(handle_.reset()); }
+
+ private:
+  ScopedHandle handle_;
+};
+
+Error openForWriting(const std::string& name, DWORD disposition,
+                     std::unique_ptr<WritableFile>& file) {
+  if (!validName(name)) return ENOENT;
+  ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) return lastError();
+  if (disposition == OPEN_EXISTING && ::GetFileType(handle.get()) == FILE_TYPE_DISK &&
+      !::SetEndOfFile(handle.get())) {
+    return lastError();
+  }
+  file = std::make_unique<HandleWritable>(std::move(handle));
+  return 0;
+}
+
+}  // namespace
+
+Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
+  if (name.empty() || !validName(name)) return ENOENT;
+  // A folder does not open this way.
+  ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!handle.valid()) return lastError();
+  file = std::make_unique<HandleReadable>(std::move(handle));
+  return 0;
+}
+
+Error RealSystem::createNew(const std::string& name, std::unique_ptr<WritableFile>& file) {
+  return openForWriting(name, CREATE_NEW, file);
+}
+
+Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
+  return openForWriting(name, OPEN_EXISTING, file);
+}
+
+Error RealSystem::status(const std::string& name, FileStatus& status) {
+  if (!validName(name)) return ENOENT;
+  // Opened for its attributes only; folders too.
+  ScopedHandle handle(::CreateFileA(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) return lastError();
+  return statusOf(handle.get(), status);
+}
+
+// Symbolic links are rare on Windows and need rights to make; a name stands for what it opens.
+Error RealSystem::linkStatus(const std::string& name, FileStatus& status) {
+  return this->status(name, status);
+}
+
+Error RealSystem::readLink(const std::string&, std::string&) { return EINVAL; }
+
+Error RealSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+  if (!validName(folder)) return ENOENT;
+  WIN32_FIND_DATAA entry;
+  std::string pattern = folder.empty() ? std::string(".\\") : folder;
+  if (pattern.back() != '/' && pattern.back() != '\\' && pattern.back() != ':') pattern += '\\';
+  pattern += '*';
+  ScopedFind find(::FindFirstFileA(pattern.c_str(), &entry));
+  if (find.get() == INVALID_HANDLE_VALUE) return lastError();
+  names.clear();
+  do {
+    std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  } while (::FindNextFileA(find.get(), &entry));
+  return ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
+}
+
+Error RealSystem::rename(const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(retried([&] {
+    return ::MoveFileExA(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }));
+}
+
+Error RealSystem::link(const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(::CreateHardLinkA(to.c_str(), from.c_str(), nullptr));
+}
+
+Error RealSystem::unlink(const std::string& name) {
+  if (!validName(name)) return ENOENT;
+  return result(retried([&] { return ::DeleteFileA(name.c_str()); }));
+}
+
+// MOVEFILE_WRITE_THROUGH has made each rename durable already.
+Error RealSystem::syncFolder(const std::string&) { return 0; }
+
+}  // namespace gagwit

@@ -1,0 +1,28 @@
+#ifndef GAGWIT_OS_PATHS_H_
+#define GAGWIT_OS_PATHS_H_
+
+// How the running system spells file names; no call to the system is made.
+
+#include <string>
+#include <string_view>
+
+namespace gagwit {
+
+// The folder part of `path`: everything up to its last separator ('/', and on Windows '\' or a
+// leading drive "C:"), that included; empty when the path has none.
+std::string folderOf(const std::string& path);
+
+// Whether the file system itself ignores the case of names (Windows), so that a name is opened
+// as written.
+bool namesIgnoreCase();
+
+// The form in which the system tells names of one folder apart: as written on POSIX; on Windows
+// upper-cased and without the dots and spaces that end it, as Windows stores a name.
+std::string nameKey(std::string_view name);
+
+// The name of what the symbolic link at `path` points to, given the link's text `link`.
+std::string linkTargetName(const std::string& path, const std::string& link);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_OS_PATHS_H_

@@ -1,0 +1,18 @@
+#include "os/paths.h"
+
+namespace gagwit {
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool namesIgnoreCase() { return false; }
+
+std::string nameKey(std::string_view name) { return std::string(name); }
+
+std::string linkTargetName(const std::string& path, const std::string& link) {
+  return link.starts_with('/') ? link : folderOf(path) + link;
+}
+
+}  // namespace gagwit

@@ -1,0 +1,22 @@
+// How file names are spelled on POSIX systems.
+
+#include "os/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace gagwit {
+namespace {
+
+TEST(PathsPosixTest, FolderOfKeepsTheLastSlash) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"joke.txt", ""}, {"bbs/joke.txt", "bbs/"}, {"/joke.txt", "/"}, {"a/b/", "a/b/"},
+      {"a\\b", ""},     {"C:joke.txt", ""},
+  };
+  for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
+}
+
+}  // namespace
+}  // namespace gagwit

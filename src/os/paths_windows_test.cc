@@ -1,0 +1,27 @@
+// How file names are spelled on Windows.
+
+#include "os/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace gagwit {
+namespace {
+
+TEST(PathsWindowsTest, FolderOfTakesEitherSeparatorAndADrive) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"joke.txt", ""},
+      {"bbs/joke.txt", "bbs/"},
+      {"bbs\\joke.txt", "bbs\\"},
+      {"C:joke.txt", "C:"},
+      {"C:\\joke.txt", "C:\\"},
+      {"a\\b/c", "a\\b/"},
+      {"\\\\server\\share\\x", "\\\\server\\share\\"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
+}
+
+}  // namespace
+}  // namespace gagwit

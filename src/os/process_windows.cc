@@ -1,0 +1,92 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "os/real_system.h"
+
+// The process on Windows: standard streams that are open and binary, virtual-terminal processing
+// for the colours on a console, and the local clock.
+
+namespace gagwit {
+namespace {
+
+// The console modes changed for the run, put back at exit.
+struct SavedMode {
+  HANDLE console = nullptr;
+  DWORD mode = 0;
+};
+SavedMode savedModes[3];
+
+void restoreConsoleModes() {
+  for (const SavedMode& saved : savedModes) {
+    if (saved.console != nullptr) ::SetConsoleMode(saved.console, saved.mode);
+  }
+}
+
+// The system's handle of standard stream `fd` (0 to 2), or nothing when the process has none.
+HANDLE standardHandle(int fd) {
+  constexpr DWORD kStreams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  HANDLE handle = fd >= 0 && fd <= 2 ? ::GetStdHandle(kStreams[fd]) : nullptr;
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+// Opens standard stream `fd` on NUL.
+bool openOnNull(int fd) {
+  int null = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+  bool opened = null == fd || (null >= 0 && ::_dup2(null, fd) == 0);
+  if (null >= 0 && null != fd) ::_close(null);
+  return opened;
+}
+
+}  // namespace
+
+void RealSystem::prepareProcess() {
+  // No line-end translation on any standard stream; no dialog for a drive that is not ready.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (standardHandle(fd) != nullptr || openOnNull(fd)) ::_setmode(fd, _O_BINARY);
+  }
+  ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+}
+
+std::uint64_t RealSystem::processId() { return ::GetCurrentProcessId(); }
+
+std::uint64_t RealSystem::centisecondsSinceMidnight() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  std::uint64_t seconds =
+      std::uint64_t{now.wHour} * 3600 + std::uint64_t{now.wMinute} * 60 + now.wSecond % 60;
+  return seconds * 100 + now.wMilliseconds / 10;
+}
+
+std::optional<std::string> RealSystem::environment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool RealSystem::consoleTakesEscapes(int stream) {
+  HANDLE console = standardHandle(stream);
+  DWORD mode = 0;
+  if (console == nullptr || !::GetConsoleMode(console, &mode)) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (!::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+  if (savedModes[0].console == nullptr && savedModes[1].console == nullptr &&
+      savedModes[2].console == nullptr) {
+    std::atexit(restoreConsoleModes);
+  }
+  savedModes[stream] = {console, mode};
+  return true;
+}
+
+Error RealSystem::writeConsole(int stream, const char* bytes, std::size_t size,
+                               std::size_t& count) {
+  unsigned most = size > 0x40000000 ? 0x40000000u : static_cast<unsigned>(size);
+  int written = ::_write(stream, bytes, most);
+  count = written > 0 ? static_cast<std::size_t>(written) : 0;
+  return written < 0 ? errno : 0;
+}
+
+}  // namespace gagwit

@@ -1,0 +1,42 @@
+#ifndef GAGWIT_OS_REAL_SYSTEM_H_
+#define GAGWIT_OS_REAL_SYSTEM_H_
+
+// For the sources of src/os only: the running system, whose calls are defined by concern in
+// files_*.cc, process_*.cc and interrupts_*.cc, one source of each for POSIX and for Windows.
+
+#include "os/system.h"
+
+namespace gagwit {
+
+class RealSystem final : public System {
+ public:
+  Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override;
+  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override;
+  Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) override;
+  Error status(const std::string& name, FileStatus& status) override;
+  Error linkStatus(const std::string& name, FileStatus& status) override;
+  Error readLink(const std::string& name, std::string& target) override;
+  Error listFolder(const std::string& folder, std::vector<std::string>& names) override;
+  Error rename(const std::string& from, const std::string& to) override;
+  Error link(const std::string& from, const std::string& to) override;
+  Error unlink(const std::string& name) override;
+  Error syncFolder(const std::string& folder) override;
+
+  void prepareProcess() override;
+  std::uint64_t processId() override;
+  std::uint64_t centisecondsSinceMidnight() override;
+  std::optional<std::string> environment(const std::string& name) override;
+  bool consoleTakesEscapes(int stream) override;
+  Error writeConsole(int stream, const char* bytes, std::size_t size,
+                     std::size_t& count) override;
+
+  void handleInterruptions(InterruptHandler handler) override;
+  void holdInterruptions() override;
+  void releaseInterruptions() override;
+  void removeAfterInterruption(const char* name) override;
+  [[noreturn]] void endAfterInterruption(int interruption) override;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_OS_REAL_SYSTEM_H_

@@ -1,0 +1,208 @@
+#ifndef GAGWIT_OS_SYSTEM_H_
+#define GAGWIT_OS_SYSTEM_H_
+
+// Every call the program makes to the operating system, behind one interface so that tests can
+// fake it: realSystem() is the running system, and a test derives from SystemWrapper, which
+// forwards every call to another System, to fail or record just the calls it names (see
+// testing/faulty_system.h). To a run, a failing console write means nothing (the screens cannot
+// fail); any other failing call fails the run, with the message of the phase it is in.
+//
+// A call reports how it went as an Error: 0, or the errno value of its failure (ENOENT, EEXIST,
+// EACCES, EINTR, ...; Windows errors are given the same values). No call retries: EINTR reaches
+// the caller, which decides. A name holding a NUL byte names no file (ENOENT).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gagwit {
+
+// 0, or an errno value.
+using Error = int;
+
+enum class FileType { kRegular, kFolder, kSymbolicLink, kOther };
+
+// What the system tells of a file.
+struct FileStatus {
+  FileType type = FileType::kOther;
+  // Whether `device` and `inode` tell the file apart from every other one (a Windows device such
+  // as NUL has no such identity).
+  bool identified = true;
+  std::uint64_t device = 0;  // the volume on Windows
+  std::uint64_t inode = 0;   // the file index on Windows
+  std::uint64_t size = 0;
+  std::uint32_t mode = 0;  // permission bits; 0 where the system keeps none
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// A file open for reading; closed when destroyed.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes into `buffer` and sets `count` to how many; 0 is the end of the file.
+  virtual Error read(char* buffer, std::size_t size, std::size_t& count) = 0;
+  // What the open file is.
+  virtual Error status(FileStatus& status) = 0;
+};
+
+// A file open for writing; closed, with any failure ignored, when destroyed unclosed.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Writes up to `size` bytes and sets `count` to how many were written.
+  virtual Error write(const char* bytes, std::size_t size, std::size_t& count) = 0;
+  // Makes what was written durable; EINVAL or ENOTSUP where the file cannot be synced (a device).
+  virtual Error sync() = 0;
+  // Sets the permission bits; does nothing where the system keeps none.
+  virtual Error setMode(std::uint32_t mode) = 0;
+  // Sets the owner and group; does nothing where the system keeps none.
+  virtual Error setOwner(std::uint32_t owner, std::uint32_t group) = 0;
+  // REQUIRES: close() has not been called.
+  virtual Error close() = 0;
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  // Files and folders. A folder name "" is the current folder.
+
+  // Opens `name` for reading from its start, without waiting for the writer of a FIFO; others
+  // may go on writing, renaming and removing it.
+  virtual Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) = 0;
+  // Creates `name`, which must not exist yet (EEXIST), for writing, with mode 0666 less the umask.
+  // Other processes may read it, and it can be removed while it is open.
+  virtual Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
+  // Opens the existing `name` for writing, emptied.
+  virtual Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
+  // What `name` stands for, symbolic links followed.
+  virtual Error status(const std::string& name, FileStatus& status) = 0;
+  // What `name` is itself: a symbolic link is not followed.
+  virtual Error linkStatus(const std::string& name, FileStatus& status) = 0;
+  // The text of the symbolic link `name`.
+  virtual Error readLink(const std::string& name, std::string& target) = 0;
+  // The names of the entries of `folder`, "." and ".." left out, in no particular order.
+  virtual Error listFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+  // Renames `from` to `to`, replacing the file `to` names, in one step.
+  virtual Error rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file `from` the second name `to`; EEXIST when that is taken.
+  virtual Error link(const std::string& from, const std::string& to) = 0;
+  virtual Error unlink(const std::string& name) = 0;
+  // Makes the renames into `folder` durable.
+  virtual Error syncFolder(const std::string& folder) = 0;
+
+  // The process.
+
+  // Readies the process for a run: a closed standard stream is opened on the null device, so that
+  // no display file can take its place; a reader that leaves a pipe no longer ends the process;
+  // the standard streams pass bytes unchanged.
+  virtual void prepareProcess() = 0;
+  // The process's id, to tell its temporary files from those of other runs.
+  virtual std::uint64_t processId() = 0;
+  // The local time of day as hundredths of a second since midnight, 0 to 8639999.
+  virtual std::uint64_t centisecondsSinceMidnight() = 0;
+  // The value of the environment variable `name`, or nothing when it is not set.
+  virtual std::optional<std::string> environment(const std::string& name) = 0;
+
+  // The console: standard output (1) and standard error (2).
+
+  // Whether `stream` is a terminal that shows escape sequences. On Windows this turns them on
+  // for a console that can show them, until the process ends.
+  virtual bool consoleTakesEscapes(int stream) = 0;
+  // Writes up to `size` bytes to `stream` and sets `count` to how many were written.
+  virtual Error writeConsole(int stream, const char* bytes, std::size_t size,
+                             std::size_t& count) = 0;
+
+  // Interruptions: SIGINT, SIGTERM and SIGHUP; on Windows Ctrl-C, Ctrl-Break and the closing of
+  // the console.
+
+  // A function the system calls on an interruption, with the interruptions held; it gets the
+  // signal's number (the console event's on Windows) and must end the process.
+  using InterruptHandler = void (*)(int interruption);
+  // From now on `handler` takes every interruption that the process does not ignore; with null,
+  // the handlers that were there before take them again.
+  virtual void handleInterruptions(InterruptHandler handler) = 0;
+  // Holds interruptions back until releaseInterruptions(), which lets them take effect.
+  // REQUIRES: not held already.
+  virtual void holdInterruptions() = 0;
+  virtual void releaseInterruptions() = 0;
+  // For an InterruptHandler: removes `name`, as a signal handler may.
+  virtual void removeAfterInterruption(const char* name) = 0;
+  // For an InterruptHandler: ends the process with exit status 1, as a signal handler may.
+  [[noreturn]] virtual void endAfterInterruption(int interruption) = 0;
+};
+
+// The running system.
+System& realSystem();
+
+// A System that hands every call to `target`; derive from it to change some calls only.
+class SystemWrapper : public System {
+ public:
+  explicit SystemWrapper(System& target) : target_(target) {}
+
+  Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override {
+    return target_.openForReading(name, file);
+  }
+  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
+    return target_.createNew(name, file);
+  }
+  Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) override {
+    return target_.openToRewrite(name, file);
+  }
+  Error status(const std::string& name, FileStatus& status) override {
+    return target_.status(name, status);
+  }
+  Error linkStatus(const std::string& name, FileStatus& status) override {
+    return target_.linkStatus(name, status);
+  }
+  Error readLink(const std::string& name, std::string& target) override {
+    return target_.readLink(name, target);
+  }
+  Error listFolder(const std::string& folder, std::vector<std::string>& names) override {
+    return target_.listFolder(folder, names);
+  }
+  Error rename(const std::string& from, const std::string& to) override {
+    return target_.rename(from, to);
+  }
+  Error link(const std::string& from, const std::string& to) override {
+    return target_.link(from, to);
+  }
+  Error unlink(const std::string& name) override { return target_.unlink(name); }
+  Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }
+  void prepareProcess() override { target_.prepareProcess(); }
+  std::uint64_t processId() override { return target_.processId(); }
+  std::uint64_t centisecondsSinceMidnight() override {
+    return target_.centisecondsSinceMidnight();
+  }
+  std::optional<std::string> environment(const std::string& name) override {
+    return target_.environment(name);
+  }
+  bool consoleTakesEscapes(int stream) override { return target_.consoleTakesEscapes(stream); }
+  Error writeConsole(int stream, const char* bytes, std::size_t size,
+                     std::size_t& count) override {
+    return target_.writeConsole(stream, bytes, size, count);
+  }
+  void handleInterruptions(InterruptHandler handler) override {
+    target_.handleInterruptions(handler);
+  }
+  void holdInterruptions() override { target_.holdInterruptions(); }
+  void releaseInterruptions() override { target_.releaseInterruptions(); }
+  void removeAfterInterruption(const char* name) override {
+    target_.removeAfterInterruption(name);
+  }
+  [[noreturn]] void endAfterInterruption(int interruption) override {
+    target_.endAfterInterruption(interruption);
+  }
+
+ private:
+  System& target_;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_OS_SYSTEM_H_

@@ -1,0 +1,119 @@
+#ifndef GAGWIT_TEXT_LINE_MODEL_H_
+#define GAGWIT_TEXT_LINE_MODEL_H_
+
+// For tests: the line rules said as plainly as possible, one byte at a time, to check the line
+// reader against.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/string_io.h"
+#include "base/run_failure.h"
+#include "text/text_lines.h"
+
+namespace gagwit::testing {
+
+struct ModelLines {
+  std::vector<std::string> lines;  // the lines read before the end or the failure
+  bool tooLong = false;            // reading ended at a line too long to hold
+};
+
+inline ModelLines modelLines(std::string_view file) {
+  // NUL bytes are dropped; the file ends at its first Ctrl-Z.
+  std::string bytes;
+  for (char byte : file) {
+    if (byte == '\x1a') break;
+    if (byte != '\0') bytes += byte;
+  }
+  ModelLines model;
+  std::size_t next = 0;
+  while (next < bytes.size()) {
+    std::string line;
+    while (next < bytes.size()) {
+      char byte = bytes[next++];
+      bool afterLf = !line.empty() && line.back() == '\n';
+      if (byte == '\r' && !afterLf) {
+        if (next < bytes.size() && bytes[next] == '\n') ++next;
+        break;
+      }
+      line += byte;
+      if (line.size() > kLongestLine) {
+        model.tooLong = true;
+        return model;
+      }
+    }
+    model.lines.push_back(line);
+  }
+  return model;
+}
+
+// How many lines equal to `text` the model finds before the end or a line too long.
+inline std::uint64_t modelCount(std::string_view file, std::string_view text) {
+  std::uint64_t count = 0;
+  for (const std::string& line : modelLines(file).lines) count += line == text;
+  return count;
+}
+
+// What TextLineReader::skipLines finds in all of `file`, read `chunk` bytes at a time.
+inline std::uint64_t skippedCount(const std::string& file, std::string_view text,
+                                  std::size_t chunk) {
+  TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
+  std::uint64_t found = 0;
+  try {
+    for (;;) reader.skipLines(text, found, UINT64_MAX);
+  } catch (const RunFailure&) {
+  }
+  return found;
+}
+
+// The line after the `nth` line equal to `text`, by skipLines and then readLine; empty with
+// `found` false when there is none.
+inline std::string lineAfterSkipping(const std::string& file, std::string_view text,
+                                     std::uint64_t nth, std::size_t chunk, bool& found) {
+  TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
+  std::uint64_t passed = 0;
+  try {
+    reader.skipLines(text, passed, nth);
+    found = true;
+    return std::string(reader.readLine());
+  } catch (const RunFailure&) {
+    found = false;
+    return {};
+  }
+}
+
+// The same by the model.
+inline std::string modelLineAfter(std::string_view file, std::string_view text, std::uint64_t nth,
+                                  bool& found) {
+  ModelLines model = modelLines(file);
+  std::uint64_t passed = 0;
+  for (std::size_t i = 0; i < model.lines.size(); ++i) {
+    if (model.lines[i] == text && ++passed == nth) {
+      found = i + 1 < model.lines.size();
+      return found ? model.lines[i + 1] : std::string();
+    }
+  }
+  found = false;
+  return {};
+}
+
+// What TextLineReader makes of `file` when its source hands out `chunk` bytes at a time.
+inline ModelLines readerLines(const std::string& file, std::size_t chunk) {
+  TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
+  ModelLines read;
+  for (;;) {
+    try {
+      read.lines.emplace_back(reader.readLine());
+    } catch (const RunFailure& failure) {
+      read.tooLong = failure.kind == RunFailure::Kind::kLineTooLong;
+      return read;
+    }
+  }
+}
+
+}  // namespace gagwit::testing
+
+#endif  // GAGWIT_TEXT_LINE_MODEL_H_

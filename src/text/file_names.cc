@@ -1,0 +1,90 @@
+#include "text/file_names.h"
+
+#include <optional>
+#include <vector>
+
+#include "base/ascii.h"
+#include "os/paths.h"
+
+namespace gagwit {
+namespace {
+
+constexpr int kMostLinksFollowed = 40;
+
+bool entryExists(System& system, const std::string& name) {
+  FileStatus status;
+  return system.linkStatus(name, status) == 0;
+}
+
+// The entry of `folder` that matches `component` when case is ignored; of several, the first in
+// byte order.
+std::optional<std::string> findIgnoringCase(System& system, const std::string& folder,
+                                            std::string_view component) {
+  std::vector<std::string> names;
+  if (system.listFolder(folder, names) != 0) return std::nullopt;
+  std::optional<std::string> best;
+  for (const std::string& name : names) {
+    if (equalIgnoringAsciiCase(name, component) && (!best || name < *best)) best = name;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string resolveName(System& system, std::string_view name) {
+  if (namesIgnoreCase()) return std::string(name);
+  std::string resolved;
+  bool lost = false;  // a component matched nothing, so nothing below it can exist
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    std::size_t end = slash == std::string_view::npos ? name.size() : slash;
+    std::string_view component = name.substr(start, end - start);
+    bool plain = !lost && !component.empty() && component != "." && component != "..";
+    if (plain && !entryExists(system, resolved + std::string(component))) {
+      std::optional<std::string> match = findIgnoringCase(system, resolved, component);
+      lost = !match;
+      resolved += match ? *match : std::string(component);
+    } else {
+      resolved += component;
+    }
+    if (slash == std::string_view::npos) break;
+    resolved += '/';
+    start = slash + 1;
+  }
+  return resolved;
+}
+
+FileIdentity identifyFile(System& system, const std::string& name) {
+  FileStatus status;
+  if (system.status(name, status) == 0) {
+    if (status.identified) return {true, status.device, status.inode, {}};
+    return {true, 0, 0, nameKey(name)};  // a device, known by its name
+  }
+  std::string folder = folderOf(name);
+  if (system.status(folder.empty() ? "." : folder, status) == 0 && status.identified) {
+    return {false, status.device, status.inode, nameKey(name.substr(folder.size()))};
+  }
+  return {false, 0, 0, nameKey(name)};
+}
+
+std::string followLinks(System& system, std::string name) {
+  for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
+    FileStatus status;
+    std::string link;
+    if (system.linkStatus(name, status) != 0 || status.type != FileType::kSymbolicLink ||
+        system.readLink(name, link) != 0) {
+      return name;
+    }
+    name = linkTargetName(name, link);
+  }
+  return name;
+}
+
+FileKind fileKind(System& system, const std::string& name) {
+  FileStatus status;
+  if (system.status(name, status) != 0) return FileKind::kMissing;
+  return status.type == FileType::kRegular ? FileKind::kRegular : FileKind::kOther;
+}
+
+}  // namespace gagwit

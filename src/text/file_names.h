@@ -1,0 +1,45 @@
+#ifndef GAGWIT_TEXT_FILE_NAMES_H_
+#define GAGWIT_TEXT_FILE_NAMES_H_
+
+// What the names of a configuration stand for on disk: the file a name finds, whether two names
+// reach one file, and what a name's file is now.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "os/system.h"
+
+namespace gagwit {
+
+// Finds the name of the entry that `name` means, one path component at a time: an entry whose name
+// matches exactly wins; otherwise the entry whose name matches when a-z and A-Z are taken as equal
+// (of several, the first in byte order). Components with no match in any case stay as written.
+// Where the file system itself ignores case (Windows), `name` is returned as written.
+std::string resolveName(System& system, std::string_view name);
+
+// What a name stands for on disk: an existing file by device and inode (volume and file index on
+// Windows), a missing one by its folder's and its own last component.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::string leaf;  // empty for an existing file; as the system tells names apart
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of `name`; two names have equal identities exactly when opening them would reach
+// one file (symbolic and hard links included).
+FileIdentity identifyFile(System& system, const std::string& name);
+
+// The file a name finally stands for: symbolic links followed, even to a file that is missing.
+std::string followLinks(System& system, std::string name);
+
+// What is at a name now.
+enum class FileKind { kMissing, kRegular, kOther };
+FileKind fileKind(System& system, const std::string& name);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_FILE_NAMES_H_

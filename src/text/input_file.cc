@@ -1,0 +1,47 @@
+#include "text/input_file.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "base/run_failure.h"
+
+namespace gagwit {
+namespace {
+
+class FileSource : public ByteSource {
+ public:
+  FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size)
+      : file_(std::move(file)), name_(std::move(name)), size_(size) {}
+
+  std::size_t read(char* buffer, std::size_t size) override {
+    for (;;) {
+      std::size_t count = 0;
+      Error error = file_->read(buffer, size, count);
+      if (error == 0) return count;
+      if (error != EINTR) throw RunFailure{RunFailure::Kind::kReadFailed, name_};
+    }
+  }
+
+  std::size_t sizeHint() const override { return size_; }
+
+ private:
+  std::unique_ptr<ReadableFile> file_;
+  std::string name_;
+  std::size_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
+  auto fail = [&] { return RunFailure{RunFailure::Kind::kOpenFailed, name}; };
+  std::unique_ptr<ReadableFile> file;
+  if (system.openForReading(name, file) != 0) throw fail();
+  FileStatus status;
+  if (file->status(status) != 0 || status.type == FileType::kFolder) throw fail();
+  bool regular = status.type == FileType::kRegular;
+  if (kind == InputKind::kRegularFile && !regular) throw fail();
+  auto size = static_cast<std::size_t>(regular ? status.size : 0);
+  return std::make_unique<FileSource>(std::move(file), name, size);
+}
+
+}  // namespace gagwit

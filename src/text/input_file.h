@@ -1,0 +1,25 @@
+#ifndef GAGWIT_TEXT_INPUT_FILE_H_
+#define GAGWIT_TEXT_INPUT_FILE_H_
+
+#include <memory>
+#include <string>
+
+#include "base/byte_io.h"
+#include "os/system.h"
+
+namespace gagwit {
+
+// What an input must be for the run to use it.
+enum class InputKind {
+  kAnyFile,      // anything but a folder; read once
+  kRegularFile,  // a regular file, which can be read again from its start
+};
+
+// Opens `name` (already resolved) for reading from its start, without waiting for the writer of
+// a FIFO. Throws RunFailure (kOpenFailed) when it is missing, unreadable, a folder, or not of the
+// kind asked for. Reads from the source throw RunFailure (kReadFailed) naming `name`.
+std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_INPUT_FILE_H_

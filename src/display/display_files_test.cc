@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "testing/bulletin.h"
 #include "testing/string_io.h"
 
 namespace gagwit {
 namespace {
 
+using testing::Bulletin;
 using testing::StringSink;
 using testing::StringSource;
 
@@ -28,16 +30,10 @@ TEST_F(DisplayFilesTest, ExactLayoutOfBothFiles) {
   pair.writeJokeLine("\x1b[5mWho's there?", "\x1b[1;33;40m");
   pair.writeClosing();
   pair.close();
-  EXPECT_EQ(plain,
-            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n"
-            "Joke of the Day \r\n \r\n \r\n"
-            "Knock knock.\r\n\r\n\x1b[5mWho's there?\r\n"
-            " \r\n \r\n \r\n@MORE@\r\n");
-  EXPECT_EQ(colour,
-            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n"
-            "\x1b[1;37;40mJoke of the Day \r\n \r\n \r\n"
-            "\x1b[1;33;40mKnock knock.\r\n\x1b[1;33;40m\r\n\x1b[1;33;40m\x1b[5mWho's there?\r\n"
-            " \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+  Bulletin expected{"Joke of the Day ", {"Knock knock.", "", "\x1b[5mWho's there?"},
+                    "\x1b[1;37;40m", "\x1b[1;33;40m"};
+  EXPECT_EQ(plain, expected.plain());
+  EXPECT_EQ(colour, expected.colour());
 }
 
 TEST_F(DisplayFilesTest, EmptyJokeWithUnknownColours) {
@@ -45,10 +41,10 @@ TEST_F(DisplayFilesTest, EmptyJokeWithUnknownColours) {
   TextLineReader reader(std::make_unique<StringSource>("head\r\n***\r\n***\r\n"), "d");
   writeDisplayFiles(config, reader, pair, 1);
   pair.close();
-  const std::string expected =
-      "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\n \r\n \r\n \r\n@MORE@\r\n";
-  EXPECT_EQ(plain, expected);
-  EXPECT_EQ(colour, expected + "\x1b[0m\r\n");
+  Bulletin expected{"T", {}, "", ""};
+  EXPECT_EQ(plain, expected.plain());
+  EXPECT_EQ(colour, expected.colour());
+  EXPECT_EQ(colour, plain + "\x1b[0m\r\n");
 }
 
 TEST_F(DisplayFilesTest, WritesTheJokeAsked) {
@@ -57,12 +53,9 @@ TEST_F(DisplayFilesTest, WritesTheJokeAsked) {
   TextLineReader reader(std::make_unique<StringSource>(data), "d");
   writeDisplayFiles(config, reader, pair, 2);
   pair.close();
-  EXPECT_EQ(
-      plain,
-      "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nT\r\n \r\n \r\ntwo\r\n2b\r\n \r\n \r\n \r\n@MORE@\r\n");
-  EXPECT_EQ(colour,
-            "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mT\r\n \r\n \r\n"
-            "\x1b[0;33;40mtwo\r\n\x1b[0;33;40m2b\r\n \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+  Bulletin expected{"T", {"two", "2b"}, "\x1b[1;37;40m", "\x1b[0;33;40m"};
+  EXPECT_EQ(plain, expected.plain());
+  EXPECT_EQ(colour, expected.colour());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,6 +198,7 @@ class SystemWrapper : public System {
   }
   [[noreturn]] void endAfterInterruption(int interruption) override {
     target_.endAfterInterruption(interruption);
+    std::abort();  // not reached; some compilers cannot tell through the virtual call
   }
 
  private:

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/bulletin.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
+using testing::Bulletin;
 using testing::fileExists;
 using testing::Output;
 using testing::readFile;
@@ -31,12 +33,6 @@ std::string crlf(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
-}
-
-// The plain bulletin of title "Joke" around `joke` (lines with their CR LF).
-std::string plainBulletin(const std::string& joke) {
-  return "@CLS@\r\n \r\n \r\n \r\n \r\n \r\nJoke\r\n \r\n \r\n" + joke +
-         " \r\n \r\n \r\n@MORE@\r\n";
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -91,14 +87,13 @@ TEST_F(EndToEndTest, EachRunShowsOneWholeJoke) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(run().status, 0);
     std::string plain = readFile(dir / "joke.txt");
+    auto bulletin = [](const std::vector<std::string>& joke) {
+      return Bulletin{"Joke", joke, "\x1b[1;37;40m", "\x1b[1;33;40m"};
+    };
     auto shown = std::find_if(jokes.begin(), jokes.end(),
-                              [&](const auto& joke) { return plain == plainBulletin(crlf(joke)); });
+                              [&](const auto& joke) { return plain == bulletin(joke).plain(); });
     ASSERT_NE(shown, jokes.end()) << plain;
-    std::string colourJoke;
-    for (const std::string& line : *shown) colourJoke += "\x1b[1;33;40m" + line + "\r\n";
-    EXPECT_EQ(readFile(dir / "joke.ans"),
-              "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n\x1b[1;37;40mJoke\r\n \r\n \r\n" + colourJoke +
-                  " \r\n \r\n \r\n@MORE@\r\n\x1b[0m\r\n");
+    EXPECT_EQ(readFile(dir / "joke.ans"), bulletin(*shown).colour());
   }
 }
 
@@ -182,7 +177,7 @@ TEST_F(EndToEndTest, NamesAreFoundInAnyCase) {
   writeFile(dir / "Bbs/joke.txt", kEarlierPlain);
   RunResult result = run({"bbs/gagwit.cfg"});
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(readFile(dir / "Bbs/joke.txt"), plainBulletin("one\r\n"));
+  EXPECT_EQ(readFile(dir / "Bbs/joke.txt"), (Bulletin{"Joke", {"one"}, "", ""}.plain()));
   EXPECT_EQ(readFile(dir / "Bbs/New.Ans").substr(0, 5), "@CLS@");
   if (!testing::namesIgnoreCase()) {
     EXPECT_FALSE(fileExists(dir / "Bbs/JOKE.TXT"));
@@ -268,7 +263,7 @@ TEST_F(EndToEndTest, ABrokenOrClosedConsoleDoesNotStopTheRun) {
     writeEarlierBulletins();
     RunResult result = run({"gagwit.cfg"}, output);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(readFile(dir / "joke.txt"), plainBulletin("one\r\n"));
+    EXPECT_EQ(readFile(dir / "joke.txt"), (Bulletin{"Joke", {"one"}, "", ""}.plain()));
     EXPECT_EQ(readFile(dir / "joke.ans").substr(0, 7), "@CLS@\r\n");
   }
 }

@@ -10,11 +10,13 @@
 #include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/test_process.h"
+#include "testing/bulletin.h"
 #include "testing/faulty_system.h"
 
 namespace gagwit {
 namespace {
 
+using testing::Bulletin;
 using testing::FaultySystem;
 using testing::SystemCall;
 using testing::listFolder;
@@ -30,7 +32,10 @@ class RunFaultsTest : public ::testing::Test {
   void SetUp() override {
     // A joke long enough to take several writes.
     std::string jokes = "***\r\n";
-    for (int i = 0; i < 4000; ++i) jokes += "A long joke, line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 4000; ++i) {
+      joke.joke.push_back("A long joke, line " + std::to_string(i));
+      jokes += joke.joke.back() + "\r\n";
+    }
     jokes += "***\r\n";
     writeFile(dir / "jokes.dat", jokes);
     writeFile(dir / "gagwit.cfg", "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" +
@@ -54,6 +59,7 @@ class RunFaultsTest : public ::testing::Test {
   }
 
   TempDir dir;
+  Bulletin joke{"Joke", {}, "\x1b[0;37;40m", "\x1b[0;37;40m"};  // what a run writes
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -92,8 +98,8 @@ TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
       }
       if (!test.failsTheRun) {
         EXPECT_EQ(status, 0) << err.str();
-        EXPECT_TRUE(readFile(dir / "joke.txt").ends_with("@MORE@\r\n"));
-        EXPECT_TRUE(readFile(dir / "joke.ans").ends_with("@MORE@\r\n\x1b[0m\r\n"));
+        EXPECT_TRUE(readFile(dir / "joke.txt") == joke.plain());
+        EXPECT_TRUE(readFile(dir / "joke.ans") == joke.colour());
         continue;
       }
       ++failures;

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "jokes/joke_selection.h"
 #include "base/byte_io.h"
 #include "base/run_failure.h"
+#include "jokes/joke_selection.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/run_failure.h"
 #include "display/colour_table.h"
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
+#include "testing/line_model.h"
 #include "testing/string_io.h"
 #include "text/joke_config.h"
-#include "testing/line_model.h"
-#include "base/run_failure.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 namespace gagwit {
 
 // `c` with a to z turned into A to Z.
-constexpr char upperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char upperCaseAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // `text` with a to z turned into A to Z; every other byte stays.
 inline std::string upperCaseAscii(std::string_view text) {

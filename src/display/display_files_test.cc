@@ -30,8 +30,10 @@ TEST_F(DisplayFilesTest, ExactLayoutOfBothFiles) {
   pair.writeJokeLine("\x1b[5mWho's there?", "\x1b[1;33;40m");
   pair.writeClosing();
   pair.close();
-  Bulletin expected{"Joke of the Day ", {"Knock knock.", "", "\x1b[5mWho's there?"},
-                    "\x1b[1;37;40m", "\x1b[1;33;40m"};
+  Bulletin expected{"Joke of the Day ",
+                    {"Knock knock.", "", "\x1b[5mWho's there?"},
+                    "\x1b[1;37;40m",
+                    "\x1b[1;33;40m"};
   EXPECT_EQ(plain, expected.plain());
   EXPECT_EQ(colour, expected.colour());
 }

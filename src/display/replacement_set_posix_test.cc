@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_process.h"
-#include "testing/faulty_system.h"
 #include "display/replacement_set.h"
+#include "testing/faulty_system.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
 using testing::FaultySystem;
-using testing::SystemCall;
 using testing::listFolder;
 using testing::readFile;
+using testing::SystemCall;
 using testing::TempDir;
 using testing::writeFile;
 

@@ -7,17 +7,17 @@
 #include <system_error>
 #include <vector>
 
-#include "testing/test_process.h"
-#include "testing/faulty_system.h"
 #include "base/run_failure.h"
+#include "testing/faulty_system.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
 using testing::FaultySystem;
-using testing::SystemCall;
 using testing::listFolder;
 using testing::readFile;
+using testing::SystemCall;
 using testing::TempDir;
 using testing::writeFile;
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "testing/test_process.h"
-#include "os/system.h"
-#include "display/replacement_set.h"
 #include "base/run_failure.h"
+#include "display/replacement_set.h"
+#include "os/system.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {

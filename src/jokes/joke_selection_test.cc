@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/string_io.h"
 #include "base/run_failure.h"
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {

@@ -87,9 +87,7 @@ Error openForWriting(const std::string& name, int flags, std::unique_ptr<Writabl
   return 0;
 }
 
-const char* folderName(const std::string& folder) {
-  return folder.empty() ? "." : folder.c_str();
-}
+const char* folderName(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
 
 }  // namespace
 

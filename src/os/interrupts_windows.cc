@@ -36,7 +36,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 void RealSystem::handleInterruptions(InterruptHandler handler) {
   lock();
-  if (handler != nullptr && currentHandler == nullptr) ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  if (handler != nullptr && currentHandler == nullptr)
+    ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
   if (handler == nullptr && currentHandler != nullptr) {
     ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
   }

@@ -1,8 +1,8 @@
 // How file names are spelled on Windows.
 
-#include "os/paths.h"
-
 #include <gtest/gtest.h>
+
+#include "os/paths.h"
 
 namespace gagwit {
 namespace {

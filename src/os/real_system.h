@@ -27,8 +27,7 @@ class RealSystem final : public System {
   std::uint64_t centisecondsSinceMidnight() override;
   std::optional<std::string> environment(const std::string& name) override;
   bool consoleTakesEscapes(int stream) override;
-  Error writeConsole(int stream, const char* bytes, std::size_t size,
-                     std::size_t& count) override;
+  Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
 
   void handleInterruptions(InterruptHandler handler) override;
   void holdInterruptions() override;

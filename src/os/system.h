@@ -177,15 +177,12 @@ class SystemWrapper : public System {
   Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
-  std::uint64_t centisecondsSinceMidnight() override {
-    return target_.centisecondsSinceMidnight();
-  }
+  std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }
   std::optional<std::string> environment(const std::string& name) override {
     return target_.environment(name);
   }
   bool consoleTakesEscapes(int stream) override { return target_.consoleTakesEscapes(stream); }
-  Error writeConsole(int stream, const char* bytes, std::size_t size,
-                     std::size_t& count) override {
+  Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override {
     return target_.writeConsole(stream, bytes, size, count);
   }
   void handleInterruptions(InterruptHandler handler) override {
@@ -193,9 +190,7 @@ class SystemWrapper : public System {
   }
   void holdInterruptions() override { target_.holdInterruptions(); }
   void releaseInterruptions() override { target_.releaseInterruptions(); }
-  void removeAfterInterruption(const char* name) override {
-    target_.removeAfterInterruption(name);
-  }
+  void removeAfterInterruption(const char* name) override { target_.removeAfterInterruption(name); }
   [[noreturn]] void endAfterInterruption(int interruption) override {
     target_.endAfterInterruption(interruption);
     std::abort();  // not reached; some compilers cannot tell through the virtual call

@@ -23,8 +23,7 @@ class MemoryConsole : public SystemWrapper {
     return found->second;
   }
   bool consoleTakesEscapes(int) override { return terminal; }
-  Error writeConsole(int stream, const char* bytes, std::size_t size,
-                     std::size_t& count) override {
+  Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override {
     if (calls++ >= failAfter) return EIO;
     if (interruptNext) {
       interruptNext = false;

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include "base/run_failure.h"
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
-#include "base/run_failure.h"
 #include "run/argument_text.h"
 #include "run/console_output.h"
 #include "text/file_names.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "run/console_screen.h"
 #include "os/system.h"
+#include "run/console_screen.h"
 
 namespace gagwit {
 

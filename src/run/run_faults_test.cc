@@ -9,18 +9,18 @@
 
 #include "run/console_screen.h"
 #include "run/run_driver.h"
-#include "testing/test_process.h"
 #include "testing/bulletin.h"
 #include "testing/faulty_system.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
 using testing::Bulletin;
 using testing::FaultySystem;
-using testing::SystemCall;
 using testing::listFolder;
 using testing::readFile;
+using testing::SystemCall;
 using testing::TempDir;
 using testing::writeFile;
 

@@ -33,7 +33,9 @@ class FaultyWritable : public WritableFile {
     if (system_.fails(SystemCall::kWrite)) return system_.error();
     return file_->write(bytes, size, count);
   }
-  Error sync() override { return system_.fails(SystemCall::kSync) ? system_.error() : file_->sync(); }
+  Error sync() override {
+    return system_.fails(SystemCall::kSync) ? system_.error() : file_->sync();
+  }
   Error setMode(std::uint32_t mode) override {
     return system_.fails(SystemCall::kSetMode) ? system_.error() : file_->setMode(mode);
   }

@@ -66,8 +66,7 @@ class FaultySystem : public SystemWrapper {
   Error link(const std::string& from, const std::string& to) override;
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
-  Error writeConsole(int stream, const char* bytes, std::size_t size,
-                     std::size_t& count) override;
+  Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
 
  private:
   SystemCall call_ = SystemCall::kOpenForReading;

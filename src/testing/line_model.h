@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/string_io.h"
 #include "base/run_failure.h"
+#include "testing/string_io.h"
 #include "text/text_lines.h"
 
 namespace gagwit::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/test_process.h"
 #include "base/run_failure.h"
+#include "testing/test_process.h"
 
 namespace gagwit {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "testing/string_io.h"
 #include "base/run_failure.h"
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {

@@ -135,8 +135,8 @@ ScanUnit fastestUnit() {
 constexpr char kLineBytes[] = {'\r', '\n', '\0', kCtrlZ};
 
 bool scannable(std::string_view text) {
-  return !text.empty() &&
-         text.find_first_of(std::string_view(kLineBytes, sizeof kLineBytes)) == std::string_view::npos;
+  return !text.empty() && text.find_first_of(std::string_view(kLineBytes, sizeof kLineBytes)) ==
+                              std::string_view::npos;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "text/line_scan.h"
 #include "base/run_failure.h"
+#include "text/line_scan.h"
 
 namespace gagwit {
 namespace {

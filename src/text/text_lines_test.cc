@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/string_io.h"
-#include "testing/line_model.h"
 #include "base/run_failure.h"
+#include "testing/line_model.h"
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {

@@ -79,6 +79,16 @@ class FdWritable : public WritableFile {
   ScopedFd fd_;
 };
 
+// The status of `name` by `query`, stat or lstat.
+Error statusBy(int (*query)(const char*, struct stat*), const std::string& name,
+               FileStatus& status) {
+  struct stat info;
+  if (!validName(name)) return ENOENT;
+  if (query(name.c_str(), &info) != 0) return lastError();
+  status = statusOf(info);
+  return 0;
+}
+
 Error openForWriting(const std::string& name, int flags, std::unique_ptr<WritableFile>& file) {
   if (!validName(name)) return ENOENT;
   ScopedFd fd(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666));
@@ -111,19 +121,11 @@ Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<Writabl
 }
 
 Error RealSystem::status(const std::string& name, FileStatus& status) {
-  struct stat info;
-  if (!validName(name)) return ENOENT;
-  if (::stat(name.c_str(), &info) != 0) return lastError();
-  status = statusOf(info);
-  return 0;
+  return statusBy(::stat, name, status);
 }
 
 Error RealSystem::linkStatus(const std::string& name, FileStatus& status) {
-  struct stat info;
-  if (!validName(name)) return ENOENT;
-  if (::lstat(name.c_str(), &info) != 0) return lastError();
-  status = statusOf(info);
-  return 0;
+  return statusBy(::lstat, name, status);
 }
 
 Error RealSystem::readLink(const std::string& name, std::string& target) {

@@ -3,6 +3,7 @@
 
 // For the Windows sources of src/os only: owners that close what the system opened.
 
+#include <io.h>
 #include <windows.h>
 
 #include <utility>
@@ -32,6 +33,24 @@ class ScopedHandle {
 
  private:
   HANDLE handle_;
+};
+
+// A descriptor of the C runtime, closed when the owner goes; -1 owns nothing.
+class ScopedCrtFd {
+ public:
+  explicit ScopedCrtFd(int fd) : fd_(fd) {}
+  ~ScopedCrtFd() {
+    if (fd_ >= 0) ::_close(fd_);
+  }
+  ScopedCrtFd(const ScopedCrtFd&) = delete;
+  ScopedCrtFd& operator=(const ScopedCrtFd&) = delete;
+
+  int get() const { return fd_; }
+  // Gives up the descriptor without closing it.
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
 };
 
 // A folder search of FindFirstFile, closed when the owner goes.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "os/handles_windows.h"
 #include "os/real_system.h"
 
 // The process on Windows: standard streams that are open and binary, virtual-terminal processing
@@ -35,10 +36,12 @@ HANDLE standardHandle(int fd) {
 
 // Opens standard stream `fd` on NUL.
 bool openOnNull(int fd) {
-  int null = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
-  bool opened = null == fd || (null >= 0 && ::_dup2(null, fd) == 0);
-  if (null >= 0 && null != fd) ::_close(null);
-  return opened;
+  ScopedCrtFd null(::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY));
+  if (null.get() == fd) {
+    null.release();  // opened on the lowest free descriptor: the missing one
+    return true;
+  }
+  return null.get() >= 0 && ::_dup2(null.get(), fd) == 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct RunFailure {
     kOpenFailed,       // an input file is missing, unreadable or of the wrong kind
     kReadFailed,       // reading an open input file failed
     kLineTooLong,      // a line of 32767 bytes or more
+    kStatusFailed,     // what a name stands for could not be found out
     kCreateFailed,     // a display file could not be created
     kWriteFailed,      // writing or closing a display file failed
     kNoJokes,          // the joke data file has fewer than two separators

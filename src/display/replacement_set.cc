@@ -1,7 +1,7 @@
 #include "display/replacement_set.h"
 
 #include <cerrno>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "base/run_failure.h"
@@ -24,6 +24,14 @@ namespace {
 
 constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME_MAX
 
+// Whether a sync failed only because there is nothing that can be synced: a device or a file
+// system that cannot sync says EINVAL or ENOTSUP, and a folder that cannot be opened for reading
+// (a folder that only takes new files) cannot be synced at all. None of these fails a write.
+bool cannotSync(Error error) {
+  return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EACCES ||
+         error == EPERM;
+}
+
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
  public:
@@ -40,9 +48,8 @@ class StagedSink : public ByteSink {
   }
 
   void close() override {
-    // A device or a file system that cannot sync says EINVAL; that is no failure to write.
-    Error error = staged_.file->sync();
-    if (error != 0 && error != EINVAL && error != ENOTSUP) fail();
+    Error error = retryingInterrupted([&] { return staged_.file->sync(); });
+    if (error != 0 && !cannotSync(error)) fail();
     error = std::exchange(staged_.file, nullptr)->close();
     if (error != 0 && error != EINTR) fail();
   }
@@ -83,7 +90,7 @@ Error ReplacementSet::createTemporary(Staged& staged) {
       staged.temporary = std::move(temporary);
       cleanup_.add(staged.temporary);
     }
-    if (error != EEXIST) return error;
+    if (error != EEXIST && error != EINTR) return error;
   }
 }
 
@@ -91,34 +98,38 @@ Error ReplacementSet::createTemporary(Staged& staged) {
 // where the system lets us.
 void ReplacementSet::keepAttributes(Staged& staged) {
   FileStatus earlier;
-  if (system_.status(staged.target, earlier) != 0) return;
-  staged.file->setOwner(earlier.owner, earlier.group);
-  staged.file->setMode(earlier.mode);
+  Error error = system_.status(staged.target, earlier);
+  if (error == ENOENT) return;  // gone meanwhile: the new file is a new one
+  if (error == 0) {
+    staged.file->setOwner(earlier.owner, earlier.group);
+    error = staged.file->setMode(earlier.mode);
+  }
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name};
 }
 
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // No file can be made under an empty name, or one that names a folder by its final separator.
   if (folderOf(name).size() == name.size()) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
-  auto staged = std::make_unique<Staged>();
-  staged->name = name;
-  staged->target = followLinks(system_, name);
-  FileKind kind = fileKind(system_, staged->target);
-  staged->existed = kind != FileKind::kMissing;
+  // Staged at once, so that a temporary is removed again whatever fails after it was made.
+  Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
+  staged.name = name;
+  staged.target = followLinks(system_, name);
+  FileKind kind = fileKind(system_, staged.target);
+  staged.existed = kind != FileKind::kMissing;
   bool regular = kind != FileKind::kOther;
-  Error createError = regular ? createTemporary(*staged) : 0;
-  if (staged->file && staged->existed) keepAttributes(*staged);
+  Error createError = regular ? createTemporary(staged) : 0;
+  if (staged.file && staged.existed) keepAttributes(staged);
   // In place: a device or other special file, or a file whose folder takes no new entry.
   bool folderRefused = createError == EACCES || createError == EPERM;
-  if (!staged->file && staged->existed && (!regular || folderRefused)) {
-    system_.openToRewrite(staged->target, staged->file);
+  if (!staged.file && staged.existed && (!regular || folderRefused)) {
+    retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
   }
-  if (!staged->file) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
-  staged_.push_back(std::move(staged));
-  return std::make_unique<StagedSink>(*staged_.back());
+  if (!staged.file) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  return std::make_unique<StagedSink>(staged);
 }
 
-// Gives the earlier target a second name, so that it can be put back if a later rename fails.
-// Where the file system has no hard links, the earlier content cannot be kept.
+// Gives the earlier target a second name, so that it can be put back if a later rename or the
+// folder's sync fails. Where the file system has no hard links, the earlier content cannot be kept.
 void ReplacementSet::keepEarlier(Staged& staged) {
   for (;;) {
     std::string backup = spareName(staged.target, "old");
@@ -130,14 +141,10 @@ void ReplacementSet::keepEarlier(Staged& staged) {
 
 void ReplacementSet::commit() {
   InterruptionsHeld held(system_);
-  std::size_t last = staged_.size();
-  for (std::size_t i = 0; i < staged_.size(); ++i) {
-    if (!staged_[i]->temporary.empty()) last = i;
-  }
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = *staged_[i];
     if (staged.temporary.empty()) continue;
-    if (staged.existed && i != last) keepEarlier(staged);
+    if (staged.existed) keepEarlier(staged);
     if (system_.rename(staged.temporary, staged.target) != 0) {
       undo(i);
       throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name};
@@ -146,10 +153,10 @@ void ReplacementSet::commit() {
     cleanup_.release(staged.temporary);
     staged.temporary.clear();
   }
+  syncFolders();
   for (const auto& staged : staged_) {
     if (!staged->backup.empty()) system_.unlink(staged->backup);
   }
-  syncDirectories();
 }
 
 // Puts back what the files before `failed` held before the commit.
@@ -166,13 +173,29 @@ void ReplacementSet::undo(std::size_t failed) {
   }
 }
 
-// Makes the renames durable. The files are in place already, so a failure here changes nothing.
-void ReplacementSet::syncDirectories() {
-  std::set<std::string> directories;
+// Makes the renames durable. When a folder cannot be synced although it could be, the earlier
+// files are put back and RunFailure (kWriteFailed) names a file of that folder; where they cannot
+// be put back (no second names), the new files stay, as they would without a folder sync.
+void ReplacementSet::syncFolders() {
+  std::map<std::string, std::string> folders;  // each folder, and a file in it by the run's name
   for (const auto& staged : staged_) {
-    if (staged->replaced) directories.insert(folderOf(staged->target));
+    if (staged->replaced) folders.emplace(folderOf(staged->target), staged->name);
   }
-  for (const std::string& directory : directories) system_.syncFolder(directory);
+  for (const auto& [folder, name] : folders) {
+    Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
+    if (error == 0 || cannotSync(error) || !undoable()) continue;
+    undo(staged_.size() - 1);
+    for (const auto& entry : folders) system_.syncFolder(entry.first);
+    throw RunFailure{RunFailure::Kind::kWriteFailed, name};
+  }
+}
+
+// Whether every file replaced can get its earlier content back.
+bool ReplacementSet::undoable() const {
+  for (const auto& staged : staged_) {
+    if (staged->replaced && staged->existed && staged->backup.empty()) return false;
+  }
+  return true;
 }
 
 }  // namespace gagwit

@@ -30,8 +30,9 @@ class ReplacementSet {
   std::unique_ptr<ByteSink> add(const std::string& name);
 
   // Renames every temporary over its file, in the order they were added, once every sink has
-  // been closed. When one rename fails, the files already replaced get their earlier content back
-  // and RunFailure (kWriteFailed) names the file that failed.
+  // been closed, and syncs their folders. When a rename or a folder's sync fails, the files
+  // already replaced get their earlier content back and RunFailure (kWriteFailed) names the file
+  // that failed.
   void commit();
 
   struct Staged;
@@ -42,7 +43,8 @@ class ReplacementSet {
   std::string spareName(const std::string& target, const char* purpose);
   void keepEarlier(Staged& staged);
   void undo(std::size_t failed);
-  void syncDirectories();
+  void syncFolders();
+  bool undoable() const;
 
   System& system_;
   InterruptCleanup cleanup_;

@@ -38,7 +38,8 @@ class ReplacementSetPosixTest : public ::testing::Test {
  protected:
   void SetUp() override {
     writeFile(dir / "old", "earlier");
-    ASSERT_EQ(::chmod((dir / "old").c_str(), 0640), 0);
+    // A mode that the umask of the tests below could not give a new file.
+    ASSERT_EQ(::chmod((dir / "old").c_str(), 0604), 0);
   }
 
   TempDir dir;
@@ -46,7 +47,7 @@ class ReplacementSetPosixTest : public ::testing::Test {
 };
 
 TEST_F(ReplacementSetPosixTest, ReplacedFilesKeepTheirModeAndNewOnesFollowTheUmask) {
-  mode_t mask = ::umask(027);
+  mode_t mask = ::umask(022);
   {
     ReplacementSet set(files);
     stage(set, dir / "old", "new old");
@@ -54,8 +55,8 @@ TEST_F(ReplacementSetPosixTest, ReplacedFilesKeepTheirModeAndNewOnesFollowTheUma
     set.commit();
   }
   ::umask(mask);
-  EXPECT_EQ(modeOf(dir / "old"), 0640u);
-  EXPECT_EQ(modeOf(dir / "fresh"), 0640u);  // 0666 less the umask
+  EXPECT_EQ(modeOf(dir / "old"), 0604u);
+  EXPECT_EQ(modeOf(dir / "fresh"), 0644u);  // 0666 less the umask
 }
 
 TEST_F(ReplacementSetPosixTest, AFileWrittenInPlaceKeepsItsMode) {
@@ -66,7 +67,7 @@ TEST_F(ReplacementSetPosixTest, AFileWrittenInPlaceKeepsItsMode) {
     set.commit();
   }
   EXPECT_EQ(readFile(dir / "old"), "in place");
-  EXPECT_EQ(modeOf(dir / "old"), 0640u);
+  EXPECT_EQ(modeOf(dir / "old"), 0604u);
 }
 
 TEST_F(ReplacementSetPosixTest, ALinkStaysAndTheFileItNamesIsReplaced) {

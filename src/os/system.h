@@ -11,6 +11,7 @@
 // EACCES, EINTR, ...; Windows errors are given the same values). No call retries: EINTR reaches
 // the caller, which decides. A name holding a NUL byte names no file (ENOENT).
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -140,6 +141,15 @@ class System {
 
 // The running system.
 System& realSystem();
+
+// Makes `call` again for as long as it fails with EINTR, and returns how it went then.
+template <typename Call>
+Error retryingInterrupted(Call call) {
+  for (;;) {
+    Error error = call();
+    if (error != EINTR) return error;
+  }
+}
 
 // A System that hands every call to `target`; derive from it to change some calls only.
 class SystemWrapper : public System {

@@ -38,6 +38,7 @@ std::string_view runFailureText(RunFailure::Kind kind) {
     case Kind::kReadFailed:
     case Kind::kLineTooLong:
       return "Cannot read Joke Data file! - ";
+    case Kind::kStatusFailed:
     case Kind::kCreateFailed:
     case Kind::kWriteFailed:
       return "Cannot write Display file! - ";

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "base/run_failure.h"
 #include "display/display_files.h"
@@ -16,6 +17,12 @@
 
 namespace gagwit {
 namespace {
+
+// Whether a failure of the counting pass is the end of the count, which then stands: the end of
+// the file, or a line too long for the reader. Any other failure ends the run.
+bool endsTheCount(RunFailure::Kind kind) {
+  return kind == RunFailure::Kind::kEndOfFile || kind == RunFailure::Kind::kLineTooLong;
+}
 
 class RunDriver {
  public:
@@ -89,10 +96,7 @@ std::optional<int> RunDriver::onFailure(const RunFailure& failure) {
       screen_.showDataFailure();
       return kExitFailure;
     case RunPhase::kDone:
-      if (!counted_) {
-        counted_ = true;  // the count reached so far stands
-        return std::nullopt;
-      }
+      if (!std::exchange(counted_, true) && endsTheCount(failure.kind)) return std::nullopt;
       screen_.showRunFailure(failure);
       return kExitFailure;
     case RunPhase::kNone:

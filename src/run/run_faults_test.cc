@@ -1,8 +1,10 @@
-// Whole runs, in this process, with one file operation of the display files failing.
+// Whole runs, in this process, with calls to the system failing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,20 +28,33 @@ using testing::writeFile;
 
 const std::string kEarlierPlain = "earlier plain\r\n";
 const std::string kEarlierColour = "earlier colour\r\n";
+const std::vector<std::string> kUntouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
+
+// Calls whose failure a run can do without: the owner is kept where the system lets us, a
+// second name is only a means of undoing, a backup that cannot be removed is cleared by a later
+// run, and the console never stops a run.
+const std::set<SystemCall> kHarmless = {SystemCall::kSetOwner, SystemCall::kLink,
+                                        SystemCall::kUnlink, SystemCall::kWriteConsole};
+// Calls that are made again when they fail with EINTR.
+const std::set<SystemCall> kRetried = {SystemCall::kOpenForReading, SystemCall::kRead,
+                                       SystemCall::kCreateNew,      SystemCall::kOpenToRewrite,
+                                       SystemCall::kWrite,          SystemCall::kSync,
+                                       SystemCall::kClose,          SystemCall::kSyncFolder};
 
 class RunFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // A joke long enough to take several writes.
-    std::string jokes = "***\r\n";
+    jokes = "***\r\n";
     for (int i = 0; i < 4000; ++i) {
       joke.joke.push_back("A long joke, line " + std::to_string(i));
       jokes += joke.joke.back() + "\r\n";
     }
     jokes += "***\r\n";
     writeFile(dir / "jokes.dat", jokes);
-    writeFile(dir / "gagwit.cfg", "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" +
-                                      (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
+    config = "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" + (dir / "joke.ans") +
+             "\r\n" + (dir / "joke.txt") + "\r\n";
+    writeFile(dir / "gagwit.cfg", config);
     writeEarlierPair();
   }
 
@@ -58,7 +73,41 @@ class RunFaultsTest : public ::testing::Test {
         dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system);
   }
 
+  // Checks what a run that met the faults of `system` left: the whole new pair and status 0, or
+  // a message, status 1 and the earlier pair untouched (when `bothEarlier`; otherwise each file
+  // the earlier one or the whole new one, and spare files may stay); no temporary unless its
+  // removal failed, and the inputs as they were.
+  void expectCleanEnd(const FaultySystem& system, int status, bool bothEarlier = true) {
+    EXPECT_FALSE(system.exhausted());
+    // Only a file whose removal or undoing failed may stay; a later run clears it.
+    bool mayLeave = system.hitOne(SystemCall::kUnlink) || !bothEarlier;
+    for (const std::string& name : listFolder(dir.path())) {
+      if (mayLeave && name.find(".gagwit-") != std::string::npos) {
+        std::filesystem::remove(dir / name);
+      }
+    }
+    EXPECT_EQ(listFolder(dir.path()), kUntouched);
+    EXPECT_TRUE(readFile(dir / "gagwit.cfg") == config);
+    EXPECT_TRUE(readFile(dir / "jokes.dat") == jokes);
+    std::string plain = readFile(dir / "joke.txt");
+    std::string colour = readFile(dir / "joke.ans");
+    if (status == 0) {
+      EXPECT_EQ(err.str(), "");
+      EXPECT_TRUE(plain == joke.plain());
+      EXPECT_TRUE(colour == joke.colour());
+      return;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(err.str().ends_with("\n")) << err.str();
+    bool plainEarlier = plain == kEarlierPlain;
+    bool colourEarlier = colour == kEarlierColour;
+    EXPECT_TRUE(plainEarlier || (!bothEarlier && plain == joke.plain()));
+    EXPECT_TRUE(colourEarlier || (!bothEarlier && colour == joke.colour()));
+  }
+
   TempDir dir;
+  std::string config;
+  std::string jokes;
   Bulletin joke{"Joke", {}, "\x1b[0;37;40m", "\x1b[0;37;40m"};  // what a run writes
   std::ostringstream out;
   std::ostringstream err;
@@ -70,62 +119,99 @@ std::string shown(const std::string& message, const std::string& name) {
   return message + (message.size() + name.size() > 80 ? "\n" : "") + name + "\n";
 }
 
-TEST_F(RunFaultsTest, AnyFailingCallLeavesTheEarlierPair) {
-  const std::vector<std::string> untouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
+TEST_F(RunFaultsTest, EveryCallFailingInTurnEndsTheRunCleanly) {
   struct Case {
     const char* comment;
-    SystemCall call;
-    int error;
-    bool failsTheRun;
+    Error error;
+    int times;  // calls in a row that fail
   } cases[] = {
-      {"create temporary", SystemCall::kCreateNew, EIO, true},
-      {"write", SystemCall::kWrite, ENOSPC, true},
-      {"fsync", SystemCall::kSync, EIO, true},
-      {"rename", SystemCall::kRename, EIO, true},
-      // The pair is in place by then: a folder that cannot be synced fails nothing.
-      {"sync folder", SystemCall::kSyncFolder, EIO, false},
+      {"an I/O error", EIO, 1},
+      {"two failing calls in a row", ENOSPC, 2},
+      {"an interrupted call", EINTR, 1},
   };
   for (const Case& test : cases) {
     int failures = 0;
     for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(std::string(test.comment) + " call " + std::to_string(nth));
+      ASSERT_LT(nth, FaultySystem::kMostCalls) << "a run that never ends its calls";
+      SCOPED_TRACE(std::string(test.comment) + ", call " + std::to_string(nth));
       writeEarlierPair();
-      FaultySystem files(test.call, nth, test.error);
-      int status = run(files);
-      if (!files.hit()) {
-        EXPECT_EQ(status, 0) << err.str();  // every call of the kind was made to fail once
+      FaultySystem system;
+      system.failCall(SystemCall::kAny, nth, test.error, test.times);
+      int status = run(system);
+      // A second failing call may be the one that would undo the first.
+      expectCleanEnd(system, status, test.times == 1);
+      if (!system.hit()) {
+        EXPECT_EQ(status, 0);  // every call was made to fail once
         break;
       }
-      if (!test.failsTheRun) {
-        EXPECT_EQ(status, 0) << err.str();
-        EXPECT_TRUE(readFile(dir / "joke.txt") == joke.plain());
-        EXPECT_TRUE(readFile(dir / "joke.ans") == joke.colour());
-        continue;
-      }
-      ++failures;
-      EXPECT_EQ(status, 1);
-      EXPECT_TRUE(err.str() == shown("Cannot write Display file! - ", dir / "joke.txt") ||
-                  err.str() == shown("Cannot write Display file! - ", dir / "joke.ans"))
-          << err.str();
-      EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
-      EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
-      EXPECT_EQ(listFolder(dir.path()), untouched);
+      SCOPED_TRACE("first call kind " + std::to_string(static_cast<int>(system.hitCall())));
+      auto harmless = [&](SystemCall call) {
+        return kHarmless.contains(call) || (test.error == EINTR && kRetried.contains(call));
+      };
+      bool anyHarm = !std::all_of(system.hitCalls().begin(), system.hitCalls().end(), harmless);
+      EXPECT_EQ(status, anyHarm ? 1 : 0) << err.str();
+      failures += anyHarm;
     }
-    if (test.failsTheRun) {
-      EXPECT_GE(failures, 2) << test.comment;  // a call for each file was made to fail
-    }
+    EXPECT_GE(failures, 10) << test.comment;
   }
 }
 
+TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
+  FaultySystem system;
+  system.failCall(SystemCall::kRead, 2);  // the configuration's read, then the data file's
+  EXPECT_EQ(run(system), 1);
+  EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
+  expectCleanEnd(system, 1);
+}
+
+TEST_F(RunFaultsTest, AFolderThatCannotBeSyncedAtAllFailsNothing) {
+  for (Error error : {EINVAL, ENOTSUP, EACCES}) {
+    SCOPED_TRACE(error);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kSyncFolder, 1, error);
+    EXPECT_EQ(run(system), 0) << err.str();
+    EXPECT_TRUE(system.hit());
+    expectCleanEnd(system, 0);
+  }
+}
+
+TEST_F(RunFaultsTest, EachTemporaryIsSyncedAfterItsLastWriteAndBeforeItsRename) {
+  FaultySystem system;
+  ASSERT_EQ(run(system), 0) << err.str();
+  const std::vector<testing::CallRecord>& calls = system.calls();
+  auto last = [&](SystemCall call, const std::string& name) {
+    std::ptrdiff_t found = -1;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].call == call && calls[i].name == name) found = static_cast<std::ptrdiff_t>(i);
+    }
+    return found;
+  };
+  std::ptrdiff_t lastRename = -1;
+  int renamed = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].call != SystemCall::kRename || !calls[i].name.ends_with(".gagwit-new")) continue;
+    SCOPED_TRACE(calls[i].name);
+    std::ptrdiff_t rename = static_cast<std::ptrdiff_t>(i);
+    std::ptrdiff_t sync = last(SystemCall::kSync, calls[i].name);
+    EXPECT_LT(last(SystemCall::kWrite, calls[i].name), sync);
+    EXPECT_GE(last(SystemCall::kWrite, calls[i].name), 0);
+    EXPECT_LT(sync, rename);
+    lastRename = rename;
+    ++renamed;
+  }
+  EXPECT_EQ(renamed, 2);
+  EXPECT_GT(last(SystemCall::kSyncFolder, dir.path() + "/"), lastRename);
+}
+
 TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
-  FaultySystem files;
-  files.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
-  EXPECT_EQ(run(files), 1);
+  FaultySystem system;
+  system.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
+  EXPECT_EQ(run(system), 1);
   EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
   EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
-  EXPECT_EQ(listFolder(dir.path()),
-            (std::vector<std::string>{"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
+  EXPECT_EQ(listFolder(dir.path()), kUntouched);
 }
 
 }  // namespace

@@ -7,119 +7,138 @@ namespace {
 
 class FaultyReadable : public ReadableFile {
  public:
-  FaultyReadable(FaultySystem& system, std::unique_ptr<ReadableFile> file)
-      : system_(system), file_(std::move(file)) {}
+  FaultyReadable(FaultySystem& system, std::string name, std::unique_ptr<ReadableFile> file)
+      : system_(system), name_(std::move(name)), file_(std::move(file)) {}
 
   Error read(char* buffer, std::size_t size, std::size_t& count) override {
-    if (system_.fails(SystemCall::kRead)) return system_.error();
+    if (Error error = system_.fails({SystemCall::kRead, name_})) return error;
     return file_->read(buffer, size, count);
   }
   Error status(FileStatus& status) override {
-    if (system_.fails(SystemCall::kReadStatus)) return system_.error();
+    if (Error error = system_.fails({SystemCall::kReadStatus, name_})) return error;
     return file_->status(status);
   }
 
  private:
   FaultySystem& system_;
+  std::string name_;
   std::unique_ptr<ReadableFile> file_;
 };
 
 class FaultyWritable : public WritableFile {
  public:
-  FaultyWritable(FaultySystem& system, std::unique_ptr<WritableFile> file)
-      : system_(system), file_(std::move(file)) {}
+  FaultyWritable(FaultySystem& system, std::string name, std::unique_ptr<WritableFile> file)
+      : system_(system), name_(std::move(name)), file_(std::move(file)) {}
 
   Error write(const char* bytes, std::size_t size, std::size_t& count) override {
-    if (system_.fails(SystemCall::kWrite)) return system_.error();
+    if (Error error = system_.fails({SystemCall::kWrite, name_})) return error;
     return file_->write(bytes, size, count);
   }
   Error sync() override {
-    return system_.fails(SystemCall::kSync) ? system_.error() : file_->sync();
+    if (Error error = system_.fails({SystemCall::kSync, name_})) return error;
+    return file_->sync();
   }
   Error setMode(std::uint32_t mode) override {
-    return system_.fails(SystemCall::kSetMode) ? system_.error() : file_->setMode(mode);
+    if (Error error = system_.fails({SystemCall::kSetMode, name_})) return error;
+    return file_->setMode(mode);
   }
   Error setOwner(std::uint32_t owner, std::uint32_t group) override {
-    return system_.fails(SystemCall::kSetOwner) ? system_.error() : file_->setOwner(owner, group);
+    if (Error error = system_.fails({SystemCall::kSetOwner, name_})) return error;
+    return file_->setOwner(owner, group);
   }
   // A failing close still releases the file, as close(2) does.
   Error close() override {
     Error closed = file_->close();
-    return system_.fails(SystemCall::kClose) ? system_.error() : closed;
+    Error error = system_.fails({SystemCall::kClose, name_});
+    return error != 0 ? error : closed;
   }
 
  private:
   FaultySystem& system_;
+  std::string name_;
   std::unique_ptr<WritableFile> file_;
 };
 
-// Wraps what `opened` opened into `file`, when it succeeded.
+// Wraps what was opened as `name` into `file`, when `opened` says it was.
 template <typename Faulty, typename File>
-Error wrapped(FaultySystem& system, Error opened, std::unique_ptr<File>& file) {
-  if (opened == 0) file = std::make_unique<Faulty>(system, std::move(file));
+Error wrapped(FaultySystem& system, const std::string& name, Error opened,
+              std::unique_ptr<File>& file) {
+  if (opened == 0) file = std::make_unique<Faulty>(system, name, std::move(file));
   return opened;
 }
 
 }  // namespace
 
-bool FaultySystem::fails(SystemCall call) {
-  if (nth_ == 0 || call != call_ || ++calls_ != nth_) return false;
-  hit_ = true;
-  errno = error_;
-  return true;
+Error FaultySystem::fails(CallRecord record) {
+  SystemCall call = record.call;
+  calls_.push_back(std::move(record));
+  if (++total_ > kMostCalls) return EIO;
+  if (nth_ == 0 || (call_ != SystemCall::kAny && call != call_)) return 0;
+  int counted = ++counted_;
+  if (counted < nth_ || (times_ != 0 && counted >= nth_ + times_)) return 0;
+  hitCalls_.push_back(call);
+  return error_;
 }
 
 Error FaultySystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
-  if (fails(SystemCall::kOpenForReading)) return error_;
-  return wrapped<FaultyReadable>(*this, SystemWrapper::openForReading(name, file), file);
+  if (Error error = fails({SystemCall::kOpenForReading, name})) return error;
+  return wrapped<FaultyReadable>(*this, name, SystemWrapper::openForReading(name, file), file);
 }
 
 Error FaultySystem::createNew(const std::string& name, std::unique_ptr<WritableFile>& file) {
   if (beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
-  if (fails(SystemCall::kCreateNew)) return error_;
-  return wrapped<FaultyWritable>(*this, SystemWrapper::createNew(name, file), file);
+  if (Error error = fails({SystemCall::kCreateNew, name})) return error;
+  return wrapped<FaultyWritable>(*this, name, SystemWrapper::createNew(name, file), file);
 }
 
 Error FaultySystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
-  if (fails(SystemCall::kOpenToRewrite)) return error_;
-  return wrapped<FaultyWritable>(*this, SystemWrapper::openToRewrite(name, file), file);
+  if (Error error = fails({SystemCall::kOpenToRewrite, name})) return error;
+  return wrapped<FaultyWritable>(*this, name, SystemWrapper::openToRewrite(name, file), file);
 }
 
 Error FaultySystem::status(const std::string& name, FileStatus& status) {
-  return fails(SystemCall::kStatus) ? error_ : SystemWrapper::status(name, status);
+  if (Error error = fails({SystemCall::kStatus, name})) return error;
+  return SystemWrapper::status(name, status);
 }
 
 Error FaultySystem::linkStatus(const std::string& name, FileStatus& status) {
-  return fails(SystemCall::kLinkStatus) ? error_ : SystemWrapper::linkStatus(name, status);
+  if (Error error = fails({SystemCall::kLinkStatus, name})) return error;
+  return SystemWrapper::linkStatus(name, status);
 }
 
 Error FaultySystem::readLink(const std::string& name, std::string& target) {
-  return fails(SystemCall::kReadLink) ? error_ : SystemWrapper::readLink(name, target);
+  if (Error error = fails({SystemCall::kReadLink, name})) return error;
+  return SystemWrapper::readLink(name, target);
 }
 
 Error FaultySystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
-  return fails(SystemCall::kListFolder) ? error_ : SystemWrapper::listFolder(folder, names);
+  if (Error error = fails({SystemCall::kListFolder, folder})) return error;
+  return SystemWrapper::listFolder(folder, names);
 }
 
 Error FaultySystem::rename(const std::string& from, const std::string& to) {
-  return fails(SystemCall::kRename) ? error_ : SystemWrapper::rename(from, to);
+  if (Error error = fails({SystemCall::kRename, from, to})) return error;
+  return SystemWrapper::rename(from, to);
 }
 
 Error FaultySystem::link(const std::string& from, const std::string& to) {
-  return fails(SystemCall::kLink) ? error_ : SystemWrapper::link(from, to);
+  if (Error error = fails({SystemCall::kLink, from, to})) return error;
+  return SystemWrapper::link(from, to);
 }
 
 Error FaultySystem::unlink(const std::string& name) {
-  return fails(SystemCall::kUnlink) ? error_ : SystemWrapper::unlink(name);
+  if (Error error = fails({SystemCall::kUnlink, name})) return error;
+  return SystemWrapper::unlink(name);
 }
 
 Error FaultySystem::syncFolder(const std::string& folder) {
-  return fails(SystemCall::kSyncFolder) ? error_ : SystemWrapper::syncFolder(folder);
+  if (Error error = fails({SystemCall::kSyncFolder, folder})) return error;
+  return SystemWrapper::syncFolder(folder);
 }
 
 Error FaultySystem::writeConsole(int stream, const char* bytes, std::size_t size,
                                  std::size_t& count) {
-  if (fails(SystemCall::kWriteConsole)) return error_;
+  if (Error error = fails({SystemCall::kWriteConsole, std::to_string(stream)})) return error;
   return SystemWrapper::writeConsole(stream, bytes, size, count);
 }
 

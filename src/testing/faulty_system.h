@@ -3,6 +3,7 @@
 
 // For tests: the running system, except that one chosen call fails.
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -34,26 +35,60 @@ enum class SystemCall {
   kUnlink,
   kSyncFolder,
   kWriteConsole,
+  kAny,  // for failCall: every call above counts
 };
 
-// Forwards every call to `target`, except that the `nth` call (from 1) of kind `call` fails with
-// `error` without reaching it. The files it opens are wrapped the same way, and it counts and
-// fails their calls too.
+// A call as FaultySystem saw it: its kind and the names it was given (for a call on an open
+// file, the name it was opened by).
+struct CallRecord {
+  SystemCall call;
+  std::string name;
+  std::string other = {};  // the second name of rename and link
+
+  friend bool operator==(const CallRecord&, const CallRecord&) = default;
+};
+
+// Forwards every call to `target` and records it, except that the calls chosen by failCall fail
+// without reaching it. The files it opens are wrapped the same way, and it counts, records and
+// fails their calls too. Past kMostCalls calls every call fails with EIO, so that a loop that
+// retries a failing call for ever ends.
 class FaultySystem : public SystemWrapper {
  public:
-  explicit FaultySystem(System& target = realSystem()) : SystemWrapper(target) {}
-  FaultySystem(SystemCall call, int nth, Error error = EIO, System& target = realSystem())
-      : SystemWrapper(target), call_(call), nth_(nth), error_(error) {}
+  static constexpr int kMostCalls = 100000;
 
-  // Whether the failing call was reached.
-  bool hit() const { return hit_; }
+  explicit FaultySystem(System& target = realSystem()) : SystemWrapper(target) {}
+  FaultySystem(SystemCall call, int nth, Error error = EIO) : SystemWrapper(realSystem()) {
+    failCall(call, nth, error);
+  }
+
+  // Makes the `nth` call (from 1) of kind `call` (kAny: of any kind) and the `times` - 1 calls
+  // of that kind after it fail with `error`; `times` 0 fails every call from the `nth` on.
+  void failCall(SystemCall call, int nth, Error error = EIO, int times = 1) {
+    call_ = call;
+    nth_ = nth;
+    error_ = error;
+    times_ = times;
+  }
+
+  // Whether a call was made to fail, the kind of the first one, and whether one of kind `call`
+  // was.
+  bool hit() const { return !hitCalls_.empty(); }
+  SystemCall hitCall() const { return hit() ? hitCalls_.front() : SystemCall::kAny; }
+  const std::vector<SystemCall>& hitCalls() const { return hitCalls_; }
+  bool hitOne(SystemCall call) const {
+    return std::find(hitCalls_.begin(), hitCalls_.end(), call) != hitCalls_.end();
+  }
+  // Whether more than kMostCalls calls were made.
+  bool exhausted() const { return total_ > kMostCalls; }
+  // Every call, in order.
+  const std::vector<CallRecord>& calls() const { return calls_; }
 
   // Runs `action` just before the first file is created.
   std::function<void()> beforeFirstCreate;
 
-  // Whether the call of kind `call` now fails; counts the call.
-  bool fails(SystemCall call);
-  Error error() const { return error_; }
+  // Records the call `record` and returns the error it fails with now, or 0 when it goes on to
+  // the system.
+  Error fails(CallRecord record);
 
   Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override;
   Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override;
@@ -69,11 +104,14 @@ class FaultySystem : public SystemWrapper {
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
 
  private:
-  SystemCall call_ = SystemCall::kOpenForReading;
+  SystemCall call_ = SystemCall::kAny;
   int nth_ = 0;  // 0: no call fails
   Error error_ = EIO;
-  int calls_ = 0;
-  bool hit_ = false;
+  int times_ = 1;
+  int counted_ = 0;  // calls of the kind chosen
+  int total_ = 0;
+  std::vector<SystemCall> hitCalls_;  // the kinds of the calls made to fail, in order
+  std::vector<CallRecord> calls_;
 };
 
 }  // namespace gagwit::testing

@@ -1,9 +1,11 @@
 #include "text/file_names.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/run_failure.h"
 #include "os/paths.h"
 
 namespace gagwit {
@@ -11,17 +13,30 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40;
 
-bool entryExists(System& system, const std::string& name) {
+// Whether `error` says only that there is no such file.
+bool missing(Error error) { return error == ENOENT || error == ENOTDIR; }
+
+// The failure of a query about `name` that failed with `error`, unless that says it is missing.
+void checkQuery(Error error, const std::string& name) {
+  if (error != 0 && !missing(error)) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
+}
+
+// Whether `path` exists; `name`, which it is part of, is named when that cannot be found out.
+bool entryExists(System& system, const std::string& path, std::string_view name) {
   FileStatus status;
-  return system.linkStatus(name, status) == 0;
+  Error error = system.linkStatus(path, status);
+  checkQuery(error, std::string(name));
+  return error == 0;
 }
 
 // The entry of `folder` that matches `component` when case is ignored; of several, the first in
-// byte order.
+// byte order. A folder that cannot be listed has none.
 std::optional<std::string> findIgnoringCase(System& system, const std::string& folder,
-                                            std::string_view component) {
+                                            std::string_view component, std::string_view name) {
   std::vector<std::string> names;
-  if (system.listFolder(folder, names) != 0) return std::nullopt;
+  Error error = system.listFolder(folder, names);
+  if (error != EACCES) checkQuery(error, std::string(name));
+  if (error != 0) return std::nullopt;
   std::optional<std::string> best;
   for (const std::string& name : names) {
     if (equalIgnoringAsciiCase(name, component) && (!best || name < *best)) best = name;
@@ -41,8 +56,8 @@ std::string resolveName(System& system, std::string_view name) {
     std::size_t end = slash == std::string_view::npos ? name.size() : slash;
     std::string_view component = name.substr(start, end - start);
     bool plain = !lost && !component.empty() && component != "." && component != "..";
-    if (plain && !entryExists(system, resolved + std::string(component))) {
-      std::optional<std::string> match = findIgnoringCase(system, resolved, component);
+    if (plain && !entryExists(system, resolved + std::string(component), name)) {
+      std::optional<std::string> match = findIgnoringCase(system, resolved, component, name);
       lost = !match;
       resolved += match ? *match : std::string(component);
     } else {
@@ -57,12 +72,16 @@ std::string resolveName(System& system, std::string_view name) {
 
 FileIdentity identifyFile(System& system, const std::string& name) {
   FileStatus status;
-  if (system.status(name, status) == 0) {
+  Error error = system.status(name, status);
+  checkQuery(error, name);
+  if (error == 0) {
     if (status.identified) return {true, status.device, status.inode, {}};
     return {true, 0, 0, nameKey(name)};  // a device, known by its name
   }
   std::string folder = folderOf(name);
-  if (system.status(folder.empty() ? "." : folder, status) == 0 && status.identified) {
+  error = system.status(folder.empty() ? "." : folder, status);
+  checkQuery(error, name);
+  if (error == 0 && status.identified) {
     return {false, status.device, status.inode, nameKey(name.substr(folder.size()))};
   }
   return {false, 0, 0, nameKey(name)};
@@ -71,11 +90,11 @@ FileIdentity identifyFile(System& system, const std::string& name) {
 std::string followLinks(System& system, std::string name) {
   for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
     FileStatus status;
+    Error error = system.linkStatus(name, status);
+    checkQuery(error, name);
+    if (error != 0 || status.type != FileType::kSymbolicLink) return name;
     std::string link;
-    if (system.linkStatus(name, status) != 0 || status.type != FileType::kSymbolicLink ||
-        system.readLink(name, link) != 0) {
-      return name;
-    }
+    if (system.readLink(name, link) != 0) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
     name = linkTargetName(name, link);
   }
   return name;
@@ -83,7 +102,9 @@ std::string followLinks(System& system, std::string name) {
 
 FileKind fileKind(System& system, const std::string& name) {
   FileStatus status;
-  if (system.status(name, status) != 0) return FileKind::kMissing;
+  Error error = system.status(name, status);
+  checkQuery(error, name);
+  if (error != 0) return FileKind::kMissing;
   return status.type == FileType::kRegular ? FileKind::kRegular : FileKind::kOther;
 }
 

@@ -2,7 +2,8 @@
 #define GAGWIT_TEXT_FILE_NAMES_H_
 
 // What the names of a configuration stand for on disk: the file a name finds, whether two names
-// reach one file, and what a name's file is now.
+// reach one file, and what a name's file is now. A query that fails for any reason but that the
+// file is missing throws RunFailure (kStatusFailed) naming the name asked about.
 
 #include <cstdint>
 #include <string>

@@ -35,7 +35,7 @@ class FileSource : public ByteSource {
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
   auto fail = [&] { return RunFailure{RunFailure::Kind::kOpenFailed, name}; };
   std::unique_ptr<ReadableFile> file;
-  if (system.openForReading(name, file) != 0) throw fail();
+  if (retryingInterrupted([&] { return system.openForReading(name, file); }) != 0) throw fail();
   FileStatus status;
   if (file->status(status) != 0 || status.type == FileType::kFolder) throw fail();
   bool regular = status.type == FileType::kRegular;

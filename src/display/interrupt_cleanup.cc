@@ -1,5 +1,6 @@
 #include "display/interrupt_cleanup.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gagwit {
@@ -10,11 +11,15 @@ namespace {
 System* cleanupSystem = nullptr;
 std::array<const char*, 8> registeredFiles{};
 int holdDepth = 0;
+char farewell[InterruptCleanup::kMostFarewell];
+std::size_t farewellSize = 0;
 
 void removeAndEnd(int interruption) {
   for (const char* name : registeredFiles) {
     if (name != nullptr) cleanupSystem->removeAfterInterruption(name);
   }
+  std::size_t written = 0;
+  if (farewellSize > 0) cleanupSystem->writeConsole(1, farewell, farewellSize, written);
   cleanupSystem->endAfterInterruption(interruption);
 }
 
@@ -47,6 +52,11 @@ void InterruptCleanup::release(const std::string& name) {
   for (const char*& slot : registeredFiles) {
     if (slot == name.c_str()) slot = nullptr;
   }
+}
+
+void InterruptCleanup::setFarewell(std::string_view bytes) {
+  farewellSize = std::min(bytes.size(), kMostFarewell);
+  std::copy_n(bytes.data(), farewellSize, farewell);
 }
 
 InterruptionsHeld::InterruptionsHeld(System& system) : system_(system) {

@@ -1,7 +1,9 @@
 #ifndef GAGWIT_DISPLAY_INTERRUPT_CLEANUP_H_
 #define GAGWIT_DISPLAY_INTERRUPT_CLEANUP_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "os/system.h"
 
@@ -9,7 +11,9 @@ namespace gagwit {
 
 // While it lives, an interruption of the process (SIGINT, SIGTERM or SIGHUP, unless the process
 // ignores it; on Windows Ctrl-C, Ctrl-Break and the closing of the console) removes every file
-// registered with it and ends the process with exit status 1. Only one may live at a time.
+// registered with it, writes the farewell to standard output, and ends the process as the
+// interruption would have (killed by the signal; STATUS_CONTROL_C_EXIT on Windows). Only one may
+// live at a time.
 class InterruptCleanup {
  public:
   explicit InterruptCleanup(System& system);
@@ -22,6 +26,11 @@ class InterruptCleanup {
   void add(const std::string& name);
   // Forgets `name` again.
   void release(const std::string& name);
+
+  // Sets what an interruption writes to standard output before the process ends: the console's
+  // reset of the exit step. At most kMostFarewell bytes are kept.
+  static constexpr std::size_t kMostFarewell = 32;
+  static void setFarewell(std::string_view bytes);
 
  private:
   System& system_;

@@ -53,6 +53,16 @@ void RealSystem::releaseInterruptions() { ::sigprocmask(SIG_SETMASK, &maskBefore
 
 void RealSystem::removeAfterInterruption(const char* name) { ::unlink(name); }
 
-void RealSystem::endAfterInterruption(int) { ::_exit(1); }
+void RealSystem::endAfterInterruption(int interruption) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  ::sigaction(interruption, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, interruption);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(interruption);
+  ::_exit(128 + interruption);  // not reached: the signal's default action ends the process
+}
 
 }  // namespace gagwit

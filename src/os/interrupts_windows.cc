@@ -50,6 +50,6 @@ void RealSystem::releaseInterruptions() { ::LeaveCriticalSection(&lock()); }
 
 void RealSystem::removeAfterInterruption(const char* name) { ::DeleteFileA(name); }
 
-void RealSystem::endAfterInterruption(int) { ::ExitProcess(1); }
+void RealSystem::endAfterInterruption(int) { ::ExitProcess(STATUS_CONTROL_C_EXIT); }
 
 }  // namespace gagwit

@@ -133,9 +133,11 @@ class System {
   // REQUIRES: not held already.
   virtual void holdInterruptions() = 0;
   virtual void releaseInterruptions() = 0;
-  // For an InterruptHandler: removes `name`, as a signal handler may.
+  // For an InterruptHandler: removes `name`, as a signal handler may. writeConsole may be called
+  // from a handler too.
   virtual void removeAfterInterruption(const char* name) = 0;
-  // For an InterruptHandler: ends the process with exit status 1, as a signal handler may.
+  // For an InterruptHandler: ends the process as `interruption` does by default, as a signal
+  // handler may: killed by the signal; on Windows with STATUS_CONTROL_C_EXIT.
   [[noreturn]] virtual void endAfterInterruption(int interruption) = 0;
 };
 

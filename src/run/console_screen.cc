@@ -10,8 +10,8 @@ constexpr std::string_view kTitleLine = "Zelvane's Joke of the Day";
 constexpr std::string_view kNoticeLine =
     "(C) 2026 The Gagwit developers. Free to use, copy and share.";
 
-// SGR 0 and cursor up one line: with the line end after them the cursor ends where it was.
-constexpr std::string_view kResetBytes = "\x1b[0m\x1b[1A";
+// SGR 0 and cursor up one line, then a line end: the cursor ends where it was.
+constexpr std::string_view kExitBytes = "\x1b[0m\x1b[1A\n";
 
 std::string_view terminalCode(ConsoleColour colour) {
   switch (colour) {
@@ -133,10 +133,13 @@ void ConsoleScreen::showRunFailure(const RunFailure& failure) {
 }
 
 void ConsoleScreen::resetConsole() {
-  out_.control(kResetBytes);
-  out_.control("\n");
+  out_.control(exitBytes());
   out_.flush();
   err_.flush();
+}
+
+std::string_view ConsoleScreen::exitBytes() const {
+  return out_.takesEscapes() ? kExitBytes : std::string_view();
 }
 
 }  // namespace gagwit

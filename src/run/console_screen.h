@@ -38,6 +38,8 @@ class ConsoleStream {
   void lineEnd();
   // Writes `bytes` as they are, where escapes are allowed only.
   void control(std::string_view bytes);
+  // Whether escapes are allowed.
+  bool takesEscapes() const { return escapes_; }
   void flush();
 
  private:
@@ -63,6 +65,8 @@ class ConsoleScreen {
   void showRunFailure(const RunFailure& failure);
   // The exit step: resets the terminal's colours without leaving a blank line.
   void resetConsole();
+  // What the exit step writes to standard output.
+  std::string_view exitBytes() const;
 
  private:
   // The version, title and notice lines, in their colours.

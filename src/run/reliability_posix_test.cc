@@ -1,5 +1,6 @@
 // Runs of the built binary under signals and on a full disk.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/statvfs.h>
@@ -41,7 +42,29 @@ bool hasTemporary(const std::string& dir) {
   return false;
 }
 
-TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporaries) {
+// What a writer puts into the FIFO `path` within 20 seconds, up to its end.
+std::string drainFifo(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  std::string bytes;
+  bool connected = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fd >= 0 && std::chrono::steady_clock::now() < deadline) {
+    char buffer[4096];
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(count));
+      connected = true;
+    } else if (count == 0 && connected) {
+      break;  // the writer has closed it
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  return bytes;
+}
+
+TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporariesAndEndsTheRun) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
@@ -57,10 +80,32 @@ TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporaries) {
     }
     ASSERT_TRUE(hasTemporary(dir.path()));
     ::kill(process, signal);
-    EXPECT_EQ(testing::waitForExit(process), 1);
+    EXPECT_EQ(testing::waitForExit(process), 128 + signal);  // ended by the signal
     EXPECT_FALSE(hasTemporary(dir.path()));
     EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
   }
+}
+
+TEST(ReliabilityPosixTest, ASignalIgnoredAtTheStartStaysIgnored) {
+  TempDir dir;
+  writeFile(dir / "jokes.dat", "***\r\nA\r\n***\r\n");
+  ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program; the run inherits it
+  int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
+  ::signal(SIGHUP, SIG_DFL);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!hasTemporary(dir.path()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(hasTemporary(dir.path()));
+  ::kill(process, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The run, waiting for a reader of the colour file, takes no notice and finishes.
+  EXPECT_NE(drainFifo(dir / "joke.ans").find("@MORE@"), std::string::npos);
+  EXPECT_EQ(testing::waitForExit(process), 0);
+  EXPECT_NE(readFile(dir / "joke.txt").find("A\r\n"), std::string::npos);
+  EXPECT_FALSE(hasTemporary(dir.path()));
 }
 
 // A folder on a tiny file system of its own, where the machine allows mounting one.

@@ -8,6 +8,7 @@
 
 #include "base/run_failure.h"
 #include "display/display_files.h"
+#include "display/interrupt_cleanup.h"
 #include "jokes/joke_selection.h"
 #include "run/argument_text.h"
 #include "run/console_output.h"
@@ -63,6 +64,7 @@ int RunDriver::run(std::string_view commandTail) {
     return finish(kExitUsage);
   }
   screen_.showBanner();
+  InterruptCleanup::setFarewell(screen_.exitBytes());
   // The counting pass ends only through a failure: its end of file resumes the run here.
   if (auto status = guarded([this] {
         readConfigPhase();

@@ -48,7 +48,9 @@ bool namesIgnoreCase();
 bool hasPseudoTerminals();
 
 struct RunResult {
-  int status = -1;  // the exit status, or -1 when the process did not exit normally
+  // The exit status; 128 and the signal's number for a process that a signal ended, as a shell
+  // shows it; -1 when the process could not be waited for.
+  int status = -1;
   std::string out;
   std::string err;
   long peakKiB = 0;  // peak resident memory, measured by runBinaryMeasured only
@@ -84,7 +86,7 @@ bool emulated();
 // Starts gagwit in `dir` with its input and output on /dev/null and returns its process id.
 int startBinary(const std::string& dir, const std::vector<std::string>& arguments);
 
-// Waits for a process that startBinary started; returns its exit status, or -1.
+// Waits for a process that startBinary started; returns its status as RunResult::status says.
 int waitForExit(int process);
 
 // Runs `check` over and over beside the test until stop(), counting the times (up to 100) it

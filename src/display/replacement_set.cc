@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/run_failure.h"
+#include "display/spare_files.h"
 #include "os/paths.h"
 #include "text/file_names.h"
 
@@ -21,8 +22,6 @@ struct ReplacementSet::Staged {
 };
 
 namespace {
-
-constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME_MAX
 
 // Whether a sync failed only because there is nothing that can be synced: a device or a file
 // system that cannot sync says EINVAL or ENOTSUP, and a folder that cannot be opened for reading
@@ -74,17 +73,14 @@ ReplacementSet::~ReplacementSet() {
   }
 }
 
-std::string ReplacementSet::spareName(const std::string& target, const char* purpose) {
-  std::string folder = folderOf(target);
-  std::string leaf = target.substr(folder.size(), kLongestSpareLeaf);
-  return folder + "." + leaf + "." + std::to_string(system_.processId()) + "-" +
-         std::to_string(spareNumber_++) + ".gagwit-" + purpose;
+std::string ReplacementSet::spareName(const std::string& target, SparePurpose purpose) {
+  return spareFileName(target, system_.processId(), spareNumber_++, purpose);
 }
 
 Error ReplacementSet::createTemporary(Staged& staged) {
   InterruptionsHeld held(system_);
   for (;;) {
-    std::string temporary = spareName(staged.target, "new");
+    std::string temporary = spareName(staged.target, SparePurpose::kNew);
     Error error = system_.createNew(temporary, staged.file);
     if (error == 0) {
       staged.temporary = std::move(temporary);
@@ -117,6 +113,7 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   FileKind kind = fileKind(system_, staged.target);
   staged.existed = kind != FileKind::kMissing;
   bool regular = kind != FileKind::kOther;
+  if (regular) clearLeftovers(system_, staged.target, name);
   Error createError = regular ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged);
   // In place: a device or other special file, or a file whose folder takes no new entry.
@@ -132,7 +129,7 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
 // folder's sync fails. Where the file system has no hard links, the earlier content cannot be kept.
 void ReplacementSet::keepEarlier(Staged& staged) {
   for (;;) {
-    std::string backup = spareName(staged.target, "old");
+    std::string backup = spareName(staged.target, SparePurpose::kOld);
     Error error = system_.link(staged.target, backup);
     if (error == 0) staged.backup = std::move(backup);
     if (error != EEXIST) return;

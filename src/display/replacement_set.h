@@ -7,6 +7,7 @@
 
 #include "base/byte_io.h"
 #include "display/interrupt_cleanup.h"
+#include "display/spare_files.h"
 #include "os/system.h"
 
 namespace gagwit {
@@ -40,7 +41,7 @@ class ReplacementSet {
  private:
   Error createTemporary(Staged& staged);
   void keepAttributes(Staged& staged);
-  std::string spareName(const std::string& target, const char* purpose);
+  std::string spareName(const std::string& target, SparePurpose purpose);
   void keepEarlier(Staged& staged);
   void undo(std::size_t failed);
   void syncFolders();

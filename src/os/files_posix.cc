@@ -32,6 +32,7 @@ FileStatus statusOf(const struct stat& info) {
   status.device = static_cast<std::uint64_t>(info.st_dev);
   status.inode = static_cast<std::uint64_t>(info.st_ino);
   status.size = static_cast<std::uint64_t>(info.st_size);
+  status.changed = static_cast<std::int64_t>(info.st_ctime);
   status.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
   status.owner = info.st_uid;
   status.group = info.st_gid;

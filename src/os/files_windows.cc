@@ -83,6 +83,12 @@ Error statusOf(HANDLE handle, FileStatus& status) {
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  FILE_BASIC_INFO basic;
+  bool known = ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic);
+  FILETIME changed =
+      known ? FILETIME{basic.ChangeTime.LowPart, static_cast<DWORD>(basic.ChangeTime.HighPart)}
+            : info.ftLastWriteTime;
+  status.changed = secondsSince1970(changed);
   return 0;
 }
 

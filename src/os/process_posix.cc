@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,18 @@ std::uint64_t RealSystem::centisecondsSinceMidnight() {
                           static_cast<std::uint64_t>(local.tm_min) * 60 +
                           static_cast<std::uint64_t>(local.tm_sec % 60);
   return seconds * 100 + static_cast<std::uint64_t>(now.tv_nsec / 10'000'000);
+}
+
+std::int64_t RealSystem::wallClockSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec);
+}
+
+bool RealSystem::processRuns(std::uint64_t id) {
+  auto process = static_cast<pid_t>(id);
+  if (process <= 0 || static_cast<std::uint64_t>(process) != id) return false;
+  return ::kill(process, 0) == 0 || errno == EPERM;
 }
 
 std::optional<std::string> RealSystem::environment(const std::string& name) {

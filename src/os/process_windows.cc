@@ -64,6 +64,21 @@ std::uint64_t RealSystem::centisecondsSinceMidnight() {
   return seconds * 100 + now.wMilliseconds / 10;
 }
 
+std::int64_t RealSystem::wallClockSeconds() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return secondsSince1970(now);
+}
+
+bool RealSystem::processRuns(std::uint64_t id) {
+  if (id > 0xffffffffu) return false;
+  ScopedHandle process(
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id)));
+  if (!process.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  return !::GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
+}
+
 std::optional<std::string> RealSystem::environment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;

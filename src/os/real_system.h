@@ -25,6 +25,8 @@ class RealSystem final : public System {
   void prepareProcess() override;
   std::uint64_t processId() override;
   std::uint64_t centisecondsSinceMidnight() override;
+  std::int64_t wallClockSeconds() override;
+  bool processRuns(std::uint64_t id) override;
   std::optional<std::string> environment(const std::string& name) override;
   bool consoleTakesEscapes(int stream) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;

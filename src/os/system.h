@@ -37,6 +37,9 @@ struct FileStatus {
   std::uint64_t device = 0;  // the volume on Windows
   std::uint64_t inode = 0;   // the file index on Windows
   std::uint64_t size = 0;
+  // When the file was last changed (written, renamed or given another name), in seconds since
+  // 1970 as wallClockSeconds counts them.
+  std::int64_t changed = 0;
   std::uint32_t mode = 0;  // permission bits; 0 where the system keeps none
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
@@ -108,6 +111,11 @@ class System {
   virtual std::uint64_t processId() = 0;
   // The local time of day as hundredths of a second since midnight, 0 to 8639999.
   virtual std::uint64_t centisecondsSinceMidnight() = 0;
+  // The time now, in seconds since 1970.
+  virtual std::int64_t wallClockSeconds() = 0;
+  // Whether the process `id` may still run: true where it runs, and where the system will not
+  // say.
+  virtual bool processRuns(std::uint64_t id) = 0;
   // The value of the environment variable `name`, or nothing when it is not set.
   virtual std::optional<std::string> environment(const std::string& name) = 0;
 
@@ -190,6 +198,8 @@ class SystemWrapper : public System {
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
   std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }
+  std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
+  bool processRuns(std::uint64_t id) override { return target_.processRuns(id); }
   std::optional<std::string> environment(const std::string& name) override {
     return target_.environment(name);
   }

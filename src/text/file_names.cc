@@ -16,16 +16,11 @@ constexpr int kMostLinksFollowed = 40;
 // Whether `error` says only that there is no such file.
 bool missing(Error error) { return error == ENOENT || error == ENOTDIR; }
 
-// The failure of a query about `name` that failed with `error`, unless that says it is missing.
-void checkQuery(Error error, const std::string& name) {
-  if (error != 0 && !missing(error)) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
-}
-
 // Whether `path` exists; `name`, which it is part of, is named when that cannot be found out.
 bool entryExists(System& system, const std::string& path, std::string_view name) {
   FileStatus status;
   Error error = system.linkStatus(path, status);
-  checkQuery(error, std::string(name));
+  failUnlessMissing(error, std::string(name));
   return error == 0;
 }
 
@@ -35,7 +30,7 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
                                             std::string_view component, std::string_view name) {
   std::vector<std::string> names;
   Error error = system.listFolder(folder, names);
-  if (error != EACCES) checkQuery(error, std::string(name));
+  if (error != EACCES) failUnlessMissing(error, std::string(name));
   if (error != 0) return std::nullopt;
   std::optional<std::string> best;
   for (const std::string& name : names) {
@@ -45,6 +40,10 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
 }
 
 }  // namespace
+
+void failUnlessMissing(Error error, const std::string& name) {
+  if (error != 0 && !missing(error)) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
+}
 
 std::string resolveName(System& system, std::string_view name) {
   if (namesIgnoreCase()) return std::string(name);
@@ -73,14 +72,14 @@ std::string resolveName(System& system, std::string_view name) {
 FileIdentity identifyFile(System& system, const std::string& name) {
   FileStatus status;
   Error error = system.status(name, status);
-  checkQuery(error, name);
+  failUnlessMissing(error, name);
   if (error == 0) {
     if (status.identified) return {true, status.device, status.inode, {}};
     return {true, 0, 0, nameKey(name)};  // a device, known by its name
   }
   std::string folder = folderOf(name);
   error = system.status(folder.empty() ? "." : folder, status);
-  checkQuery(error, name);
+  failUnlessMissing(error, name);
   if (error == 0 && status.identified) {
     return {false, status.device, status.inode, nameKey(name.substr(folder.size()))};
   }
@@ -91,7 +90,7 @@ std::string followLinks(System& system, std::string name) {
   for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
     FileStatus status;
     Error error = system.linkStatus(name, status);
-    checkQuery(error, name);
+    failUnlessMissing(error, name);
     if (error != 0 || status.type != FileType::kSymbolicLink) return name;
     std::string link;
     if (system.readLink(name, link) != 0) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
@@ -103,7 +102,7 @@ std::string followLinks(System& system, std::string name) {
 FileKind fileKind(System& system, const std::string& name) {
   FileStatus status;
   Error error = system.status(name, status);
-  checkQuery(error, name);
+  failUnlessMissing(error, name);
   if (error != 0) return FileKind::kMissing;
   return status.type == FileType::kRegular ? FileKind::kRegular : FileKind::kOther;
 }

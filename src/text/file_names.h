@@ -13,6 +13,10 @@
 
 namespace gagwit {
 
+// Throws RunFailure (kStatusFailed) naming `name` when a query about it failed with `error` for
+// any reason but that a file is missing.
+void failUnlessMissing(Error error, const std::string& name);
+
 // Finds the name of the entry that `name` means, one path component at a time: an entry whose name
 // matches exactly wins; otherwise the entry whose name matches when a-z and A-Z are taken as equal
 // (of several, the first in byte order). Components with no match in any case stay as written.

@@ -1,0 +1,78 @@
+#include "display/spare_files.h"
+
+#include <cerrno>
+#include <charconv>
+#include <vector>
+
+#include "os/paths.h"
+#include "text/file_names.h"
+
+namespace gagwit {
+namespace {
+
+constexpr std::size_t kLongestSpareLeaf = 200;  // keeps spare names within NAME_MAX
+constexpr std::int64_t kLeftoverAge = 3600;     // seconds
+constexpr std::string_view kSpareMark = ".gagwit-";
+
+std::string_view purposeText(SparePurpose purpose) {
+  return purpose == SparePurpose::kNew ? "new" : "old";
+}
+
+// Takes the decimal number that `text` starts with off its front into `number`.
+bool takeNumber(std::string_view& text, std::uint64_t& number) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+// Takes `prefix` off the front of `text`.
+bool take(std::string_view& text, std::string_view prefix) {
+  if (!text.starts_with(prefix)) return false;
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
+}  // namespace
+
+std::string spareFileName(const std::string& target, std::uint64_t process, unsigned number,
+                          SparePurpose purpose) {
+  std::string folder = folderOf(target);
+  std::string leaf = target.substr(folder.size(), kLongestSpareLeaf);
+  return folder + "." + leaf + "." + std::to_string(process) + "-" + std::to_string(number) +
+         std::string(kSpareMark) + std::string(purposeText(purpose));
+}
+
+std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf) {
+  std::uint64_t process = 0;
+  std::uint64_t number = 0;
+  bool named =
+      take(entry, ".") && take(entry, leaf.substr(0, kLongestSpareLeaf)) && take(entry, ".") &&
+      takeNumber(entry, process) && take(entry, "-") && takeNumber(entry, number) &&
+      take(entry, kSpareMark) &&
+      (entry == purposeText(SparePurpose::kNew) || entry == purposeText(SparePurpose::kOld));
+  if (!named) return std::nullopt;
+  return process;
+}
+
+void clearLeftovers(System& system, const std::string& target, const std::string& name) {
+  std::string folder = folderOf(target);
+  std::vector<std::string> entries;
+  Error error = system.listFolder(folder, entries);
+  if (error == EACCES) return;
+  failUnlessMissing(error, name);
+  std::string leaf = target.substr(folder.size());
+  std::int64_t now = system.wallClockSeconds();
+  for (const std::string& entry : entries) {
+    std::optional<std::uint64_t> owner = spareFileOwner(entry, leaf);
+    if (!owner || *owner == system.processId() || system.processRuns(*owner)) continue;
+    FileStatus status;
+    error = system.linkStatus(folder + entry, status);
+    failUnlessMissing(error, name);
+    bool old =
+        error == 0 && status.type == FileType::kRegular && now - status.changed > kLeftoverAge;
+    if (old) system.unlink(folder + entry);
+  }
+}
+
+}  // namespace gagwit

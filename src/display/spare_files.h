@@ -1,0 +1,38 @@
+#ifndef GAGWIT_DISPLAY_SPARE_FILES_H_
+#define GAGWIT_DISPLAY_SPARE_FILES_H_
+
+// The spare files of a display file: the temporary that holds its new content and the backup
+// that keeps its earlier content while a run puts the pair in place, both beside it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os/system.h"
+
+namespace gagwit {
+
+// What a spare file is for.
+enum class SparePurpose { kNew, kOld };
+
+// The name of spare file `number` of process `process` for `target`, in the target's folder:
+// "." + the target's name (its first 200 bytes) + "." + process + "-" + number +
+// ".gagwit-new" or ".gagwit-old".
+std::string spareFileName(const std::string& target, std::uint64_t process, unsigned number,
+                          SparePurpose purpose);
+
+// The process that made the spare file `entry` of the file named `leaf` (without folder), or
+// nothing when `entry` is not named as such a spare file.
+std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf);
+
+// Removes the spare files of `target` that runs which ended before their cleanup (killed, or a
+// crash of the machine) left behind: those of a process that no longer runs, and that were
+// changed more than an hour ago, so that a file a live run may still use stays even where other
+// processes cannot be seen. A folder that cannot be read and a file that cannot be removed are
+// left as they are; a query that fails otherwise throws RunFailure (kStatusFailed) naming `name`.
+void clearLeftovers(System& system, const std::string& target, const std::string& name);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_SPARE_FILES_H_

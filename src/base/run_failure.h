@@ -20,10 +20,12 @@ struct RunFailure {
     kNoJokes,          // the joke data file has fewer than two separators
     kSameDisplayFile,  // both display files name one file
     kDisplayIsInput,   // a display file names the configuration or the joke data file
+    kRandomFailed,     // the system's random source could not be read
   };
 
   Kind kind;
   std::string name;  // the file concerned, as the run named it
+  int error = 0;     // the errno value of the system call that failed, where one did
 };
 
 }  // namespace gagwit

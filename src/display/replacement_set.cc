@@ -41,20 +41,22 @@ class StagedSink : public ByteSink {
       std::size_t count = 0;
       Error error = staged_.file->write(bytes.data(), bytes.size(), count);
       if (error == EINTR) continue;
-      if (error != 0 || count == 0) fail();
+      if (error != 0 || count == 0) fail(error != 0 ? error : EIO);
       bytes.remove_prefix(count);
     }
   }
 
   void close() override {
     Error error = retryingInterrupted([&] { return staged_.file->sync(); });
-    if (error != 0 && !cannotSync(error)) fail();
+    if (error != 0 && !cannotSync(error)) fail(error);
     error = std::exchange(staged_.file, nullptr)->close();
-    if (error != 0 && error != EINTR) fail();
+    if (error != 0 && error != EINTR) fail(error);
   }
 
  private:
-  [[noreturn]] void fail() { throw RunFailure{RunFailure::Kind::kWriteFailed, staged_.name}; }
+  [[noreturn]] void fail(Error error) {
+    throw RunFailure{RunFailure::Kind::kWriteFailed, staged_.name, error};
+  }
 
   ReplacementSet::Staged& staged_;
 };
@@ -100,12 +102,14 @@ void ReplacementSet::keepAttributes(Staged& staged) {
     staged.file->setOwner(earlier.owner, earlier.group);
     error = staged.file->setMode(earlier.mode);
   }
-  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name};
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
 }
 
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // No file can be made under an empty name, or one that names a folder by its final separator.
-  if (folderOf(name).size() == name.size()) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  if (folderOf(name).size() == name.size()) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, name.empty() ? ENOENT : EISDIR};
+  }
   // Staged at once, so that a temporary is removed again whatever fails after it was made.
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
   staged.name = name;
@@ -119,9 +123,10 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // In place: a device or other special file, or a file whose folder takes no new entry.
   bool folderRefused = createError == EACCES || createError == EPERM;
   if (!staged.file && staged.existed && (!regular || folderRefused)) {
-    retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+    createError =
+        retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
   }
-  if (!staged.file) throw RunFailure{RunFailure::Kind::kCreateFailed, name};
+  if (!staged.file) throw RunFailure{RunFailure::Kind::kCreateFailed, name, createError};
   return std::make_unique<StagedSink>(staged);
 }
 
@@ -142,9 +147,9 @@ void ReplacementSet::commit() {
     Staged& staged = *staged_[i];
     if (staged.temporary.empty()) continue;
     if (staged.existed) keepEarlier(staged);
-    if (system_.rename(staged.temporary, staged.target) != 0) {
+    if (Error error = system_.rename(staged.temporary, staged.target)) {
       undo(i);
-      throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name};
+      throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name, error};
     }
     staged.replaced = true;
     cleanup_.release(staged.temporary);
@@ -183,7 +188,7 @@ void ReplacementSet::syncFolders() {
     if (error == 0 || cannotSync(error) || !undoable()) continue;
     undo(staged_.size() - 1);
     for (const auto& entry : folders) system_.syncFolder(entry.first);
-    throw RunFailure{RunFailure::Kind::kWriteFailed, name};
+    throw RunFailure{RunFailure::Kind::kWriteFailed, name, error};
   }
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "base/run_failure.h"
+
 namespace gagwit {
 
 namespace {
@@ -28,6 +30,16 @@ std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed) {
   std::mt19937_64 generator(seed);
   double fraction = std::generate_canonical<double, 53>(generator);
   return jokeNumberFor(separators, fraction);
+}
+
+std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators) {
+  unsigned char bytes[8];
+  if (Error error = retryingInterrupted([&] { return system.randomBytes(bytes, sizeof bytes); })) {
+    throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", error};
+  }
+  std::uint64_t seed = 0;
+  for (unsigned char byte : bytes) seed = seed << 8 | byte;
+  return chooseJokeNumber(separators, seed);
 }
 
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "os/system.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -27,6 +28,10 @@ std::uint64_t jokeNumberFor(std::uint64_t separators, double fraction);
 // The random choice: a joke number from 1 to separators - 1 (separators at least 2), each equally
 // likely, drawn from a generator seeded with `seed` alone.
 std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed);
+
+// The random choice of a run: chooseJokeNumber seeded with 64 bits of the system's random source.
+// Throws RunFailure (kRandomFailed) when the source cannot be read.
+std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators);
 
 // The extraction pass over `reader` from its start: hands each line of joke `jokeNumber` to
 // `sink`, in order and unchanged, as soon as it is read, and reads nothing after the separator

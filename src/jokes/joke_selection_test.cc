@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,25 @@ TEST(JokeSelectionTest, JokeNumberForFraction) {
                  std::to_string(test.fraction));
     EXPECT_EQ(jokeNumberFor(test.separators, test.fraction), test.expected);
   }
+}
+
+// The running system with the time of day held at one value, as under a daily scheduler.
+class StoppedClock : public SystemWrapper {
+ public:
+  StoppedClock() : SystemWrapper(realSystem()) {}
+  std::uint64_t centisecondsSinceMidnight() override { return 30'000; }  // 00:05:00.00
+};
+
+TEST(JokeSelectionTest, EveryRunChoosesAfreshWhateverTheTime) {
+  StoppedClock system;
+  std::set<std::uint64_t> chosen;
+  for (int run = 0; run < 20; ++run) {
+    std::uint64_t joke = chooseJokeAtRandom(system, 15'222);
+    EXPECT_GE(joke, 1u);
+    EXPECT_LE(joke, 15'221u);
+    chosen.insert(joke);
+  }
+  EXPECT_GE(chosen.size(), 15u);  // twenty draws from 15,221 jokes rarely meet
 }
 
 TEST(JokeSelectionTest, ChoiceIsRepeatableInRangeAndRoughlyUniform) {

@@ -1,5 +1,8 @@
 #include <fcntl.h>
 #include <signal.h>
+#if defined(__linux__)
+#include <sys/random.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +47,29 @@ bool RealSystem::processRuns(std::uint64_t id) {
   auto process = static_cast<pid_t>(id);
   if (process <= 0 || static_cast<std::uint64_t>(process) != id) return false;
   return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+Error RealSystem::randomBytes(void* buffer, std::size_t size) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+#if defined(__linux__)
+  while (size > 0) {
+    ssize_t got = ::getrandom(bytes, size, 0);
+    if (got < 0) return errno;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return 0;
+#else
+  ScopedFd source(::open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+  if (!source.valid()) return errno;
+  while (size > 0) {
+    ssize_t got = ::read(source.get(), bytes, size);
+    if (got <= 0) return got < 0 ? errno : EIO;
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return 0;
+#endif
 }
 
 std::optional<std::string> RealSystem::environment(const std::string& name) {

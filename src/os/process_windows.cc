@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -77,6 +79,12 @@ bool RealSystem::processRuns(std::uint64_t id) {
   if (!process.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
   DWORD code = 0;
   return !::GetExitCodeProcess(process.get(), &code) || code == STILL_ACTIVE;
+}
+
+Error RealSystem::randomBytes(void* buffer, std::size_t size) {
+  NTSTATUS status = ::BCryptGenRandom(nullptr, static_cast<PUCHAR>(buffer),
+                                      static_cast<ULONG>(size), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+  return status == 0 ? 0 : EIO;
 }
 
 std::optional<std::string> RealSystem::environment(const std::string& name) {

@@ -26,6 +26,7 @@ class RealSystem final : public System {
   std::uint64_t processId() override;
   std::uint64_t centisecondsSinceMidnight() override;
   std::int64_t wallClockSeconds() override;
+  Error randomBytes(void* buffer, std::size_t size) override;
   bool processRuns(std::uint64_t id) override;
   std::optional<std::string> environment(const std::string& name) override;
   bool consoleTakesEscapes(int stream) override;

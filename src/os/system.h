@@ -116,6 +116,8 @@ class System {
   // Whether the process `id` may still run: true where it runs, and where the system will not
   // say.
   virtual bool processRuns(std::uint64_t id) = 0;
+  // Fills `buffer` with `size` bytes from the system's random source.
+  virtual Error randomBytes(void* buffer, std::size_t size) = 0;
   // The value of the environment variable `name`, or nothing when it is not set.
   virtual std::optional<std::string> environment(const std::string& name) = 0;
 
@@ -199,6 +201,9 @@ class SystemWrapper : public System {
   std::uint64_t processId() override { return target_.processId(); }
   std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
+  Error randomBytes(void* buffer, std::size_t size) override {
+    return target_.randomBytes(buffer, size);
+  }
   bool processRuns(std::uint64_t id) override { return target_.processRuns(id); }
   std::optional<std::string> environment(const std::string& name) override {
     return target_.environment(name);

@@ -1,5 +1,7 @@
 #include "run/console_screen.h"
 
+#include "base/error_text.h"
+
 namespace gagwit {
 namespace {
 
@@ -48,8 +50,17 @@ std::string_view runFailureText(RunFailure::Kind kind) {
       return "Display files are the same file! - ";
     case Kind::kDisplayIsInput:
       return "Display file is an input file! - ";
+    case Kind::kRandomFailed:
+      return "Cannot draw a random joke! - ";
   }
   return {};
+}
+
+// Whether the message of `kind` ends with the system's reason.
+bool givesReason(RunFailure::Kind kind) {
+  using Kind = RunFailure::Kind;
+  return kind == Kind::kStatusFailed || kind == Kind::kCreateFailed || kind == Kind::kWriteFailed ||
+         kind == Kind::kRandomFailed;
 }
 
 }  // namespace
@@ -127,7 +138,8 @@ void ConsoleScreen::showDataFailure() {
 
 void ConsoleScreen::showRunFailure(const RunFailure& failure) {
   err_.text(runFailureText(failure.kind));
-  err_.text(failure.name);
+  bool reason = failure.error != 0 && givesReason(failure.kind);
+  err_.text(reason ? failure.name + ": " + errorText(failure.error) : failure.name);
   err_.lineEnd();
   err_.flush();
 }

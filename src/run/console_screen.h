@@ -61,7 +61,8 @@ class ConsoleScreen {
   void showConfigFailure(std::string_view argumentText);
   // "No Joke Data file Found!".
   void showDataFailure();
-  // The message for a failure after the joke data file was counted, naming the file concerned.
+  // The message for a failure after the joke data file was counted, naming the file concerned;
+  // for the display files and the random choice, with the system's reason.
   void showRunFailure(const RunFailure& failure);
   // The exit step: resets the terminal's colours without leaving a blank line.
   void resetConsole();

@@ -201,12 +201,9 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
       {"same.txt", "./same.txt", "Display files are the same file! - ./same.txt\n"},
       {"joke.ans", "jokes.dat", "Display file is an input file! - jokes.dat\n"},
       {"joke.ans", "hard.dat", "Display file is an input file! - hard.dat\n"},
-      {"JOKES.DAT", "joke.txt",
-       std::string("Display file is an input file! - ") + (asWritten ? "JOKES.DAT" : "jokes.dat") +
-           "\n"},
-      {"GAGWIT.CFG", "joke.txt",
-       std::string("Display file is an input file! - ") +
-           (asWritten ? "GAGWIT.CFG" : "gagwit.cfg") + "\n"},
+      // Named as the configuration names them, found in any case.
+      {"JOKES.DAT", "joke.txt", "Display file is an input file! - JOKES.DAT\n"},
+      {"GAGWIT.CFG", "joke.txt", "Display file is an input file! - GAGWIT.CFG\n"},
   };
   if (asWritten) {
     cases.push_back({"same.txt", "SAME.TXT", "Display files are the same file! - SAME.TXT\n"});
@@ -232,13 +229,23 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
 TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
   writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
   testing::makeFolder(dir / "folder");
-  for (const char* colour : {"", "folder", "folder/", "missing/joke.ans"}) {
-    SCOPED_TRACE(colour);
+  struct Case {
+    const char* colour;
+    const char* reason;
+  } cases[] = {
+      {"", "No such file or directory"},
+      {"folder", "Is a directory"},
+      {"folder/", "Is a directory"},
+      {"missing/joke.ans", "No such file or directory"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.colour);
     writeEarlierBulletins();
-    writeConfig("jokes.dat", colour, "joke.txt");
+    writeConfig("jokes.dat", test.colour, "joke.txt");
     RunResult result = run();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot write Display file! - " + std::string(colour) + "\n");
+    EXPECT_EQ(result.err, "Cannot write Display file! - " + std::string(test.colour) + ": " +
+                              test.reason + "\n");
     EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
     EXPECT_EQ(
         testing::listFolder(dir.path()),
@@ -247,12 +254,13 @@ TEST_F(EndToEndTest, DisplayFileThatCannotBeWritten) {
   writeConfig("jokes.dat", "joke.ans", "missing/joke.txt");
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Cannot write Display file! - missing/joke.txt\n");
+  EXPECT_EQ(result.err,
+            "Cannot write Display file! - missing/joke.txt: No such file or directory\n");
   if (fileExists("/dev/full")) {
     writeConfig("jokes.dat", "/dev/full", "joke.txt");
     result = run();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Cannot write Display file! - /dev/full\n");
+    EXPECT_EQ(result.err, "Cannot write Display file! - /dev/full: No space left on device\n");
   }
 }
 

@@ -151,7 +151,7 @@ TEST_F(FullDiskTest, TheSecondFileDoesNotFitAndTheEarlierPairStays) {
 
   RunResult result = testing::runBinary(dir.path(), {"gagwit.cfg"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "Cannot write Display file! - disk/joke.ans\n");
+  EXPECT_EQ(result.err, "Cannot write Display file! - disk/joke.ans: No space left on device\n");
   EXPECT_EQ(readFile(dir / "disk/joke.txt"), kEarlierPlain);
   EXPECT_EQ(readFile(dir / "disk/joke.ans"), kEarlierColour);
   EXPECT_EQ(listFolder(dir / "disk"), (std::vector<std::string>{"filler", "joke.ans", "joke.txt"}));

@@ -42,6 +42,7 @@ class RunDriver {
   template <typename Step>
   std::optional<int> guarded(Step step);
   std::optional<int> onFailure(const RunFailure& failure);
+  RunFailure asConfigured(RunFailure failure) const;
   int finish(int status);
 
   ConsoleScreen& screen_;
@@ -53,6 +54,8 @@ class RunDriver {
   std::string configName_;
   JokeConfig config_;
   std::string dataName_;
+  std::string plainName_;  // as found by resolveName
+  std::string colourName_;
   std::optional<TextLineReader> data_;
   std::uint64_t separators_ = 0;
 };
@@ -99,12 +102,19 @@ std::optional<int> RunDriver::onFailure(const RunFailure& failure) {
       return kExitFailure;
     case RunPhase::kDone:
       if (!std::exchange(counted_, true) && endsTheCount(failure.kind)) return std::nullopt;
-      screen_.showRunFailure(failure);
+      screen_.showRunFailure(asConfigured(failure));
       return kExitFailure;
     case RunPhase::kNone:
       break;
   }
   return kExitFailure;
+}
+
+// `failure` with a display file named as the configuration names it.
+RunFailure RunDriver::asConfigured(RunFailure failure) const {
+  if (!plainName_.empty() && failure.name == plainName_) failure.name = config_.plainFile;
+  if (!colourName_.empty() && failure.name == colourName_) failure.name = config_.colourFile;
+  return failure;
 }
 
 int RunDriver::finish(int status) {
@@ -133,12 +143,12 @@ void RunDriver::countingPhase() {
 
 void RunDriver::writingPhase() {
   if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
-  std::string plainName = resolveName(system_, config_.plainFile);
-  std::string colourName = resolveName(system_, config_.colourFile);
-  checkDisplayNames(plainName, colourName);
+  plainName_ = resolveName(system_, config_.plainFile);
+  colourName_ = resolveName(system_, config_.colourFile);
+  checkDisplayNames(plainName_, colourName_);
   data_->close();
   data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
-  DisplayFilePair pair = DisplayFilePair::create(plainName, colourName, system_);
+  DisplayFilePair pair = DisplayFilePair::create(plainName_, colourName_, system_);
   writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_));
   data_->close();
   pair.close();
@@ -166,11 +176,10 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
 
 int runProgram(int argc, const char* const* argv) {
   System& system = realSystem();
-  // The time of day seeds the choice, read when the choice is made.
-  auto chooseByTime = [&system](std::uint64_t separators) {
-    return chooseJokeNumber(separators, system.centisecondsSinceMidnight());
+  auto chooseAtRandom = [&system](std::uint64_t separators) {
+    return chooseJokeAtRandom(system, separators);
   };
-  return runProgram(argc, argv, system, chooseByTime);
+  return runProgram(argc, argv, system, chooseAtRandom);
 }
 
 int runProgram(int argc, const char* const* argv, System& system, const JokeChooser& chooseJoke) {

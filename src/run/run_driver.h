@@ -34,7 +34,7 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
               System& system);
 
 // The program: the run for the process's arguments, on its standard output and error, with the
-// choice seeded from the time of day. Returns the exit status.
+// choice seeded from the system's random source. Returns the exit status.
 int runProgram(int argc, const char* const* argv);
 
 // runProgram on `system`, with `chooseJoke` making the choice; for measuring builds.

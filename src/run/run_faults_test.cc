@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "jokes/joke_selection.h"
 #include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/bulletin.h"
@@ -161,6 +162,23 @@ TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
   system.failCall(SystemCall::kRead, 2);  // the configuration's read, then the data file's
   EXPECT_EQ(run(system), 1);
   EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
+  expectCleanEnd(system, 1);
+}
+
+TEST_F(RunFaultsTest, ARandomSourceThatCannotBeReadFailsTheRun) {
+  FaultySystem system;
+  system.failCall(SystemCall::kRandomBytes, 1);
+  out.str("");
+  err.str("");
+  ConsoleStream outStream(out, false);
+  ConsoleStream errStream(err, false);
+  ConsoleScreen screen(outStream, errStream);
+  auto chooseAtRandom = [&](std::uint64_t separators) {
+    return chooseJokeAtRandom(system, separators);
+  };
+  EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screen, chooseAtRandom, system), 1);
+  EXPECT_EQ(err.str(),
+            "Cannot draw a random joke! - the system's random source: Input/output error\n");
   expectCleanEnd(system, 1);
 }
 

@@ -142,4 +142,9 @@ Error FaultySystem::writeConsole(int stream, const char* bytes, std::size_t size
   return SystemWrapper::writeConsole(stream, bytes, size, count);
 }
 
+Error FaultySystem::randomBytes(void* buffer, std::size_t size) {
+  if (Error error = fails({SystemCall::kRandomBytes, "random"})) return error;
+  return SystemWrapper::randomBytes(buffer, size);
+}
+
 }  // namespace gagwit::testing

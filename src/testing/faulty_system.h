@@ -35,6 +35,7 @@ enum class SystemCall {
   kUnlink,
   kSyncFolder,
   kWriteConsole,
+  kRandomBytes,
   kAny,  // for failCall: every call above counts
 };
 
@@ -102,6 +103,7 @@ class FaultySystem : public SystemWrapper {
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
+  Error randomBytes(void* buffer, std::size_t size) override;
 
  private:
   SystemCall call_ = SystemCall::kAny;

@@ -42,7 +42,7 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
 }  // namespace
 
 void failUnlessMissing(Error error, const std::string& name) {
-  if (error != 0 && !missing(error)) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
+  if (error != 0 && !missing(error)) throw RunFailure{RunFailure::Kind::kStatusFailed, name, error};
 }
 
 std::string resolveName(System& system, std::string_view name) {
@@ -93,7 +93,9 @@ std::string followLinks(System& system, std::string name) {
     failUnlessMissing(error, name);
     if (error != 0 || status.type != FileType::kSymbolicLink) return name;
     std::string link;
-    if (system.readLink(name, link) != 0) throw RunFailure{RunFailure::Kind::kStatusFailed, name};
+    if (Error error = system.readLink(name, link)) {
+      throw RunFailure{RunFailure::Kind::kStatusFailed, name, error};
+    }
     name = linkTargetName(name, link);
   }
   return name;

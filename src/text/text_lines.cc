@@ -64,8 +64,17 @@ bool TextLineReader::atEnd() {
 }
 
 void TextLineReader::append(const char* bytes, std::size_t count) {
+  if (count == 0) return;
+  if (cutting_) {
+    cutLast_ = bytes[count - 1];
+    return;
+  }
   if (line_.size() + count > kLongestLine) throw RunFailure{RunFailure::Kind::kLineTooLong, name_};
   line_.append(bytes, count);
+}
+
+bool TextLineReader::lastIsLf() const {
+  return cutting_ ? cutLast_ == '\n' : !line_.empty() && line_.back() == '\n';
 }
 
 void TextLineReader::takePendingLf() {
@@ -77,21 +86,35 @@ std::string_view TextLineReader::readLine() {
   takePendingLf();
   if (atEnd()) throw RunFailure{RunFailure::Kind::kEndOfFile, name_};
   line_.clear();
+  cutting_ = false;
+  readRestOfLine();
+  return line_;
+}
+
+void TextLineReader::skipRestOfLine() {
+  cutting_ = true;
+  cutLast_ = line_.empty() ? '\0' : line_.back();
+  readRestOfLine();
+  cutting_ = false;
+}
+
+// Reads on to the end of the line, leaving position_ where it was at a failure.
+void TextLineReader::readRestOfLine() {
   while (!atEnd()) {
     std::size_t runEnd = position_;
     while (runEnd < filled_ && !isSpecial(buffer_[runEnd])) ++runEnd;
     append(buffer_.get() + position_, runEnd - position_);
     position_ = runEnd;
     if (position_ == filled_ || buffer_[position_] != '\r') continue;
-    ++position_;
-    if (!line_.empty() && line_.back() == '\n') {
+    if (lastIsLf()) {
       append("\r", 1);
+      ++position_;
       continue;
     }
+    ++position_;
     pendingLf_ = true;
     break;
   }
-  return line_;
 }
 
 void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most) {

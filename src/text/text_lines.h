@@ -45,6 +45,10 @@ class TextLineReader {
   // those of readLine. Lines are recognised where they lie, not copied.
   void skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most);
 
+  // After readLine failed with kLineTooLong, reads the rest of that line and drops it, so that
+  // the next readLine gives the line after it.
+  void skipRestOfLine();
+
   // Releases the file; every later read meets the end of the file.
   void close();
 
@@ -55,6 +59,8 @@ class TextLineReader {
   bool atEnd();
   void takePendingLf();
   void append(const char* bytes, std::size_t count);
+  bool lastIsLf() const;
+  void readRestOfLine();
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;
@@ -70,6 +76,8 @@ class TextLineReader {
   bool ended_ = false;
   bool pendingLf_ = false;  // the last line ended at a CR: an LF right after it belongs to it
   std::string line_;
+  bool cutting_ = false;  // skipping the rest of a line too long: bytes are dropped
+  char cutLast_ = '\0';   // the last byte dropped
 };
 
 // Writes lines, each followed by CR LF, the last one included; no Ctrl-Z, no byte-order mark.

@@ -84,6 +84,34 @@ TEST(TextLineReaderTest, LineRules) {
   }
 }
 
+TEST(TextLineReaderTest, TheLineAfterOneTooLongCanBeRead) {
+  struct Case {
+    const char* comment;
+    std::string bytes;
+    std::string next;
+  } cases[] = {
+      {"a plain line", std::string(kLongestLine + 5, 'x') + "\r\nnext\r\n", "next"},
+      {"a CR after an LF stays in the long line",
+       std::string(kLongestLine, 'x') + "\n\r\nsame\rnext\r\n", "next"},
+      {"NUL bytes in it", std::string(kLongestLine, 'x') + std::string(3, '\0') + "y\rnext",
+       "next"},
+  };
+  for (const Case& test : cases) {
+    for (std::size_t chunk : {1u, 7u, 4096u, 1u << 16}) {
+      SCOPED_TRACE(std::string(test.comment) + ", chunk " + std::to_string(chunk));
+      TextLineReader reader(std::make_unique<StringSource>(test.bytes, chunk), "big.dat");
+      try {
+        reader.readLine();
+        ADD_FAILURE() << "the long line was read";
+      } catch (const RunFailure& failure) {
+        EXPECT_EQ(failure.kind, RunFailure::Kind::kLineTooLong);
+      }
+      reader.skipRestOfLine();
+      EXPECT_EQ(reader.readLine(), test.next);
+    }
+  }
+}
+
 TEST(TextLineReaderTest, LongestLineIsHeldOneMoreIsAFailure) {
   std::string longest(kLongestLine, 'x');
   EXPECT_EQ(kLongestLine, 32766u);

@@ -1,8 +1,8 @@
 # How gagwit is installed and packaged (cpack -G DEB in the build folder).
 
 include(GNUInstallDirs)
-install(TARGETS gagwit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES doc/gagwit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS gagwit gagwit-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES doc/gagwit.1 doc/gagwit-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES doc/bulletin.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)  # the README's picture
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

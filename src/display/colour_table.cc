@@ -1,7 +1,11 @@
 #include "display/colour_table.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+
+#include "base/ascii.h"
 
 namespace gagwit {
 namespace {
@@ -27,6 +31,48 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kColourT
 }};
 
 }  // namespace
+
+namespace {
+
+// `name` upper-cased, without spaces.
+std::string folded(std::string_view name) {
+  std::string text;
+  for (char c : name) {
+    if (c != ' ') text += upperCaseAscii(c);
+  }
+  return text;
+}
+
+// The edits (a byte added, dropped or changed) that turn `a` into `b`.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string_view> coloursNear(std::string_view name) {
+  std::vector<std::string_view> near;
+  std::string key = folded(name);
+  std::size_t nearest = 3;  // farther is no longer near
+  for (const auto& row : kColourTable) {
+    std::size_t distance = editDistance(key, folded(row.first));
+    if (distance < nearest) near.clear();
+    if (distance <= nearest) near.push_back(row.first);
+    nearest = std::min(nearest, distance);
+  }
+  return nearest <= 2 ? near : std::vector<std::string_view>();
+}
 
 std::string_view colourCodeFor(std::string_view name) {
   for (const auto& [rowName, code] : kColourTable) {

@@ -2,6 +2,7 @@
 #define GAGWIT_DISPLAY_COLOUR_TABLE_H_
 
 #include <string_view>
+#include <vector>
 
 namespace gagwit {
 
@@ -12,6 +13,10 @@ inline constexpr std::string_view kResetCode = "\x1b[0m";
 // the colour table, such as "BRIGHT WHITE" or "BROWN"; the empty string for any other name. Names
 // are compared whole and byte for byte: no trimming, no case folding.
 std::string_view colourCodeFor(std::string_view name);
+
+// The names of the colour table nearest to `name` when case and spaces are ignored, in table
+// order, if they are within two edits (a byte added, dropped or changed) of it.
+std::vector<std::string_view> coloursNear(std::string_view name);
 
 }  // namespace gagwit
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace gagwit {
 namespace {
@@ -30,6 +32,17 @@ TEST(ColourTableTest, OtherNamesGiveNoSequence) {
     EXPECT_EQ(colourCodeFor(name), "") << '"' << name << '"';
   }
   EXPECT_EQ(kResetCode, "\x1b[0m");
+}
+
+TEST(ColourTableTest, NamesNearATypo) {
+  using Names = std::vector<std::string_view>;
+  EXPECT_EQ(coloursNear("YELOW"), Names{"YELLOW"});
+  EXPECT_EQ(coloursNear("GREY "), Names{"GREY"});  // spaces and case are ignored
+  EXPECT_EQ(coloursNear("brightwhite"), Names{"BRIGHT WHITE"});
+  EXPECT_EQ(coloursNear("BRIGHT GRAY"), Names{"BRIGHT GREY"});
+  EXPECT_EQ(coloursNear("BLU"), (Names{"BLUE"}));
+  EXPECT_EQ(coloursNear("WHITE"), Names{});  // no row within two edits
+  EXPECT_EQ(coloursNear(""), Names{});
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "base/run_failure.h"
 #include "display/colour_table.h"
 #include "jokes/joke_selection.h"
+#include "text/file_names.h"
 
 namespace gagwit {
 namespace {
@@ -54,6 +56,19 @@ void DisplayFilePair::close() {
   plain_.close();
   colour_.close();
   if (replacement_) replacement_->commit();
+}
+
+void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+                              const std::string& colourName,
+                              std::initializer_list<std::string_view> inputs) {
+  FileIdentity plain = identifyFile(system, plainName);
+  FileIdentity colour = identifyFile(system, colourName);
+  if (plain == colour) throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
+  for (std::string_view input : inputs) {
+    FileIdentity identity = identifyFile(system, std::string(input));
+    if (plain == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, plainName};
+    if (colour == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, colourName};
+  }
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,

@@ -6,6 +6,7 @@
 // one line that resets the colours.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,12 @@ class DisplayFilePair {
   TextLineWriter colour_;
   std::string colourLine_;
 };
+
+// Refuses display files that would overwrite each other or one of `inputs`: throws RunFailure
+// (kSameDisplayFile or kDisplayIsInput) naming the display file.
+void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+                              const std::string& colourName,
+                              std::initializer_list<std::string_view> inputs);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
 // its start, and the closing lines.

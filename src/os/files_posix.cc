@@ -173,6 +173,11 @@ Error RealSystem::unlink(const std::string& name) {
   return result(::unlink(name.c_str()));
 }
 
+Error RealSystem::writable(const std::string& name) {
+  if (!validName(name)) return ENOENT;
+  return result(::access(folderName(name), W_OK));
+}
+
 Error RealSystem::syncFolder(const std::string& folder) {
   if (!validName(folder)) return ENOENT;
   ScopedFd fd(::open(folderName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -135,12 +135,21 @@ class HandleWritable : public WritableFile {
   ScopedHandle handle_;
 };
 
+// The error of a failed open of `name`: a folder refuses with "access denied", which POSIX calls
+// EISDIR.
+Error openError(const std::string& name) {
+  DWORD error = ::GetLastError();
+  DWORD attributes = ::GetFileAttributesA(name.c_str());
+  bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return error == ERROR_ACCESS_DENIED && folder ? EISDIR : errnoFor(error);
+}
+
 Error openForWriting(const std::string& name, DWORD disposition,
                      std::unique_ptr<WritableFile>& file) {
   if (!validName(name)) return ENOENT;
   ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!handle.valid()) return lastError();
+  if (!handle.valid()) return openError(name);
   if (disposition == OPEN_EXISTING && ::GetFileType(handle.get()) == FILE_TYPE_DISK &&
       !::SetEndOfFile(handle.get())) {
     return lastError();
@@ -156,7 +165,7 @@ Error RealSystem::openForReading(const std::string& name, std::unique_ptr<Readab
   // A folder does not open this way.
   ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!handle.valid()) return lastError();
+  if (!handle.valid()) return openError(name);
   file = std::make_unique<HandleReadable>(std::move(handle));
   return 0;
 }
@@ -217,6 +226,15 @@ Error RealSystem::link(const std::string& from, const std::string& to) {
 Error RealSystem::unlink(const std::string& name) {
   if (!validName(name)) return ENOENT;
   return result(retried([&] { return ::DeleteFileA(name.c_str()); }));
+}
+
+// Windows keeps no write bit for a folder; a read-only file refuses writes.
+Error RealSystem::writable(const std::string& name) {
+  if (!validName(name)) return ENOENT;
+  DWORD attributes = ::GetFileAttributesA(name.empty() ? "." : name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return !folder && (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? EACCES : 0;
 }
 
 // MOVEFILE_WRITE_THROUGH has made each rename durable already.

@@ -21,6 +21,7 @@ class RealSystem final : public System {
   Error link(const std::string& from, const std::string& to) override;
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
+  Error writable(const std::string& name) override;
 
   void prepareProcess() override;
   std::uint64_t processId() override;

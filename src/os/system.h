@@ -100,6 +100,9 @@ class System {
   virtual Error unlink(const std::string& name) = 0;
   // Makes the renames into `folder` durable.
   virtual Error syncFolder(const std::string& folder) = 0;
+  // Whether this process may write the file `name`, or create files in the folder `name`;
+  // nothing is opened or changed.
+  virtual Error writable(const std::string& name) = 0;
 
   // The process.
 
@@ -197,6 +200,7 @@ class SystemWrapper : public System {
   }
   Error unlink(const std::string& name) override { return target_.unlink(name); }
   Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }
+  Error writable(const std::string& name) override { return target_.writable(name); }
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
   std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }

@@ -37,7 +37,6 @@ class RunDriver {
   void openDataPhase();
   [[noreturn]] void countingPhase();
   void writingPhase();
-  void checkDisplayNames(const std::string& plainName, const std::string& colourName) const;
 
   template <typename Step>
   std::optional<int> guarded(Step step);
@@ -145,26 +144,13 @@ void RunDriver::writingPhase() {
   if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
   plainName_ = resolveName(system_, config_.plainFile);
   colourName_ = resolveName(system_, config_.colourFile);
-  checkDisplayNames(plainName_, colourName_);
+  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
   data_->close();
   data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
   DisplayFilePair pair = DisplayFilePair::create(plainName_, colourName_, system_);
   writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_));
   data_->close();
   pair.close();
-}
-
-// Refuses display files that would overwrite each other or an input of the run.
-void RunDriver::checkDisplayNames(const std::string& plainName,
-                                  const std::string& colourName) const {
-  FileIdentity plain = identifyFile(system_, plainName);
-  FileIdentity colour = identifyFile(system_, colourName);
-  if (plain == colour) throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
-  for (const std::string* input : {&configName_, &dataName_}) {
-    FileIdentity identity = identifyFile(system_, *input);
-    if (plain == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, plainName};
-    if (colour == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, colourName};
-  }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ enum class Output {
 RunResult runBinary(const std::string& dir, const std::vector<std::string>& arguments,
                     Output output = Output::kCaptured);
 
+// runBinary for the built gagwit-check.
+RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments);
+
 // runBinary, with the run's peak resident memory measured.
 RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::string>& arguments);
 

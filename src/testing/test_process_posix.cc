@@ -28,7 +28,8 @@ namespace {
 // Replaces the current (child) process with gagwit run in `dir`; with a `peakReport`, through the
 // launcher that measures its memory.
 [[noreturn]] void execGagwit(const std::string& dir, const std::vector<std::string>& arguments,
-                             const std::string& peakReport = {}) {
+                             const std::string& peakReport = {},
+                             const char* binary = GAGWIT_BINARY) {
   std::vector<std::string> emulator = emulatorCommand();
   std::vector<char*> argv;
   auto program = [&](const char* path) {
@@ -40,7 +41,7 @@ namespace {
     program(GAGWIT_PEAK_MEMORY);
     argv.push_back(const_cast<char*>(peakReport.c_str()));
   }
-  program(GAGWIT_BINARY);
+  program(binary);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   if (::chdir(dir.c_str()) == 0) ::execvp(argv[0], argv.data());
@@ -67,7 +68,7 @@ std::string readAll(int fd) {
 }
 
 RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
-                      Output output, bool measured) {
+                      Output output, bool measured, const char* binary = GAGWIT_BINARY) {
   TempDir capture;
   std::string outPath = capture / "out";
   std::string errPath = capture / "err";
@@ -90,7 +91,7 @@ RunResult runCaptured(const std::string& dir, const std::vector<std::string>& ar
     }
     if (output == Output::kClosed) ::close(1);
     ::signal(SIGPIPE, SIG_DFL);  // as a shell would start it
-    execGagwit(dir, arguments, measured ? capture / "peak" : "");
+    execGagwit(dir, arguments, measured ? capture / "peak" : "", binary);
   }
   ::close(brokenPipe[1]);
   RunResult result;
@@ -110,6 +111,10 @@ RunResult runBinary(const std::string& dir, const std::vector<std::string>& argu
 
 RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::string>& arguments) {
   return runCaptured(dir, arguments, Output::kCaptured, true);
+}
+
+RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments) {
+  return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_CHECK_BINARY);
 }
 
 RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,

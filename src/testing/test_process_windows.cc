@@ -35,8 +35,8 @@ std::string quoted(const std::string& argument) {
   return text + "\"";
 }
 
-std::string commandLine(const std::vector<std::string>& arguments) {
-  std::string line = quoted(GAGWIT_BINARY);
+std::string commandLine(const std::vector<std::string>& arguments, const char* binary) {
+  std::string line = quoted(binary);
   for (const std::string& argument : arguments) {
     line += ' ';
     line += quoted(argument);
@@ -62,7 +62,7 @@ HANDLE createCapture(const std::string& path) {
 
 // Starts gagwit in `dir` with the three standard handles given; returns its process handle.
 HANDLE start(const std::string& dir, const std::vector<std::string>& arguments, HANDLE in,
-             HANDLE out, HANDLE err) {
+             HANDLE out, HANDLE err, const char* binary = GAGWIT_BINARY) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -70,7 +70,7 @@ HANDLE start(const std::string& dir, const std::vector<std::string>& arguments, 
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  std::string line = commandLine(arguments);
+  std::string line = commandLine(arguments, binary);
   if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                         dir.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + line);
@@ -94,7 +94,7 @@ void closeAll(std::initializer_list<HANDLE> handles) {
 }
 
 RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
-                      Output output, bool measured) {
+                      Output output, bool measured, const char* binary = GAGWIT_BINARY) {
   TempDir capture;
   HANDLE in = openNull(GENERIC_READ);
   HANDLE err = createCapture(capture / "err");
@@ -106,7 +106,7 @@ RunResult runCaptured(const std::string& dir, const std::vector<std::string>& ar
     ::CloseHandle(reader);
     inheritable(out);
   }
-  HANDLE process = start(dir, arguments, in, out, err);
+  HANDLE process = start(dir, arguments, in, out, err, binary);
   closeAll({in, out, err});
   RunResult result;
   ::WaitForSingleObject(process, INFINITE);
@@ -135,6 +135,10 @@ RunResult runBinary(const std::string& dir, const std::vector<std::string>& argu
 
 RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::string>& arguments) {
   return runCaptured(dir, arguments, Output::kCaptured, true);
+}
+
+RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments) {
+  return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_CHECK_BINARY);
 }
 
 RunResult runBinaryOnTerminal(const std::string&, const std::vector<std::string>&,

@@ -33,13 +33,16 @@ class FileSource : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
-  auto fail = [&] { return RunFailure{RunFailure::Kind::kOpenFailed, name}; };
+  auto fail = [&](Error error) { return RunFailure{RunFailure::Kind::kOpenFailed, name, error}; };
   std::unique_ptr<ReadableFile> file;
-  if (retryingInterrupted([&] { return system.openForReading(name, file); }) != 0) throw fail();
+  if (Error error = retryingInterrupted([&] { return system.openForReading(name, file); })) {
+    throw fail(error);
+  }
   FileStatus status;
-  if (file->status(status) != 0 || status.type == FileType::kFolder) throw fail();
+  if (Error error = file->status(status)) throw fail(error);
+  if (status.type == FileType::kFolder) throw fail(EISDIR);
   bool regular = status.type == FileType::kRegular;
-  if (kind == InputKind::kRegularFile && !regular) throw fail();
+  if (kind == InputKind::kRegularFile && !regular) throw fail(0);  // a device or a FIFO
   auto size = static_cast<std::size_t>(regular ? status.size : 0);
   return std::make_unique<FileSource>(std::move(file), name, size);
 }

@@ -17,7 +17,8 @@ enum class InputKind {
 
 // Opens `name` (already resolved) for reading from its start, without waiting for the writer of
 // a FIFO. Throws RunFailure (kOpenFailed) when it is missing, unreadable, a folder, or not of the
-// kind asked for. Reads from the source throw RunFailure (kReadFailed) naming `name`.
+// kind asked for, with the system's error (0 for a file of the wrong kind). Reads from the source
+// throw RunFailure (kReadFailed) naming `name`.
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind);
 
 }  // namespace gagwit

@@ -1,0 +1,3 @@
+#include "run/check_driver.h"
+
+int main(int argc, char** argv) { return gagwit::runCheckProgram(argc, argv); }

@@ -1,0 +1,166 @@
+// Runs of the built gagwit-check in a fresh folder: its report, its exit status, and that it
+// writes nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::listFolder;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
+
+class CheckTest : public ::testing::Test {
+ protected:
+  void writeConfig(const std::vector<std::string>& lines) {
+    writeFile(dir / "gagwit.cfg", crlf(lines));
+  }
+
+  // Runs the check, and checks that it left the folder as it was.
+  RunResult check(const std::vector<std::string>& arguments = {"gagwit.cfg"}) {
+    std::vector<std::string> before = listFolder(dir.path());
+    RunResult result = testing::runCheckBinary(dir.path(), arguments);
+    EXPECT_EQ(listFolder(dir.path()), before);
+    EXPECT_EQ(result.err, "");
+    return result;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
+  writeConfig({"Joke", "jokes.dat", "bright white", "yellow", "joke.ans", "joke.txt"});
+  writeFile(dir / "jokes.dat", kJokes);
+  RunResult result = check();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "Configuration file: GAGWIT.CFG, found as gagwit.cfg\n"
+            "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
+            "Joke colour: YELLOW, ESC[1;33;40m\n"
+            "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
+            "Colour display file: joke.ans, found as joke.ans\n"
+            "Plain display file: joke.txt, found as joke.txt\n"
+            "A run would succeed.\n");
+}
+
+TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
+  struct Case {
+    const char* comment;
+    std::string config;
+    std::string jokes;
+    int status;
+    std::vector<std::string> said;  // lines the report holds
+  } cases[] = {
+      {"a typo in a colour",
+       crlf({"Joke", "jokes.dat", "Yelow", "grey ", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 3 (the title's colour) names no colour of the table: \"YELOW\"; did you "
+        "mean YELLOW?",
+        "Warning: line 4 (the jokes' colour) names no colour of the table: \"GREY \", with spaces "
+        "around it; did you mean GREY?"}},
+      {"swapped display files and a space after a name",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.asc", "joke.ans "}),
+       kJokes,
+       0,
+       {"Warning: line 6 has spaces around the file name \"joke.ans \"; they are part of the name",
+        "Warning: lines 5 and 6 look swapped: line 5 names the colour file (.ans), line 6 the "
+        "plain file (.asc)"}},
+      {"a byte-order mark",
+       "\xef\xbb\xbf" + crlf({"Joke", "jokes.dat", "grey", "grey", "a", "b"}),
+       kJokes,
+       0,
+       {"Warning: the configuration starts with a byte-order mark, which becomes part of the "
+        "title; save it without one"}},
+      {"LF line ends",
+       "Joke\njokes.dat\ngrey\ngrey\njoke.ans\njoke.txt\n",
+       kJokes,
+       1,
+       {"File Not Found! - GAGWIT.CFG",
+        "A run would fail: 1 line; a configuration has six lines ending in CR LF; the lines end in "
+        "LF only; convert the file to CR LF line ends, for example with unix2dos."}},
+      {"five lines",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}),
+       kJokes,
+       1,
+       {"File Not Found! - GAGWIT.CFG",
+        "A run would fail: 5 lines; a configuration has six lines ending in CR LF."}},
+      {"no data file",
+       crlf({"Joke", "none.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       1,
+       {"No Joke Data file Found!", "A run would fail: No such file or directory."}},
+      {"another program's separators",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"%", "one", "%", "two", "%"}),
+       1,
+       {"No Jokes in data file! - jokes.dat",
+        "A run would fail: 0 separator lines; jokes stand between lines of exactly ***; lines of "
+        "% look like another program's separators."}},
+      {"a missing display folder",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "nodir/joke.txt"}),
+       kJokes,
+       1,
+       {"Cannot write Display file! - nodir/joke.txt: No such file or directory"}},
+      {"a display file that is an input",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "JOKES.DAT", "joke.txt"}),
+       kJokes,
+       1,
+       {"Display file is an input file! - JOKES.DAT"}},
+      {"lines a run shows badly",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"a header", "***", "*** ", std::string(90, 'w'),
+             "***",      "1",   "2",    "3",
+             "4",        "5",   "6",    "7",
+             "8",        "9",   "10",   "11",
+             "12",       "13",  "***",  "an unfinished joke"}),
+       0,
+       {"Warning: 1 line of text before the first *** line, never shown",
+        "Warning: 1 line of text after the last *** line, never shown",
+        "Warning: 1 line looks like a separator but is not exactly *** (3); it shows as a joke "
+        "line",
+        "Warning: 1 joke is taller than 12 lines, too tall for one screen (2)",
+        "Warning: 1 joke has lines wider than 79 columns (1)",
+        "A run would succeed, with the warnings above."}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeFile(dir / "gagwit.cfg", test.config);
+    writeFile(dir / "jokes.dat", test.jokes);
+    RunResult result = check();
+    EXPECT_EQ(result.status, test.status) << result.out;
+    for (const std::string& line : test.said) {
+      EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << line << "\n" << result.out;
+    }
+  }
+}
+
+TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
+  RunResult usage = check({});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_TRUE(usage.out.starts_with("Usage: gagwit-check CONFIG\n"));
+  RunResult help = check({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usage.out);
+  RunResult version = check({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "gagwit-check (Gagwit) 2.0\n");
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -14,7 +14,8 @@ set(CPACK_PACKAGE_CONTACT "The Gagwit developers <dev@gagwit.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke of the day bulletin for BBS software")
 set(CPACK_PACKAGE_DESCRIPTION "Gagwit picks one joke at random from a joke collection and writes it
 into a plain and an ANSI colour display file, framed by the @CLS@ and @MORE@
-tokens, for BBS software to show to its callers. It is meant to run once a day.")
+tokens, for BBS software to show to its callers. It is meant to run once a day.
+gagwit-check checks a configuration as a run reads it, without writing.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Gagwit developers <dev@gagwit.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -183,12 +183,13 @@ void ReplacementSet::syncFolders() {
   for (const auto& staged : staged_) {
     if (staged->replaced) folders.emplace(folderOf(staged->target), staged->name);
   }
-  for (const auto& [folder, name] : folders) {
+  for (const auto& entry : folders) {
+    const std::string& folder = entry.first;
     Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
     if (error == 0 || cannotSync(error) || !undoable()) continue;
     undo(staged_.size() - 1);
-    for (const auto& entry : folders) system_.syncFolder(entry.first);
-    throw RunFailure{RunFailure::Kind::kWriteFailed, name, error};
+    for (const auto& other : folders) system_.syncFolder(other.first);
+    throw RunFailure{RunFailure::Kind::kWriteFailed, entry.second, error};
   }
 }
 

@@ -1,9 +1,35 @@
 #include "jokes/collection_survey.h"
 
+#include <cstring>
+
 #include "jokes/joke_selection.h"
 
 namespace gagwit {
 namespace {
+
+// Whether `line` holds `byte`, and in `tab` whether it holds a tab: one pass over a line eight
+// bytes at a time, where two searches of a short line cost more than the rest of its survey.
+bool holds(std::string_view line, char byte, bool& tab) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  std::uint64_t found = 0;
+  std::uint64_t tabs = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    found |= hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(byte)));
+    tabs |= hasZeroByte(word ^ (kOnes * '\t'));
+  }
+  bool held = found != 0;
+  tab = tabs != 0;
+  for (; i < line.size(); ++i) {
+    held |= line[i] == byte;
+    tab |= line[i] == '\t';
+  }
+  return held;
+}
 
 bool blank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -21,6 +47,7 @@ bool looksLikeSeparator(std::string_view line) {
 }  // namespace
 
 std::uint64_t screenColumns(std::string_view line) {
+  if (line.find('\t') == std::string_view::npos) return line.size();
   std::uint64_t columns = 0;
   for (char c : line) columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
   return columns;
@@ -28,7 +55,9 @@ std::uint64_t screenColumns(std::string_view line) {
 
 void CollectionSurvey::addLine(std::string_view line) {
   ++lines_;
-  if (line.find('\n') != std::string_view::npos) lfLines_.add(lines_);
+  bool wide = line.size() > kWidestLine;
+  bool tab = false;
+  if (holds(line, '\n', tab)) lfLines_.add(lines_);
   if (isSeparator(line)) {
     endJoke();
     ++separators_;
@@ -39,7 +68,8 @@ void CollectionSurvey::addLine(std::string_view line) {
   if (looksLikeSeparator(line)) nearSeparators_.add(lines_);
   if (!blank(line)) ++(separators_ == 0 ? textBefore_ : textSinceSeparator_);
   ++jokeLines_;
-  jokeWide_ = jokeWide_ || screenColumns(line) > kWidestLine;
+  // A tab only widens a line: one of more bytes than columns allowed is wide whatever it holds.
+  jokeWide_ = jokeWide_ || wide || (tab && screenColumns(line) > kWidestLine);
 }
 
 void CollectionSurvey::addLongLine() {

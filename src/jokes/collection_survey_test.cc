@@ -29,8 +29,9 @@ TEST(CollectionSurveyTest, TabsTakeTheColumnsUpToTheNextMultipleOfEight) {
 }
 
 TEST(CollectionSurveyTest, WhatARunWouldNotShow) {
-  CollectionSurvey survey = surveyOf({"  ", "head", "***", "****", " *** ", "%", "***", "a\nb",
-                                      std::string(72, 'w') + "\tx", "***", "", "tail", "more"});
+  CollectionSurvey survey =
+      surveyOf({"  ", "head", "***", "****", " *** ", "%", "***", "a line with an\nLF and a\ttab",
+                std::string(72, 'w') + "\tx", "***", "", "tail", "more"});
   EXPECT_EQ(survey.separators(), 3u);
   EXPECT_EQ(survey.textBefore(), 1u);  // blank lines are no text
   EXPECT_EQ(survey.textAfter(), 2u);

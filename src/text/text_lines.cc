@@ -1,5 +1,8 @@
 #include "text/text_lines.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -16,6 +19,27 @@ constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr std::align_val_t kBufferAlignment{4096};
 
 bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
+
+// The position of the first CR, NUL or Ctrl-Z in bytes[from, end), or `end`. Eight bytes at a
+// time: a line holds several dozen bytes, and byte by byte this search was most of a read.
+std::size_t findSpecial(const char* bytes, std::size_t from, std::size_t end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  for (; from + 8 <= end; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + from, 8);
+    std::uint64_t found = hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) |
+                          hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(kCtrlZ)));
+    // The lowest bit found is that of the first byte found; bits above it may be false.
+    if (found != 0 && std::endian::native == std::endian::little) {
+      return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    }
+    if (found != 0) break;
+  }
+  while (from < end && !isSpecial(bytes[from])) ++from;
+  return from;
+}
 
 // Room for a small file and the check for its end in one read; larger files in pieces.
 std::size_t bufferSizeFor(std::size_t expected) {
@@ -85,6 +109,17 @@ void TextLineReader::takePendingLf() {
 std::string_view TextLineReader::readLine() {
   takePendingLf();
   if (atEnd()) throw RunFailure{RunFailure::Kind::kEndOfFile, name_};
+  // Most lines lie whole in the buffer, with no byte the rules change: they are handed out where
+  // they lie.
+  std::size_t end = findSpecial(buffer_.get(), position_, filled_);
+  bool plain = end < filled_ && buffer_[end] == '\r' && end - position_ <= kLongestLine &&
+               (end == position_ || buffer_[end - 1] != '\n');
+  if (plain) {
+    std::string_view line(buffer_.get() + position_, end - position_);
+    position_ = end + 1;
+    pendingLf_ = true;
+    return line;
+  }
   line_.clear();
   cutting_ = false;
   readRestOfLine();
@@ -101,8 +136,7 @@ void TextLineReader::skipRestOfLine() {
 // Reads on to the end of the line, leaving position_ where it was at a failure.
 void TextLineReader::readRestOfLine() {
   while (!atEnd()) {
-    std::size_t runEnd = position_;
-    while (runEnd < filled_ && !isSpecial(buffer_[runEnd])) ++runEnd;
+    std::size_t runEnd = findSpecial(buffer_.get(), position_, filled_);
     append(buffer_.get() + position_, runEnd - position_);
     position_ = runEnd;
     if (position_ == filled_ || buffer_[position_] != '\r') continue;

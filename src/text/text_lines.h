@@ -35,8 +35,9 @@ class TextLineReader {
   static TextLineReader open(System& system, const std::string& name,
                              InputKind kind = InputKind::kAnyFile);
 
-  // Returns the next line, valid until the next call. With no byte left it throws RunFailure
-  // (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws kReadFailed.
+  // Returns the next line, valid until the next call of any kind. With no byte left it throws
+  // RunFailure (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws
+  // kReadFailed.
   std::string_view readLine();
 
   // Reads lines without handing them out, adding one to `found` for each line equal to `text`,

@@ -48,8 +48,10 @@ TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   writeFile(dir / "jokes.dat", kJokes);
   RunResult result = check();
   EXPECT_EQ(result.status, 0);
+  // Where names ignore case, they are opened as written.
+  std::string found = testing::namesIgnoreCase() ? "GAGWIT.CFG" : "gagwit.cfg";
   EXPECT_EQ(result.out,
-            "Configuration file: GAGWIT.CFG, found as gagwit.cfg\n"
+            "Configuration file: GAGWIT.CFG, found as " + found + "\n"
             "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
             "Joke colour: YELLOW, ESC[1;33;40m\n"
             "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"

@@ -1,25 +1,59 @@
-# How gagwit is installed and packaged (cpack -G DEB in the build folder).
+# How gagwit is installed and packaged (cpack -G DEB or -G RPM in the build folder).
+
+# The packages' maintainer is for a packager to set, as "Name <address>": lintian refuses the
+# project's name alone.
+set(GAGWIT_PACKAGE_MAINTAINER "Gagwit" CACHE STRING "The packages' maintainer: Name <address>")
+configure_file(doc/changelog.in changelog @ONLY)
 
 include(GNUInstallDirs)
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES doc/gagwit.1 doc/gagwit-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Manual pages and the changelog go compressed, as distributions ship them; gzip -n keeps the
+# bytes the same from build to build.
+find_program(GAGWIT_GZIP gzip)
+set(GAGWIT_MANUAL_PAGES doc/gagwit.1 doc/gagwit-check.1)
+if(GAGWIT_GZIP AND NOT WIN32)
+  set(compressed "")
+  foreach(source ${CMAKE_SOURCE_DIR}/doc/gagwit.1 ${CMAKE_SOURCE_DIR}/doc/gagwit-check.1
+                 ${CMAKE_BINARY_DIR}/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${name}.gz
+                       COMMAND ${GAGWIT_GZIP} -9n -c ${source} > ${name}.gz
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND compressed ${CMAKE_BINARY_DIR}/${name}.gz)
+  endforeach()
+  add_custom_target(gagwit_compressed_docs ALL DEPENDS ${compressed})
+  install(FILES ${CMAKE_BINARY_DIR}/gagwit.1.gz ${CMAKE_BINARY_DIR}/gagwit-check.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${GAGWIT_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES README.md doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A static position-independent program looks to lintian like a shared library without its
+# prerequisites; the override says so in the package.
+install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME gagwit)
 install(FILES doc/bulletin.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)  # the README's picture
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES contrib/gagwit.service contrib/gagwit.timer DESTINATION ${CMAKE_INSTALL_DOCDIR}/contrib)
 
 set(CPACK_PACKAGE_NAME gagwit)
 set(CPACK_PACKAGE_VENDOR "The Gagwit developers")
-set(CPACK_PACKAGE_CONTACT "The Gagwit developers <dev@gagwit.invalid>")
+set(CPACK_PACKAGE_CONTACT "${GAGWIT_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke of the day bulletin for BBS software")
 set(CPACK_PACKAGE_DESCRIPTION "Gagwit picks one joke at random from a joke collection and writes it
 into a plain and an ANSI colour display file, framed by the @CLS@ and @MORE@
 tokens, for BBS software to show to its callers. It is meant to run once a day.
 gagwit-check checks a configuration as a run reads it, without writing.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Gagwit developers <dev@gagwit.invalid>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GAGWIT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RPM_PACKAGE_LICENSE "Free to use, copy and share")
+set(CPACK_RPM_PACKAGE_GROUP "Applications/Communications")
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -6,12 +6,18 @@ set(GAGWIT_PACKAGE_MAINTAINER "Gagwit" CACHE STRING "The packages' maintainer: N
 configure_file(doc/changelog.in changelog @ONLY)
 
 include(GNUInstallDirs)
+if(WIN32)
+  # The Windows download (cpack -G ZIP): the programs, a README that Notepad opens, the examples
+  # and the manual pages as text, all in one folder.
+  include(cmake/windows_zip.cmake)
+  return()
+endif()
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Manual pages and the changelog go compressed, as distributions ship them; gzip -n keeps the
 # bytes the same from build to build.
 find_program(GAGWIT_GZIP gzip)
 set(GAGWIT_MANUAL_PAGES doc/gagwit.1 doc/gagwit-check.1)
-if(GAGWIT_GZIP AND NOT WIN32)
+if(GAGWIT_GZIP)
   set(compressed "")
   foreach(source ${CMAKE_SOURCE_DIR}/doc/gagwit.1 ${CMAKE_SOURCE_DIR}/doc/gagwit-check.1
                  ${CMAKE_BINARY_DIR}/changelog)
@@ -52,6 +58,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # dpkg names this machine's architecture: a cross build's package is for its target's. Its
+  # programs are static, and this machine's tools cannot read the target's libraries anyway.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+endif()
 set(CPACK_RPM_PACKAGE_LICENSE "Free to use, copy and share")
 set(CPACK_RPM_PACKAGE_GROUP "Applications/Communications")
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)

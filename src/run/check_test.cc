@@ -50,14 +50,14 @@ TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   EXPECT_EQ(result.status, 0);
   // Where names ignore case, they are opened as written.
   std::string found = testing::namesIgnoreCase() ? "GAGWIT.CFG" : "gagwit.cfg";
-  EXPECT_EQ(result.out,
-            "Configuration file: GAGWIT.CFG, found as " + found + "\n"
-            "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
-            "Joke colour: YELLOW, ESC[1;33;40m\n"
-            "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
-            "Colour display file: joke.ans, found as joke.ans\n"
-            "Plain display file: joke.txt, found as joke.txt\n"
-            "A run would succeed.\n");
+  EXPECT_EQ(result.out, "Configuration file: GAGWIT.CFG, found as " + found +
+                            "\n"
+                            "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
+                            "Joke colour: YELLOW, ESC[1;33;40m\n"
+                            "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
+                            "Colour display file: joke.ans, found as joke.ans\n"
+                            "Plain display file: joke.txt, found as joke.txt\n"
+                            "A run would succeed.\n");
 }
 
 TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {

@@ -1,6 +1,9 @@
 #include "text/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "base/run_failure.h"
@@ -43,7 +46,9 @@ std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, I
   if (status.type == FileType::kFolder) throw fail(EISDIR);
   bool regular = status.type == FileType::kRegular;
   if (kind == InputKind::kRegularFile && !regular) throw fail(0);  // a device or a FIFO
-  auto size = static_cast<std::size_t>(regular ? status.size : 0);
+  // A hint only: on a 32-bit system a larger file is simply large.
+  std::uint64_t most = std::numeric_limits<std::size_t>::max();
+  auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
   return std::make_unique<FileSource>(std::move(file), name, size);
 }
 

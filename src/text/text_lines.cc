@@ -48,6 +48,21 @@ std::size_t bufferSizeFor(std::size_t expected) {
   return pages * 4096;
 }
 
+// The position of the first byte that is not NUL in bytes[from, end), or `end`: a file that is
+// all NUL bytes, as a sparse file's holes are, is passed at the speed of memory.
+std::size_t skipNul(const char* bytes, std::size_t from, std::size_t end) {
+  for (; from + 8 <= end; from += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + from, 8);
+    if (word != 0 && std::endian::native == std::endian::little) {
+      return from + static_cast<std::size_t>(std::countr_zero(word)) / 8;
+    }
+    if (word != 0) break;
+  }
+  while (from < end && bytes[from] == '\0') ++from;
+  return from;
+}
+
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, std::string name)
@@ -83,7 +98,7 @@ bool TextLineReader::atEnd() {
     char c = buffer_[position_];
     if (c == kCtrlZ) ended_ = true;
     if (c != '\0') return ended_;
-    ++position_;
+    position_ = skipNul(buffer_.get(), position_, filled_);
   }
 }
 

@@ -1,0 +1,38 @@
+# The Windows download, included by packaging.cmake in a Windows build: a zip of one folder with
+# gagwit.exe and gagwit-check.exe, README.txt (CR LF line ends), the examples, and the manual pages
+# as text, rendered with mandoc where the build machine has it.
+install(TARGETS gagwit gagwit-check RUNTIME DESTINATION .)
+install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION examples)
+install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)  # LF line ends: short enough
+
+# Text files with CR LF line ends, as Notepad and DOS-era tools show them; made with sed, since a
+# Windows download is made on a build machine of another kind.
+add_custom_command(OUTPUT README.txt
+                   COMMAND sed -e "s/$/\\r/" ${CMAKE_SOURCE_DIR}/README.md > README.txt
+                   DEPENDS README.md VERBATIM)
+add_custom_target(gagwit_readme_text ALL DEPENDS README.txt)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+
+find_program(GAGWIT_MANDOC mandoc)
+if(GAGWIT_MANDOC)
+  foreach(page gagwit gagwit-check)
+    # Plain text: mandoc's overstrikes for bold and underline taken out, CR LF line ends.
+    add_custom_command(OUTPUT ${page}.txt
+                       COMMAND sh -c "\"$1\" -T ascii \"$2\" | sed -e 's/.\\x08//g' -e 's/$/\\r/' > \"$3\""
+                               sh ${GAGWIT_MANDOC} ${CMAKE_SOURCE_DIR}/doc/${page}.1 ${page}.txt
+                       DEPENDS doc/${page}.1 VERBATIM)
+    list(APPEND GAGWIT_TEXT_PAGES ${CMAKE_BINARY_DIR}/${page}.txt)
+  endforeach()
+  add_custom_target(gagwit_text_pages ALL DEPENDS ${GAGWIT_TEXT_PAGES})
+  install(FILES ${GAGWIT_TEXT_PAGES} DESTINATION .)
+else()
+  message(STATUS "mandoc was not found: the Windows zip has no manual pages")
+endif()
+
+set(CPACK_PACKAGE_NAME gagwit)
+set(CPACK_PACKAGE_VENDOR "The Gagwit developers")
+set(CPACK_PACKAGE_FILE_NAME gagwit-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR ZIP)
+include(CPack)

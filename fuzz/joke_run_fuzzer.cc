@@ -61,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     return 0;
   }
   std::uint64_t separators = 0;
+  Checkpoints checkpoints;
   try {
     TextLineReader reader = readerOf(data);
-    countSeparators(reader, separators);
+    countSeparators(reader, separators, &checkpoints);
   } catch (const RunFailure&) {
   }
   if (separators < 2) return 0;
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   TextLineReader reader = readerOf(data);
   // Every joke lies before the last separator counted, so its lines were all read once already.
   std::uint64_t jokeNumber = chooseJokeNumber(separators, seed);
-  writeDisplayFiles(config, reader, pair, jokeNumber);
+  // From the nearest checkpoint of the count: the same lines as the model reads from the start.
+  writeDisplayFiles(config, reader, pair, jokeNumber, &checkpoints);
   pair.close();
 
   std::vector<std::string> joke = modelJoke(data, jokeNumber);

@@ -2,9 +2,21 @@
 #define GAGWIT_BASE_BYTE_IO_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gagwit {
+
+// A version of a file: equal stamps are one file, unchanged.
+struct SourceStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+
+  friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
+};
 
 // Where a line reader gets its bytes from: a file, or memory in tests.
 class ByteSource {
@@ -15,6 +27,12 @@ class ByteSource {
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
   // How many bytes the source expects to hand out, or 0 when it cannot tell; a hint only.
   virtual std::size_t sizeHint() const { return 0; }
+  // What tells this version of the source from another (a file's identity, size and time of its
+  // last write), or nothing when the source cannot tell.
+  virtual std::optional<SourceStamp> stamp() const { return std::nullopt; }
+  // Makes the next read start at byte `offset`; false where the source cannot go back. A failing
+  // seek throws RunFailure (kReadFailed).
+  virtual bool seek(std::uint64_t /*offset*/) { return false; }
 };
 
 // Where a line writer puts its bytes: a file, or memory in tests.

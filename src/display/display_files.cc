@@ -72,11 +72,12 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t jokeNumber) {
+                       std::uint64_t jokeNumber, const Checkpoints* checkpoints) {
   pair.writeHeading(config.title, colourCodeFor(config.titleColour));
   std::string_view jokeCode = colourCodeFor(config.jokeColour);
-  extractJoke(reader, jokeNumber,
-              [&](std::string_view line) { pair.writeJokeLine(line, jokeCode); });
+  extractJoke(
+      reader, jokeNumber, [&](std::string_view line) { pair.writeJokeLine(line, jokeCode); },
+      checkpoints);
   pair.writeClosing();
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/replacement_set.h"
+#include "jokes/checkpoints.h"
 #include "os/system.h"
 #include "text/joke_config.h"
 #include "text/text_lines.h"
@@ -63,9 +64,9 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                               std::initializer_list<std::string_view> inputs);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
-// its start, and the closing lines.
+// its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines.
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t jokeNumber);
+                       std::uint64_t jokeNumber, const Checkpoints* checkpoints = nullptr);
 
 }  // namespace gagwit
 

@@ -15,8 +15,14 @@ constexpr std::string_view kSeparator = "***";
 
 bool isSeparator(std::string_view line) { return line == kSeparator; }
 
-void countSeparators(TextLineReader& reader, std::uint64_t& separators) {
-  for (;;) reader.skipLines(kSeparator, separators, UINT64_MAX);
+void countSeparators(TextLineReader& reader, std::uint64_t& separators, Checkpoints* checkpoints) {
+  if (checkpoints == nullptr) {
+    for (;;) reader.skipLines(kSeparator, separators, UINT64_MAX);
+  }
+  for (;;) {
+    reader.skipLines(kSeparator, separators, checkpoints->next());
+    checkpoints->add({separators, reader.lastFoundStart()});
+  }
 }
 
 std::uint64_t jokeNumberFor(std::uint64_t separators, double fraction) {
@@ -43,8 +49,18 @@ std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators) {
 }
 
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,
-                 const std::function<void(std::string_view)>& sink) {
+                 const std::function<void(std::string_view)>& sink,
+                 const Checkpoints* checkpoints) {
   std::uint64_t passed = 0;
+  std::optional<Checkpoint> near = checkpoints ? checkpoints->atOrBefore(jokeNumber) : std::nullopt;
+  if (near && reader.seek(near->start)) {
+    // Not the separator counted there: the file is not the one counted, so read it all.
+    if (isSeparator(reader.readLine())) {
+      passed = near->separator;
+    } else {
+      reader.seek(0);
+    }
+  }
   reader.skipLines(kSeparator, passed, jokeNumber);
   for (std::string_view line = reader.readLine(); !isSeparator(line); line = reader.readLine()) {
     sink(line);

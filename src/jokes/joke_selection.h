@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "jokes/checkpoints.h"
 #include "os/system.h"
 #include "text/text_lines.h"
 
@@ -19,7 +20,9 @@ bool isSeparator(std::string_view line);
 // The counting pass: reads `reader` to its end, adding one to `separators` for every separator.
 // It has no end of its own: the end of the file, like any failing read, arrives as the reader's
 // RunFailure, and the count reached so far stands in `separators`.
-[[noreturn]] void countSeparators(TextLineReader& reader, std::uint64_t& separators);
+// With `checkpoints`, it keeps some of the separators it passes there.
+[[noreturn]] void countSeparators(TextLineReader& reader, std::uint64_t& separators,
+                                  Checkpoints* checkpoints = nullptr);
 
 // The joke number for `fraction` (0 <= fraction < 1) among `separators` (at least 2):
 // floor((separators - 1) * fraction) + 1, never above separators - 1.
@@ -36,8 +39,11 @@ std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators);
 // The extraction pass over `reader` from its start: hands each line of joke `jokeNumber` to
 // `sink`, in order and unchanged, as soon as it is read, and reads nothing after the separator
 // that closes the joke. A file that ends before that separator throws RunFailure (kEndOfFile).
+// With the `checkpoints` of the counting pass over this same file it starts at the last one at
+// or before the joke, where the separator it names is found again, and gives the same lines.
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,
-                 const std::function<void(std::string_view)>& sink);
+                 const std::function<void(std::string_view)>& sink,
+                 const Checkpoints* checkpoints = nullptr);
 
 }  // namespace gagwit
 

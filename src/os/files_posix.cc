@@ -33,6 +33,8 @@ FileStatus statusOf(const struct stat& info) {
   status.inode = static_cast<std::uint64_t>(info.st_ino);
   status.size = static_cast<std::uint64_t>(info.st_size);
   status.changed = static_cast<std::int64_t>(info.st_ctime);
+  status.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
   status.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
   status.owner = info.st_uid;
   status.group = info.st_gid;
@@ -54,6 +56,12 @@ class FdReadable : public ReadableFile {
     if (::fstat(fd_.get(), &info) != 0) return lastError();
     status = statusOf(info);
     return 0;
+  }
+
+  Error seek(std::uint64_t offset) override {
+    auto position = static_cast<off_t>(offset);
+    if (position < 0 || static_cast<std::uint64_t>(position) != offset) return EOVERFLOW;
+    return ::lseek(fd_.get(), position, SEEK_SET) == position ? 0 : lastError();
   }
 
  private:

@@ -89,6 +89,7 @@ Error statusOf(HANDLE handle, FileStatus& status) {
       known ? FILETIME{basic.ChangeTime.LowPart, static_cast<DWORD>(basic.ChangeTime.HighPart)}
             : info.ftLastWriteTime;
   status.changed = secondsSince1970(changed);
+  status.modified = nanosecondsSince1970(info.ftLastWriteTime);
   return 0;
 }
 
@@ -106,6 +107,12 @@ class HandleReadable : public ReadableFile {
   }
 
   Error status(FileStatus& status) override { return statusOf(handle_.get(), status); }
+
+  Error seek(std::uint64_t offset) override {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return result(::SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN));
+  }
 
  private:
   ScopedHandle handle_;

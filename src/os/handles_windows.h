@@ -18,6 +18,13 @@ inline std::int64_t secondsSince1970(FILETIME time) {
   return (ticks - 116444736000000000) / 10000000;
 }
 
+// A time of Windows in nanoseconds since 1970.
+inline std::int64_t nanosecondsSince1970(FILETIME time) {
+  std::int64_t ticks =
+      static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+  return (ticks - 116444736000000000) * 100;
+}
+
 // A HANDLE, closed when the owner goes; INVALID_HANDLE_VALUE owns nothing.
 class ScopedHandle {
  public:

@@ -40,6 +40,8 @@ struct FileStatus {
   // When the file was last changed (written, renamed or given another name), in seconds since
   // 1970 as wallClockSeconds counts them.
   std::int64_t changed = 0;
+  // When its content was last written, in nanoseconds since 1970.
+  std::int64_t modified = 0;
   std::uint32_t mode = 0;  // permission bits; 0 where the system keeps none
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
@@ -53,6 +55,8 @@ class ReadableFile {
   virtual Error read(char* buffer, std::size_t size, std::size_t& count) = 0;
   // What the open file is.
   virtual Error status(FileStatus& status) = 0;
+  // Makes the next read start at byte `offset` from the file's start.
+  virtual Error seek(std::uint64_t offset) = 0;
 };
 
 // A file open for writing; closed, with any failure ignored, when destroyed unclosed.

@@ -56,7 +56,9 @@ class RunDriver {
   std::string plainName_;  // as found by resolveName
   std::string colourName_;
   std::optional<TextLineReader> data_;
+  std::optional<SourceStamp> dataStamp_;  // the data file as it was counted
   std::uint64_t separators_ = 0;
+  Checkpoints checkpoints_;
 };
 
 int RunDriver::run(std::string_view commandTail) {
@@ -133,11 +135,12 @@ void RunDriver::openDataPhase() {
   phase_ = RunPhase::kNoDataFile;
   dataName_ = resolveName(system_, config_.dataFile);
   data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
+  dataStamp_ = data_->stamp();
 }
 
 void RunDriver::countingPhase() {
   phase_ = RunPhase::kDone;
-  countSeparators(*data_, separators_);
+  countSeparators(*data_, separators_, &checkpoints_);
 }
 
 void RunDriver::writingPhase() {
@@ -147,8 +150,11 @@ void RunDriver::writingPhase() {
   refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
   data_->close();
   data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
+  // The checkpoints hold for the file counted only: one changed since is read from its start.
+  bool counted = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(plainName_, colourName_, system_);
-  writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_));
+  writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_),
+                    counted ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();
 }

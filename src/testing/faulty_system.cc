@@ -18,6 +18,10 @@ class FaultyReadable : public ReadableFile {
     if (Error error = system_.fails({SystemCall::kReadStatus, name_})) return error;
     return file_->status(status);
   }
+  Error seek(std::uint64_t offset) override {
+    if (Error error = system_.fails({SystemCall::kSeek, name_})) return error;
+    return file_->seek(offset);
+  }
 
  private:
   FaultySystem& system_;

@@ -19,6 +19,7 @@ enum class SystemCall {
   kOpenForReading,
   kRead,
   kReadStatus,  // ReadableFile::status
+  kSeek,
   kCreateNew,
   kOpenToRewrite,
   kWrite,

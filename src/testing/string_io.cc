@@ -16,4 +16,9 @@ std::size_t StringSource::read(char* buffer, std::size_t size) {
   return count;
 }
 
+bool StringSource::seek(std::uint64_t offset) {
+  position_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes_.size()));
+  return true;
+}
+
 }  // namespace gagwit::testing

@@ -4,6 +4,7 @@
 // Byte sources and sinks in memory, for tests, fuzzers and benchmarks.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes, std::size_t chunk = 1 << 16);
   std::size_t read(char* buffer, std::size_t size) override;
+  bool seek(std::uint64_t offset) override;
 
  private:
   std::string bytes_;

@@ -13,8 +13,9 @@ namespace {
 
 class FileSource : public ByteSource {
  public:
-  FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size)
-      : file_(std::move(file)), name_(std::move(name)), size_(size) {}
+  FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size,
+             SourceStamp stamp)
+      : file_(std::move(file)), name_(std::move(name)), size_(size), stamp_(stamp) {}
 
   std::size_t read(char* buffer, std::size_t size) override {
     for (;;) {
@@ -26,11 +27,18 @@ class FileSource : public ByteSource {
   }
 
   std::size_t sizeHint() const override { return size_; }
+  std::optional<SourceStamp> stamp() const override { return stamp_; }
+
+  bool seek(std::uint64_t offset) override {
+    if (file_->seek(offset) != 0) throw RunFailure{RunFailure::Kind::kReadFailed, name_};
+    return true;
+  }
 
  private:
   std::unique_ptr<ReadableFile> file_;
   std::string name_;
   std::size_t size_;
+  SourceStamp stamp_;  // as the file was when it was opened
 };
 
 }  // namespace
@@ -49,7 +57,8 @@ std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, I
   // A hint only: on a 32-bit system a larger file is simply large.
   std::uint64_t most = std::numeric_limits<std::size_t>::max();
   auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
-  return std::make_unique<FileSource>(std::move(file), name, size);
+  SourceStamp stamp{status.device, status.inode, status.size, status.modified};
+  return std::make_unique<FileSource>(std::move(file), name, size, stamp);
 }
 
 }  // namespace gagwit

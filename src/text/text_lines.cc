@@ -79,6 +79,16 @@ TextLineReader TextLineReader::open(System& system, const std::string& name, Inp
   return TextLineReader(openInput(system, name, kind), name);
 }
 
+bool TextLineReader::seek(std::uint64_t offset) {
+  if (!source_ || !source_->seek(offset)) return false;
+  bufferStart_ = offset;
+  position_ = 0;
+  filled_ = 0;
+  ended_ = false;
+  pendingLf_ = false;
+  return true;
+}
+
 void TextLineReader::close() {
   source_.reset();
   ended_ = true;
@@ -90,6 +100,7 @@ bool TextLineReader::atEnd() {
   for (;;) {
     if (ended_) return true;
     if (position_ == filled_) {
+      bufferStart_ += filled_;
       position_ = 0;
       filled_ = source_->read(buffer_.get(), bufferSize_);
       if (filled_ == 0) ended_ = true;
@@ -174,8 +185,16 @@ void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std:
     if (scan.resume != position_) {
       position_ = scan.resume;
       pendingLf_ = true;
-    } else if (readLine() == text) {
+      // Having found the most-th line, the scan ends right after it: the text and a CR.
+      if (scan.found > 0 && found == most) {
+        lastFoundStart_ = bufferStart_ + scan.resume - text.size() - 1;
+      }
+      continue;
+    }
+    std::uint64_t start = bufferStart_ + position_;
+    if (readLine() == text) {
       ++found;  // a line the scan leaves to the careful reading above
+      lastFoundStart_ = start;
     }
   }
 }

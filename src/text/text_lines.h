@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,17 @@ class TextLineReader {
   // those of readLine. Lines are recognised where they lie, not copied.
   void skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most);
 
+  // Where the line that last brought skipLines' count up starts, as a byte offset from the start
+  // of the source: reading from there gives that line again.
+  std::uint64_t lastFoundStart() const { return lastFoundStart_; }
+
+  // Goes to byte `offset` of the source, which must be where a line starts (as lastFoundStart
+  // gives it), and reads on from there; false when the source cannot go back.
+  bool seek(std::uint64_t offset);
+
+  // What tells this version of the file from another, as ByteSource::stamp says.
+  std::optional<SourceStamp> stamp() const { return source_ ? source_->stamp() : std::nullopt; }
+
   // After readLine failed with kLineTooLong, reads the rest of that line and drops it, so that
   // the next readLine gives the line after it.
   void skipRestOfLine();
@@ -72,6 +84,8 @@ class TextLineReader {
   // Page-aligned, which makes the kernel's copy into it much faster, and not cleared, so that
   // pages a small file never fills stay untouched.
   std::unique_ptr<char[], AlignedDelete> buffer_;
+  std::uint64_t bufferStart_ = 0;  // the offset in the source of buffer_[0]
+  std::uint64_t lastFoundStart_ = 0;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

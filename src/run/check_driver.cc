@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/ascii.h"
 #include "base/error_text.h"
 #include "base/run_failure.h"
 #include "display/colour_table.h"
@@ -14,6 +13,7 @@
 #include "jokes/collection_survey.h"
 #include "os/paths.h"
 #include "run/argument_text.h"
+#include "run/check_warnings.h"
 #include "run/console_output.h"
 #include "run/console_screen.h"
 #include "text/file_names.h"
@@ -32,45 +32,12 @@ constexpr std::string_view kUsage =
     "Exit status: 0 when a run would succeed, warnings or not; 1 when it would fail;\n"
     "2 when no configuration is named.\n";
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-constexpr std::string_view kLfAdvice =
-    "the lines end in LF only; convert the file to CR LF line ends, for example with unix2dos";
-
 enum class CheckPhase { kConfig, kData, kDisplay };
-
-// A run's failure as the check finds it: the run's message comes from the failure, `cause`
-// says why in a sysop's words.
-struct CheckFailure {
-  RunFailure failure;
-  std::string cause;
-};
-
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// " (1, 2, 3, ...)": the first numbers of `sample`.
-std::string numbers(const Sample& sample) {
-  std::string text;
-  for (std::uint64_t number : sample.first)
-    text += (text.empty() ? "" : ", ") + std::to_string(number);
-  if (sample.count > sample.first.size()) text += ", ...";
-  return " (" + text + ")";
-}
 
 // `sequence` with ESC shown as such.
 std::string shown(std::string_view sequence) {
   if (sequence.empty()) return "no colour";
   return "ESC" + std::string(sequence.substr(1));
-}
-
-bool hasSpacesAround(std::string_view text) {
-  return !text.empty() && (text.front() == ' ' || text.back() == ' ');
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() &&
-         equalIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
 class Check {
@@ -86,9 +53,6 @@ class Check {
   void surveyLines(TextLineReader& reader);
   void checkDisplayFiles();
   void checkWritable(const std::string& name, const std::string& configured);
-  void warnOfColour(std::string_view line, std::string_view colour);
-  void warnOfNames();
-  void warnOfSurvey();
   void warnOfLeftovers(const std::string& name, const std::string& configured);
   void report(std::string_view text) { out_ << text << '\n'; }
   void warn(std::string text) { warnings_.push_back(std::move(text)); }
@@ -135,52 +99,9 @@ void Check::checkConfiguration() {
   TextLineReader reader = TextLineReader::open(system_, configName_);
   config_ = readConfig(reader);
   report("Configuration file: " + argumentText_ + ", found as " + configName_);
-  if (config_.title.starts_with(kByteOrderMark)) {
-    warn(
-        "the configuration starts with a byte-order mark, which becomes part of the title; save "
-        "it without one");
-  }
-  const std::string* lines[] = {&config_.title,      &config_.dataFile,   &config_.titleColour,
-                                &config_.jokeColour, &config_.colourFile, &config_.plainFile};
-  for (std::size_t i = 0; i < std::size(lines); ++i) {
-    if (lines[i]->find('\n') != std::string::npos) {
-      warn("line " + std::to_string(i + 1) + " holds an LF line end: " + std::string(kLfAdvice));
-    }
-  }
-  warnOfColour("3 (the title's colour)", config_.titleColour);
-  warnOfColour("4 (the jokes' colour)", config_.jokeColour);
   report("Title colour: " + config_.titleColour + ", " + shown(colourCodeFor(config_.titleColour)));
   report("Joke colour: " + config_.jokeColour + ", " + shown(colourCodeFor(config_.jokeColour)));
-  warnOfNames();
-}
-
-void Check::warnOfColour(std::string_view line, std::string_view colour) {
-  if (colour.empty() || !colourCodeFor(colour).empty()) return;
-  std::string text = "line " + std::string(line) + " names no colour of the table: \"" +
-                     std::string(colour) + "\"";
-  if (hasSpacesAround(colour)) text += ", with spaces around it";
-  std::string near;
-  for (std::string_view name : coloursNear(colour))
-    near += (near.empty() ? "" : " or ") + std::string(name);
-  warn(near.empty() ? text : text + "; did you mean " + near + "?");
-}
-
-void Check::warnOfNames() {
-  const std::pair<const std::string*, const char*> names[] = {
-      {&config_.dataFile, "2"}, {&config_.colourFile, "5"}, {&config_.plainFile, "6"}};
-  for (const auto& [name, line] : names) {
-    if (hasSpacesAround(*name)) {
-      warn("line " + std::string(line) + " has spaces around the file name \"" + *name +
-           "\"; they are part of the name");
-    }
-  }
-  if (endsWithIgnoringCase(config_.colourFile, ".asc") ||
-      endsWithIgnoringCase(config_.colourFile, ".txt") ||
-      endsWithIgnoringCase(config_.plainFile, ".ans")) {
-    warn(
-        "lines 5 and 6 look swapped: line 5 names the colour file (.ans), line 6 the plain "
-        "file (.asc)");
-  }
+  for (std::string& warning : configurationWarnings(config_)) warn(std::move(warning));
 }
 
 void Check::checkData() {
@@ -192,7 +113,7 @@ void Check::checkData() {
   if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, config_.dataFile};
   report("Joke data file: " + config_.dataFile + ", found as " + dataName_ + ": " +
          plural(separators - 1, "joke", "jokes"));
-  warnOfSurvey();
+  for (std::string& warning : collectionWarnings(survey_)) warn(std::move(warning));
 }
 
 // Reads every line of the collection, on past lines too long for a run.
@@ -206,44 +127,6 @@ void Check::surveyLines(TextLineReader& reader) {
       survey_.addLongLine();
       reader.skipRestOfLine();
     }
-  }
-}
-
-void Check::warnOfSurvey() {
-  const CollectionSurvey& survey = survey_;
-  if (survey.textBefore() > 0) {
-    warn(plural(survey.textBefore(), "line", "lines") +
-         " of text before the first *** line, never shown");
-  }
-  if (survey.textAfter() > 0) {
-    warn(plural(survey.textAfter(), "line", "lines") +
-         " of text after the last *** line, never shown");
-  }
-  if (survey.nearSeparators().count > 0) {
-    warn(plural(survey.nearSeparators().count, "line looks", "lines look") +
-         " like a separator but is not exactly ***" + numbers(survey.nearSeparators()) +
-         "; it shows as a joke line");
-  }
-  if (survey.percentLines().count > 0) {
-    warn(plural(survey.percentLines().count, "line", "lines") + " of %" +
-         numbers(survey.percentLines()) +
-         " look like another program's separators; jokes stand between lines of exactly ***");
-  }
-  if (survey.lfLines().count > 0) warn(std::string(kLfAdvice) + numbers(survey.lfLines()));
-  if (survey.longLine() > 0) {
-    std::uint64_t lost = survey.separators() - survey.reachableSeparators();
-    warn("line " + std::to_string(survey.longLine()) + " is longer than " +
-         std::to_string(kLongestLine) + " bytes: a run counts no further, and " +
-         plural(lost, "joke", "jokes") + " after it cannot come up");
-  }
-  if (survey.tallJokes().count > 0) {
-    warn(plural(survey.tallJokes().count, "joke is", "jokes are") + " taller than " +
-         std::to_string(CollectionSurvey::kTallestJoke) + " lines, too tall for one screen" +
-         numbers(survey.tallJokes()));
-  }
-  if (survey.wideJokes().count > 0) {
-    warn(plural(survey.wideJokes().count, "joke has", "jokes have") + " lines wider than " +
-         std::to_string(CollectionSurvey::kWidestLine) + " columns" + numbers(survey.wideJokes()));
   }
 }
 

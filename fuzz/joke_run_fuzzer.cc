@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     return 0;
   }
   std::uint64_t separators = 0;
-  Checkpoints checkpoints;
+  Checkpoints checkpoints(data.size(), 1 + seed % 64);  // checkpoints close together
   try {
     TextLineReader reader = readerOf(data);
     countSeparators(reader, separators, &checkpoints);

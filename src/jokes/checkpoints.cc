@@ -4,16 +4,20 @@
 
 namespace gagwit {
 
+Checkpoints::Checkpoints(std::uint64_t size, std::uint64_t leastSpan)
+    : span_(std::max<std::uint64_t>({leastSpan, size / kMost, 1})) {}
+
 void Checkpoints::add(Checkpoint checkpoint) {
   if (kept_.size() == kMost) {
-    // Keep the checkpoints at multiples of the doubled spacing: every other one.
     std::size_t kept = 0;
     for (std::size_t i = 1; i < kept_.size(); i += 2) kept_[kept++] = kept_[i];
     kept_.resize(kept);
-    spacing_ *= 2;
+    span_ *= 2;
   }
-  if (checkpoint.separator % spacing_ == 0) kept_.push_back(checkpoint);
-  next_ = (checkpoint.separator / spacing_ + 1) * spacing_;
+  kept_.push_back(checkpoint);
+  // The separators of a span, as the file so far has them.
+  std::uint64_t bytesEach = std::max<std::uint64_t>(1, checkpoint.start / checkpoint.separator);
+  next_ = checkpoint.separator + std::max<std::uint64_t>(1, span_ / bytesEach);
 }
 
 std::optional<Checkpoint> Checkpoints::atOrBefore(std::uint64_t separator) const {

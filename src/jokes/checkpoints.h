@@ -17,12 +17,17 @@ struct Checkpoint {
   std::uint64_t start = 0;
 };
 
-// At most kMost checkpoints, evenly spread over the separators counted: one every spacing()
-// separators, the spacing doubling (and every other checkpoint dropped) when they fill up, so
-// that memory stays the same whatever the collection's size.
+// At most kMost checkpoints, about a span of bytes apart: a 1,024th of the file, and at least
+// kLeastSpan, since a count that stops at a checkpoint scans more slowly around it. When they fill
+// up (the file grew, or its jokes differ in length), every other one goes and the span doubles,
+// so that memory stays the same whatever the collection's size.
 class Checkpoints {
  public:
   static constexpr std::size_t kMost = 1024;
+  static constexpr std::uint64_t kLeastSpan = std::uint64_t{1} << 18;
+
+  // For a file of `size` bytes; `leastSpan` is for tests that want many checkpoints.
+  explicit Checkpoints(std::uint64_t size = 0, std::uint64_t leastSpan = kLeastSpan);
 
   // The separator number at which the next checkpoint is due.
   std::uint64_t next() const { return next_; }
@@ -32,11 +37,10 @@ class Checkpoints {
   std::optional<Checkpoint> atOrBefore(std::uint64_t separator) const;
 
   std::size_t size() const { return kept_.size(); }
-  std::uint64_t spacing() const { return spacing_; }
 
  private:
   std::vector<Checkpoint> kept_;
-  std::uint64_t spacing_ = 1;
+  std::uint64_t span_;  // the bytes wanted between checkpoints
   std::uint64_t next_ = 1;
 };
 

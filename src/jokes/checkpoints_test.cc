@@ -17,20 +17,28 @@ namespace {
 using testing::StringSource;
 
 TEST(CheckpointsTest, FewAndEvenlySpreadWhateverTheCount) {
-  Checkpoints checkpoints;
-  for (std::uint64_t separator = 1; separator <= 5000; ++separator) {
-    if (separator == checkpoints.next()) checkpoints.add({separator, separator * 10});
+  // Two million separators a thousand bytes apart, in a file said to be small.
+  Checkpoints checkpoints(100'000);
+  std::size_t added = 0;
+  for (std::uint64_t separator = 1; separator <= 2'000'000; ++separator) {
+    if (separator != checkpoints.next()) continue;
+    checkpoints.add({separator, separator * 1000});
+    ++added;
   }
+  EXPECT_GT(added, Checkpoints::kMost);  // so some were dropped
   EXPECT_LE(checkpoints.size(), Checkpoints::kMost);
   EXPECT_GE(checkpoints.size(), Checkpoints::kMost / 2);
-  EXPECT_EQ(checkpoints.spacing(), 8u);
-  EXPECT_FALSE(checkpoints.atOrBefore(7));
-  for (std::uint64_t separator : {8u, 9u, 15u, 16u, 4999u, 5000u, 9999u}) {
-    SCOPED_TRACE(separator);
+  EXPECT_FALSE(checkpoints.atOrBefore(0));
+  std::uint64_t previous = 0;
+  for (std::uint64_t separator = 10'000; separator <= 2'000'000; separator += 997) {
     std::optional<Checkpoint> near = checkpoints.atOrBefore(separator);
     ASSERT_TRUE(near);
-    EXPECT_EQ(near->separator, separator / 8 * 8 > 5000 ? 5000u / 8 * 8 : separator / 8 * 8);
-    EXPECT_EQ(near->start, near->separator * 10);
+    EXPECT_LE(near->separator, separator);
+    EXPECT_GE(near->separator, previous);
+    EXPECT_EQ(near->start, near->separator * 1000);
+    // Never farther behind than the spread of the checkpoints kept.
+    EXPECT_LT(separator - near->separator, 2 * 2'000'000 / (Checkpoints::kMost / 2));
+    previous = near->separator;
   }
 }
 
@@ -79,7 +87,7 @@ TEST(CheckpointsTest, ExtractionFromACheckpointGivesWhatOneFromTheStartGives) {
     std::string bytes = randomCollection(random, collection % 20 == 0 ? 6000 : 40);
     for (std::size_t chunk : {3u, 64u, 1u << 16}) {
       SCOPED_TRACE("collection " + std::to_string(collection) + ", chunk " + std::to_string(chunk));
-      Checkpoints checkpoints;
+      Checkpoints checkpoints(bytes.size(), 1);  // a checkpoint at every separator, then fewer
       std::uint64_t separators = counted(bytes, chunk, checkpoints);
       // Every joke of a small collection; of a large one, some, the last among them.
       std::uint64_t stride = separators < 200 ? 1 : 97;
@@ -98,7 +106,7 @@ TEST(CheckpointsTest, ExtractionFromACheckpointGivesWhatOneFromTheStartGives) {
 TEST(CheckpointsTest, TheExtractionStartsAtTheCheckpoint) {
   std::string bytes = "***\r\n";
   for (int joke = 1; joke <= 10; ++joke) bytes += "joke " + std::to_string(joke) + "\r\n***\r\n";
-  Checkpoints checkpoints;
+  Checkpoints checkpoints(bytes.size(), 1);
   EXPECT_EQ(counted(bytes, 16, checkpoints), 11u);
   // A Ctrl-Z where the first joke was ends the file for a reading from the start only.
   std::string cut = bytes;
@@ -110,7 +118,7 @@ TEST(CheckpointsTest, TheExtractionStartsAtTheCheckpoint) {
 TEST(CheckpointsTest, CheckpointsOfAnotherFileAreNotTrusted) {
   std::string counted_bytes = "***\r\none\r\n***\r\ntwo\r\n***\r\nthree\r\n***\r\n";
   std::string other = "***\r\nuno\r\n***\r\ndos\r\n***\r\ntres\r\n***\r\n";  // longer lines
-  Checkpoints checkpoints;
+  Checkpoints checkpoints(counted_bytes.size(), 1);
   EXPECT_EQ(counted(counted_bytes, 1 << 16, checkpoints), 4u);
   EXPECT_EQ(extracted(other, 1 << 16, 3, &checkpoints), std::vector<std::string>{"tres"});
   EXPECT_EQ(extracted(other, 1 << 16, 2, &checkpoints), std::vector<std::string>{"dos"});

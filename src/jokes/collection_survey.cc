@@ -31,16 +31,26 @@ bool holds(std::string_view line, char byte, bool& tab) {
   return held;
 }
 
-bool blank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the first byte of `line` that is no space or tab stands, or its size. By hand: the
+// library's search calls memchr for each byte, and most lines stop at their first.
+std::size_t firstNotBlank(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  return i;
 }
+
+bool blank(std::string_view line) { return firstNotBlank(line) == line.size(); }
 
 // Whether `line`, not a separator, looks like one: three or more asterisks and nothing else but
 // spaces or tabs around them.
 bool looksLikeSeparator(std::string_view line) {
-  std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return false;
-  std::string_view stars = line.substr(start, line.find_last_not_of(" \t") - start + 1);
+  std::size_t start = firstNotBlank(line);
+  if (start == line.size() || line[start] != '*') return false;
+  std::size_t end = line.size();
+  while (isBlank(line[end - 1])) --end;
+  std::string_view stars = line.substr(start, end - start);
   return stars.size() >= 3 && stars.find_first_not_of('*') == std::string_view::npos;
 }
 

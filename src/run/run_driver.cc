@@ -140,6 +140,7 @@ void RunDriver::openDataPhase() {
 
 void RunDriver::countingPhase() {
   phase_ = RunPhase::kDone;
+  checkpoints_ = Checkpoints(dataStamp_ ? dataStamp_->size : 0);
   countSeparators(*data_, separators_, &checkpoints_);
 }
 

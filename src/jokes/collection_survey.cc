@@ -1,7 +1,6 @@
 #include "jokes/collection_survey.h"
 
-#include <cstring>
-
+#include "base/byte_words.h"
 #include "jokes/joke_selection.h"
 
 namespace gagwit {
@@ -10,17 +9,13 @@ namespace {
 // Whether `line` holds `byte`, and in `tab` whether it holds a tab: one pass over a line eight
 // bytes at a time, where two searches of a short line cost more than the rest of its survey.
 bool holds(std::string_view line, char byte, bool& tab) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
   std::uint64_t found = 0;
   std::uint64_t tabs = 0;
   std::size_t i = 0;
   for (; i + 8 <= line.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, line.data() + i, 8);
-    found |= hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(byte)));
-    tabs |= hasZeroByte(word ^ (kOnes * '\t'));
+    std::uint64_t word = loadWord(line.data() + i);
+    found |= matchingBytes(word, static_cast<unsigned char>(byte));
+    tabs |= matchingBytes(word, '\t');
   }
   bool held = found != 0;
   tab = tabs != 0;

@@ -11,18 +11,16 @@
 
 namespace gagwit {
 
-// A time of Windows (hundreds of nanoseconds since 1601) in seconds since 1970.
-inline std::int64_t secondsSince1970(FILETIME time) {
-  std::int64_t ticks =
-      static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
-  return (ticks - 116444736000000000) / 10000000;
-}
-
-// A time of Windows in nanoseconds since 1970.
+// A time of Windows (hundreds of nanoseconds since 1601) in nanoseconds since 1970.
 inline std::int64_t nanosecondsSince1970(FILETIME time) {
   std::int64_t ticks =
       static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
   return (ticks - 116444736000000000) * 100;
+}
+
+// The same in seconds.
+inline std::int64_t secondsSince1970(FILETIME time) {
+  return nanosecondsSince1970(time) / 1'000'000'000;
 }
 
 // A HANDLE, closed when the owner goes; INVALID_HANDLE_VALUE owns nothing.

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 
 #include "os/handles_posix.h"
@@ -70,12 +69,6 @@ Error RealSystem::randomBytes(void* buffer, std::size_t size) {
   }
   return 0;
 #endif
-}
-
-std::optional<std::string> RealSystem::environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 bool RealSystem::consoleTakesEscapes(int stream) { return ::isatty(stream) == 1; }

@@ -87,12 +87,6 @@ Error RealSystem::randomBytes(void* buffer, std::size_t size) {
   return status == 0 ? 0 : EIO;
 }
 
-std::optional<std::string> RealSystem::environment(const std::string& name) {
-  const char* value = std::getenv(name.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 bool RealSystem::consoleTakesEscapes(int stream) {
   HANDLE console = standardHandle(stream);
   DWORD mode = 0;

@@ -2,10 +2,10 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <utility>
 
+#include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "text/line_scan.h"
 
@@ -23,14 +23,10 @@ bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
 // The position of the first CR, NUL or Ctrl-Z in bytes[from, end), or `end`. Eight bytes at a
 // time: a line holds several dozen bytes, and byte by byte this search was most of a read.
 std::size_t findSpecial(const char* bytes, std::size_t from, std::size_t end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
   for (; from + 8 <= end; from += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + from, 8);
-    std::uint64_t found = hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) |
-                          hasZeroByte(word ^ (kOnes * static_cast<unsigned char>(kCtrlZ)));
+    std::uint64_t word = loadWord(bytes + from);
+    std::uint64_t found = matchingBytes(word, '\0') | matchingBytes(word, '\r') |
+                          matchingBytes(word, static_cast<unsigned char>(kCtrlZ));
     // The lowest bit found is that of the first byte found; bits above it may be false.
     if (found != 0 && std::endian::native == std::endian::little) {
       return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
@@ -52,8 +48,7 @@ std::size_t bufferSizeFor(std::size_t expected) {
 // all NUL bytes, as a sparse file's holes are, is passed at the speed of memory.
 std::size_t skipNul(const char* bytes, std::size_t from, std::size_t end) {
   for (; from + 8 <= end; from += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + from, 8);
+    std::uint64_t word = loadWord(bytes + from);
     if (word != 0 && std::endian::native == std::endian::little) {
       return from + static_cast<std::size_t>(std::countr_zero(word)) / 8;
     }

@@ -105,10 +105,14 @@ void ReplacementSet::keepAttributes(Staged& staged) {
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
 }
 
+Error unusableNameError(const std::string& name) {
+  if (name.empty()) return ENOENT;
+  return folderOf(name).size() == name.size() ? EISDIR : 0;
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
-  // No file can be made under an empty name, or one that names a folder by its final separator.
-  if (folderOf(name).size() == name.size()) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, name, name.empty() ? ENOENT : EISDIR};
+  if (Error error = unusableNameError(name)) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
   // Staged at once, so that a temporary is removed again whatever fails after it was made.
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());

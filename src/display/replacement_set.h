@@ -12,6 +12,10 @@
 
 namespace gagwit {
 
+// Why no file can be made under `name`, before anything is looked up: ENOENT for an empty name,
+// EISDIR for one that names a folder by its final separator; 0 for any other name.
+Error unusableNameError(const std::string& name);
+
 // New content for a few files, each written to a temporary file beside it and renamed over it
 // once all of them are complete, so that a reader of any of them sees the whole earlier file or
 // the whole new one. Until commit() succeeds the files stay as they were and the temporaries are

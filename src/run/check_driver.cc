@@ -9,6 +9,7 @@
 #include "base/run_failure.h"
 #include "display/colour_table.h"
 #include "display/display_files.h"
+#include "display/replacement_set.h"
 #include "display/spare_files.h"
 #include "jokes/collection_survey.h"
 #include "os/paths.h"
@@ -144,12 +145,15 @@ void Check::checkDisplayFiles() {
 // Whether a run could write the display file `name` (named `configured` in the configuration):
 // replace it through a new file in its folder, or write it in place.
 void Check::checkWritable(const std::string& name, const std::string& configured) {
+  if (Error error = unusableNameError(name)) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, configured, error};
+  }
   std::string target = followLinks(system_, name);
   FileKind kind = fileKind(system_, target);
-  std::string folder = folderOf(target);
-  Error error = kind == FileKind::kOther ? system_.writable(target) : system_.writable(folder);
+  // A device is written in place; a file through a new one in its folder, or in place when the
+  // folder takes no new file but the file itself is writable.
+  Error error = system_.writable(kind == FileKind::kOther ? target : folderOf(target));
   if (error != 0 && kind == FileKind::kRegular && system_.writable(target) == 0) error = 0;
-  if (target.empty() || folder.size() == target.size()) error = target.empty() ? ENOENT : EISDIR;
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, configured, error};
   if (kind == FileKind::kRegular || kind == FileKind::kMissing) warnOfLeftovers(target, configured);
 }

@@ -6,6 +6,8 @@ namespace gagwit {
 
 std::string errorText(int error) {
   switch (error) {
+    case kHeldOpen:
+      return "another program holds the file open";
     case ENOENT:
       return "No such file or directory";
     case EACCES:

@@ -5,8 +5,14 @@
 
 namespace gagwit {
 
+// The failure of a call on a file that another program holds open and will not let go of yet
+// (on Windows: a reader that does not share the file's removal, a virus scanner); the call may
+// succeed when made again later. It is no errno value, and POSIX never reports it.
+constexpr int kHeldOpen = 0x10000;
+
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
-// every system the program runs on: "No such file or directory" for ENOENT.
+// every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
+// "another program holds the file open".
 std::string errorText(int error);
 
 }  // namespace gagwit

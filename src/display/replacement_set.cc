@@ -1,5 +1,6 @@
 #include "display/replacement_set.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <utility>
@@ -29,6 +30,25 @@ namespace {
 bool cannotSync(Error error) {
   return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EACCES ||
          error == EPERM;
+}
+
+// How long a call on a file that another program holds open is made again before it fails, in
+// milliseconds on the system's clock, and the longest pause between two tries.
+constexpr std::uint64_t kHeldOpenPatience = 30'000;
+constexpr std::uint32_t kLongestPause = 256;
+
+// Makes `call` again for as long as it fails with kHeldOpen, pausing longer each time, up to
+// kHeldOpenPatience; returns how it went then.
+template <typename Call>
+Error retryingWhileHeld(System& system, Call call) {
+  const std::uint64_t start = system.steadyMilliseconds();
+  for (std::uint32_t pause = 1;; pause = std::min(2 * pause, kLongestPause)) {
+    Error error = call();
+    std::uint64_t waited = system.steadyMilliseconds() - start;
+    if (error != kHeldOpen || waited >= kHeldOpenPatience) return error;
+    system.pause(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, kHeldOpenPatience - waited)));
+  }
 }
 
 // Writes into a staged file; closing it makes the content durable.
@@ -69,7 +89,7 @@ ReplacementSet::~ReplacementSet() {
   for (const auto& staged : staged_) {
     staged->file.reset();
     if (!staged->temporary.empty()) {
-      system_.unlink(staged->temporary);
+      unlinkHeld(staged->temporary);
       cleanup_.release(staged->temporary);
     }
   }
@@ -127,8 +147,9 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // In place: a device or other special file, or a file whose folder takes no new entry.
   bool folderRefused = createError == EACCES || createError == EPERM;
   if (!staged.file && staged.existed && (!regular || folderRefused)) {
-    createError =
-        retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+    createError = retryingWhileHeld(system_, [&] {
+      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+    });
   }
   if (!staged.file) throw RunFailure{RunFailure::Kind::kCreateFailed, name, createError};
   return std::make_unique<StagedSink>(staged);
@@ -151,7 +172,7 @@ void ReplacementSet::commit() {
     Staged& staged = *staged_[i];
     if (staged.temporary.empty()) continue;
     if (staged.existed) keepEarlier(staged);
-    if (Error error = system_.rename(staged.temporary, staged.target)) {
+    if (Error error = renameHeld(staged.temporary, staged.target)) {
       undo(i);
       throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name, error};
     }
@@ -161,8 +182,16 @@ void ReplacementSet::commit() {
   }
   syncFolders();
   for (const auto& staged : staged_) {
-    if (!staged->backup.empty()) system_.unlink(staged->backup);
+    if (!staged->backup.empty()) unlinkHeld(staged->backup);
   }
+}
+
+Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {
+  return retryingWhileHeld(system_, [&] { return system_.rename(from, to); });
+}
+
+Error ReplacementSet::unlinkHeld(const std::string& name) {
+  return retryingWhileHeld(system_, [&] { return system_.unlink(name); });
 }
 
 // Puts back what the files before `failed` held before the commit.
@@ -170,11 +199,11 @@ void ReplacementSet::undo(std::size_t failed) {
   for (std::size_t i = 0; i <= failed; ++i) {
     Staged& staged = *staged_[i];
     if (staged.replaced && !staged.backup.empty()) {
-      system_.rename(staged.backup, staged.target);
+      renameHeld(staged.backup, staged.target);
     } else if (staged.replaced && !staged.existed) {
-      system_.unlink(staged.target);
+      unlinkHeld(staged.target);
     } else if (!staged.backup.empty()) {
-      system_.unlink(staged.backup);
+      unlinkHeld(staged.backup);
     }
   }
 }

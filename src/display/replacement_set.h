@@ -35,7 +35,8 @@ class ReplacementSet {
   std::unique_ptr<ByteSink> add(const std::string& name);
 
   // Renames every temporary over its file, in the order they were added, once every sink has
-  // been closed, and syncs their folders. When a rename or a folder's sync fails, the files
+  // been closed, and syncs their folders. A file that another program holds open is tried again
+  // for up to 30 seconds on the system's clock. When a rename or a folder's sync fails, the files
   // already replaced get their earlier content back and RunFailure (kWriteFailed) names the file
   // that failed.
   void commit();
@@ -47,6 +48,9 @@ class ReplacementSet {
   void keepAttributes(Staged& staged);
   std::string spareName(const std::string& target, SparePurpose purpose);
   void keepEarlier(Staged& staged);
+  // The system's rename and unlink, made again while another program holds the file open.
+  Error renameHeld(const std::string& from, const std::string& to);
+  Error unlinkHeld(const std::string& name);
   void undo(std::size_t failed);
   void syncFolders();
   bool undoable() const;

@@ -22,9 +22,10 @@ Error errnoFor(DWORD error) {
     case ERROR_ALREADY_EXISTS:
       return EEXIST;
     case ERROR_ACCESS_DENIED:
+      return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-      return EACCES;
+      return kHeldOpen;
     case ERROR_WRITE_PROTECT:
       return EPERM;
     case ERROR_FILE_NOT_FOUND:
@@ -54,20 +55,18 @@ DWORD mostPerCall(std::size_t size) {
   return size > kMostPerCall ? kMostPerCall : static_cast<DWORD>(size);
 }
 
-// A file that another process holds open without sharing its removal (a reader of the display
-// file, a virus scanner) can be neither renamed over nor removed until it is closed. `call` is
-// tried again for about a second before that counts as a failure.
+// Why `call` failed on the existing file `name`. Windows refuses to replace or remove a file that
+// another program holds open (a reader of the display file, a virus scanner), most often with
+// "access denied"; a file that is neither read-only nor a folder is taken to be held so.
 template <typename Call>
-BOOL retried(Call call) {
-  for (DWORD pause = 1;; pause *= 2) {
-    if (call()) return TRUE;
-    DWORD error = ::GetLastError();
-    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-                error == ERROR_LOCK_VIOLATION;
-    if (!held || pause > 512) return FALSE;
-    ::Sleep(pause);
-    ::SetLastError(error);
-  }
+Error unlessHeld(const std::string& name, Call call) {
+  if (call()) return 0;
+  DWORD error = ::GetLastError();
+  if (error != ERROR_ACCESS_DENIED) return errnoFor(error);
+  DWORD attributes = ::GetFileAttributesA(name.c_str());
+  constexpr DWORD kRefusing = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
+  bool held = attributes != INVALID_FILE_ATTRIBUTES && (attributes & kRefusing) == 0;
+  return held ? kHeldOpen : EACCES;
 }
 
 Error statusOf(HANDLE handle, FileStatus& status) {
@@ -219,10 +218,10 @@ Error RealSystem::listFolder(const std::string& folder, std::vector<std::string>
 
 Error RealSystem::rename(const std::string& from, const std::string& to) {
   if (!validName(from) || !validName(to)) return ENOENT;
-  return result(retried([&] {
+  return unlessHeld(to, [&] {
     return ::MoveFileExA(from.c_str(), to.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  }));
+  });
 }
 
 Error RealSystem::link(const std::string& from, const std::string& to) {
@@ -232,7 +231,7 @@ Error RealSystem::link(const std::string& from, const std::string& to) {
 
 Error RealSystem::unlink(const std::string& name) {
   if (!validName(name)) return ENOENT;
-  return result(retried([&] { return ::DeleteFileA(name.c_str()); }));
+  return unlessHeld(name, [&] { return ::DeleteFileA(name.c_str()); });
 }
 
 // Windows keeps no write bit for a folder; a read-only file refuses writes.

@@ -42,6 +42,20 @@ std::int64_t RealSystem::wallClockSeconds() {
   return static_cast<std::int64_t>(now.tv_sec);
 }
 
+std::uint64_t RealSystem::steadyMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec / 1'000'000);
+}
+
+void RealSystem::pause(std::uint32_t milliseconds) {
+  timespec left{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1'000'000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
 bool RealSystem::processRuns(std::uint64_t id) {
   auto process = static_cast<pid_t>(id);
   if (process <= 0 || static_cast<std::uint64_t>(process) != id) return false;

@@ -72,6 +72,10 @@ std::int64_t RealSystem::wallClockSeconds() {
   return secondsSince1970(now);
 }
 
+std::uint64_t RealSystem::steadyMilliseconds() { return ::GetTickCount64(); }
+
+void RealSystem::pause(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
 bool RealSystem::processRuns(std::uint64_t id) {
   if (id > 0xffffffffu) return false;
   ScopedHandle process(

@@ -27,6 +27,8 @@ class RealSystem final : public System {
   std::uint64_t processId() override;
   std::uint64_t centisecondsSinceMidnight() override;
   std::int64_t wallClockSeconds() override;
+  std::uint64_t steadyMilliseconds() override;
+  void pause(std::uint32_t milliseconds) override;
   Error randomBytes(void* buffer, std::size_t size) override;
   bool processRuns(std::uint64_t id) override;
   std::optional<std::string> environment(const std::string& name) override;

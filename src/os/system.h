@@ -8,8 +8,9 @@
 // fail); any other failing call fails the run, with the message of the phase it is in.
 //
 // A call reports how it went as an Error: 0, or the errno value of its failure (ENOENT, EEXIST,
-// EACCES, EINTR, ...; Windows errors are given the same values). No call retries: EINTR reaches
-// the caller, which decides. A name holding a NUL byte names no file (ENOENT).
+// EACCES, EINTR, ...; Windows errors are given the same values), or kHeldOpen. No call retries:
+// EINTR and kHeldOpen reach the caller, which decides. A name holding a NUL byte names no file
+// (ENOENT).
 
 #include <cerrno>
 #include <cstddef>
@@ -21,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/error_text.h"
+
 namespace gagwit {
 
-// 0, or an errno value.
+// 0, an errno value, or kHeldOpen (base/error_text.h).
 using Error = int;
 
 enum class FileType { kRegular, kFolder, kSymbolicLink, kOther };
@@ -120,6 +123,10 @@ class System {
   virtual std::uint64_t centisecondsSinceMidnight() = 0;
   // The time now, in seconds since 1970.
   virtual std::int64_t wallClockSeconds() = 0;
+  // Milliseconds on a clock that only goes forward, from some start of its own.
+  virtual std::uint64_t steadyMilliseconds() = 0;
+  // Waits for about `milliseconds` on that clock.
+  virtual void pause(std::uint32_t milliseconds) = 0;
   // Whether the process `id` may still run: true where it runs, and where the system will not
   // say.
   virtual bool processRuns(std::uint64_t id) = 0;
@@ -209,6 +216,8 @@ class SystemWrapper : public System {
   std::uint64_t processId() override { return target_.processId(); }
   std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
+  std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
+  void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }
   Error randomBytes(void* buffer, std::size_t size) override {
     return target_.randomBytes(buffer, size);
   }

@@ -36,6 +36,9 @@ const std::vector<std::string> kUntouched = {"gagwit.cfg", "joke.ans", "joke.txt
 // run, and the console never stops a run.
 const std::set<SystemCall> kHarmless = {SystemCall::kSetOwner, SystemCall::kLink,
                                         SystemCall::kUnlink, SystemCall::kWriteConsole};
+// Calls that are made again while another program holds their file open.
+const std::set<SystemCall> kRetriedWhileHeld = {SystemCall::kRename, SystemCall::kUnlink,
+                                                SystemCall::kOpenToRewrite};
 // Calls that are made again when they fail with EINTR.
 const std::set<SystemCall> kRetried = {SystemCall::kOpenForReading, SystemCall::kRead,
                                        SystemCall::kCreateNew,      SystemCall::kOpenToRewrite,
@@ -74,12 +77,12 @@ class RunFaultsTest : public ::testing::Test {
         dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system);
   }
 
-  // Checks what a run that met the faults of `system` left: the whole new pair and status 0, or
-  // a message, status 1 and the earlier pair untouched (when `bothEarlier`; otherwise each file
-  // the earlier one or the whole new one, and spare files may stay); no temporary unless its
-  // removal failed, and the inputs as they were.
-  void expectCleanEnd(const FaultySystem& system, int status, bool bothEarlier = true) {
-    EXPECT_FALSE(system.exhausted());
+  // What is wrong with what a run that met the faults of `system` left, or "" when nothing is:
+  // it should leave the whole new pair and status 0, or a message, status 1 and the earlier pair
+  // untouched (when `bothEarlier`; otherwise each file the earlier one or the whole new one, and
+  // spare files may stay); no temporary unless its removal failed, and the inputs as they were.
+  std::string wrongEnd(const FaultySystem& system, int status, bool bothEarlier = true) {
+    if (system.exhausted()) return "a run that never ends its calls";
     // Only a file whose removal or undoing failed may stay; a later run clears it.
     bool mayLeave = system.hitOne(SystemCall::kUnlink) || !bothEarlier;
     for (const std::string& name : listFolder(dir.path())) {
@@ -87,23 +90,33 @@ class RunFaultsTest : public ::testing::Test {
         std::filesystem::remove(dir / name);
       }
     }
-    EXPECT_EQ(listFolder(dir.path()), kUntouched);
-    EXPECT_TRUE(readFile(dir / "gagwit.cfg") == config);
-    EXPECT_TRUE(readFile(dir / "jokes.dat") == jokes);
+    std::vector<std::string> left = listFolder(dir.path());
+    if (left != kUntouched) return "left " + joined(left);
+    if (readFile(dir / "gagwit.cfg") != config) return "the configuration changed";
+    if (readFile(dir / "jokes.dat") != jokes) return "the joke data file changed";
     std::string plain = readFile(dir / "joke.txt");
     std::string colour = readFile(dir / "joke.ans");
     if (status == 0) {
-      EXPECT_EQ(err.str(), "");
-      EXPECT_TRUE(plain == joke.plain());
-      EXPECT_TRUE(colour == joke.colour());
-      return;
+      if (!err.str().empty()) return "status 0 with the message " + err.str();
+      if (plain != joke.plain() || colour != joke.colour()) return "status 0 without the new pair";
+      return "";
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_TRUE(err.str().ends_with("\n")) << err.str();
-    bool plainEarlier = plain == kEarlierPlain;
-    bool colourEarlier = colour == kEarlierColour;
-    EXPECT_TRUE(plainEarlier || (!bothEarlier && plain == joke.plain()));
-    EXPECT_TRUE(colourEarlier || (!bothEarlier && colour == joke.colour()));
+    if (status != 1) return "status " + std::to_string(status);
+    if (!err.str().ends_with("\n")) return "no whole message: " + err.str();
+    bool plainKept = plain == kEarlierPlain || (!bothEarlier && plain == joke.plain());
+    bool colourKept = colour == kEarlierColour || (!bothEarlier && colour == joke.colour());
+    if (!plainKept || !colourKept) return "a failed run changed the pair: " + err.str();
+    return "";
+  }
+
+  void expectCleanEnd(const FaultySystem& system, int status, bool bothEarlier = true) {
+    EXPECT_EQ(wrongEnd(system, status, bothEarlier), "");
+  }
+
+  static std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+    return text;
   }
 
   TempDir dir;
@@ -120,6 +133,8 @@ std::string shown(const std::string& message, const std::string& name) {
   return message + (message.size() + name.size() > 80 ? "\n" : "") + name + "\n";
 }
 
+// Each case fails every call of a run in turn, one run per call, and stops at the first run that
+// ends wrongly, naming the call that failed.
 TEST_F(RunFaultsTest, EveryCallFailingInTurnEndsTheRunCleanly) {
   struct Case {
     const char* comment;
@@ -129,31 +144,69 @@ TEST_F(RunFaultsTest, EveryCallFailingInTurnEndsTheRunCleanly) {
       {"an I/O error", EIO, 1},
       {"two failing calls in a row", ENOSPC, 2},
       {"an interrupted call", EINTR, 1},
+      {"a file another program holds open for a moment", kHeldOpen, 1},
   };
+  FaultySystem clean;
+  ASSERT_EQ(run(clean), 0) << err.str();
+  // A run that fails a call makes a few more (retries, undoing), never many more.
+  const std::size_t mostCalls = 2 * clean.calls().size() + 50;
   for (const Case& test : cases) {
+    auto harmless = [&](SystemCall call) {
+      return kHarmless.contains(call) || (test.error == EINTR && kRetried.contains(call)) ||
+             (test.error == kHeldOpen && kRetriedWhileHeld.contains(call));
+    };
     int failures = 0;
-    for (int nth = 1;; ++nth) {
-      ASSERT_LT(nth, FaultySystem::kMostCalls) << "a run that never ends its calls";
-      SCOPED_TRACE(std::string(test.comment) + ", call " + std::to_string(nth));
+    for (std::size_t nth = 1;; ++nth) {
       writeEarlierPair();
       FaultySystem system;
-      system.failCall(SystemCall::kAny, nth, test.error, test.times);
+      system.failCall(SystemCall::kAny, static_cast<int>(nth), test.error, test.times);
       int status = run(system);
-      // A second failing call may be the one that would undo the first.
-      expectCleanEnd(system, status, test.times == 1);
-      if (!system.hit()) {
-        EXPECT_EQ(status, 0);  // every call was made to fail once
-        break;
-      }
-      SCOPED_TRACE("first call kind " + std::to_string(static_cast<int>(system.hitCall())));
-      auto harmless = [&](SystemCall call) {
-        return kHarmless.contains(call) || (test.error == EINTR && kRetried.contains(call));
-      };
       bool anyHarm = !std::all_of(system.hitCalls().begin(), system.hitCalls().end(), harmless);
-      EXPECT_EQ(status, anyHarm ? 1 : 0) << err.str();
+      // A second failing call may be the one that would undo the first.
+      std::string wrong = wrongEnd(system, status, test.times == 1);
+      if (wrong.empty() && status != (anyHarm ? 1 : 0)) {
+        wrong = "status " + std::to_string(status) + " " + err.str();
+      }
+      if (wrong.empty() && nth > mostCalls) wrong = "a run that never ends its calls";
+      if (!wrong.empty()) {
+        const testing::CallRecord& call =
+            system.calls().at(std::min(nth, system.calls().size()) - 1);
+        FAIL() << test.comment << ": call " << nth << ", " << callName(call.call) << " "
+               << call.name << ": " << wrong;
+      }
+      if (!system.hit()) break;  // every call was made to fail once
       failures += anyHarm;
     }
     EXPECT_GE(failures, 10) << test.comment;
+  }
+}
+
+TEST_F(RunFaultsTest, AFileHeldOpenIsTriedAgainForThirtySeconds) {
+  struct Case {
+    const char* comment;
+    std::uint64_t letGoAfter;  // milliseconds; 0: never
+    int status;
+    std::string err;
+  } cases[] = {
+      {"let go of before the time is up", 29'000, 0, ""},
+      {"held for good", 0, 1,
+       shown("Cannot write Display file! - ",
+             dir / "joke.txt" + ": another program holds the file open")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kRename, 1, kHeldOpen, 0);
+    system.afterPause = [&] {
+      if (test.letGoAfter != 0 && system.paused() >= test.letGoAfter) system.stopFailing();
+    };
+    EXPECT_EQ(run(system), test.status);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, test.status);
+    if (test.letGoAfter == 0) {
+      EXPECT_EQ(system.paused(), 30'000u);
+    }
   }
 }
 
@@ -166,20 +219,38 @@ TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
 }
 
 TEST_F(RunFaultsTest, ARandomSourceThatCannotBeReadFailsTheRun) {
-  FaultySystem system;
-  system.failCall(SystemCall::kRandomBytes, 1);
-  out.str("");
-  err.str("");
-  ConsoleStream outStream(out, false);
-  ConsoleStream errStream(err, false);
-  ConsoleScreen screen(outStream, errStream);
-  auto chooseAtRandom = [&](std::uint64_t separators) {
-    return chooseJokeAtRandom(system, separators);
+  const std::string message = "Cannot draw a random joke! - ";
+  const std::string source = "the system's random source: ";
+  struct Case {
+    const char* comment;
+    Error error;
+    int times;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"an I/O error", EIO, 1, 1, shown(message, source + "Input/output error")},
+      {"no random source at all", ENOSYS, 1, 1,
+       shown(message, source + "Function not implemented")},
+      {"interrupted, then read", EINTR, 3, 0, ""},
   };
-  EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screen, chooseAtRandom, system), 1);
-  EXPECT_EQ(err.str(),
-            "Cannot draw a random joke! - the system's random source: Input/output error\n");
-  expectCleanEnd(system, 1);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kRandomBytes, 1, test.error, test.times);
+    out.str("");
+    err.str("");
+    ConsoleStream outStream(out, false);
+    ConsoleStream errStream(err, false);
+    ConsoleScreen screen(outStream, errStream);
+    auto chooseAtRandom = [&](std::uint64_t separators) {
+      return chooseJokeAtRandom(system, separators);
+    };
+    EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screen, chooseAtRandom, system), test.status);
+    EXPECT_EQ(err.str(), test.err);
+    EXPECT_TRUE(system.hitOne(SystemCall::kRandomBytes));
+    expectCleanEnd(system, test.status);
+  }
 }
 
 TEST_F(RunFaultsTest, AFolderThatCannotBeSyncedAtAllFailsNothing) {

@@ -1,5 +1,6 @@
 #include "testing/faulty_system.h"
 
+#include <iterator>
 #include <utility>
 
 namespace gagwit::testing {
@@ -73,15 +74,37 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 
 }  // namespace
 
+std::string callName(SystemCall call) {
+  static const char* const kNames[] = {"openForReading", "read",         "ReadableFile::status",
+                                       "seek",           "createNew",    "openToRewrite",
+                                       "write",          "sync",         "setMode",
+                                       "setOwner",       "close",        "status",
+                                       "linkStatus",     "readLink",     "listFolder",
+                                       "rename",         "link",         "unlink",
+                                       "syncFolder",     "writeConsole", "randomBytes",
+                                       "any call"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
+  return kNames[static_cast<std::size_t>(call)];
+}
+
+void FaultySystem::pause(std::uint32_t milliseconds) {
+  clock_ += milliseconds;
+  if (afterPause) afterPause();
+}
+
 Error FaultySystem::fails(CallRecord record) {
   SystemCall call = record.call;
   calls_.push_back(std::move(record));
   if (++total_ > kMostCalls) return EIO;
-  if (nth_ == 0 || (call_ != SystemCall::kAny && call != call_)) return 0;
-  int counted = ++counted_;
-  if (counted < nth_ || (times_ != 0 && counted >= nth_ + times_)) return 0;
-  hitCalls_.push_back(call);
-  return error_;
+  Error failure = 0;
+  for (Rule& rule : rules_) {
+    if (rule.call != SystemCall::kAny && call != rule.call) continue;
+    int counted = ++rule.counted;
+    bool chosen = counted >= rule.nth && (rule.times == 0 || counted < rule.nth + rule.times);
+    if (chosen && failure == 0) failure = rule.error;
+  }
+  if (failure != 0) hitCalls_.push_back(call);
+  return failure;
 }
 
 Error FaultySystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {

@@ -40,6 +40,9 @@ enum class SystemCall {
   kAny,  // for failCall: every call above counts
 };
 
+// The name of a kind of call, as System names it ("rename", "status").
+std::string callName(SystemCall call);
+
 // A call as FaultySystem saw it: its kind and the names it was given (for a call on an open
 // file, the name it was opened by).
 struct CallRecord {
@@ -53,7 +56,8 @@ struct CallRecord {
 // Forwards every call to `target` and records it, except that the calls chosen by failCall fail
 // without reaching it. The files it opens are wrapped the same way, and it counts, records and
 // fails their calls too. Past kMostCalls calls every call fails with EIO, so that a loop that
-// retries a failing call for ever ends.
+// retries a failing call for ever ends. Its clock is its own: pause() moves it on at once, so that
+// a run that waits for something waits no real time.
 class FaultySystem : public SystemWrapper {
  public:
   static constexpr int kMostCalls = 100000;
@@ -64,13 +68,13 @@ class FaultySystem : public SystemWrapper {
   }
 
   // Makes the `nth` call (from 1) of kind `call` (kAny: of any kind) and the `times` - 1 calls
-  // of that kind after it fail with `error`; `times` 0 fails every call from the `nth` on.
+  // of that kind after it fail with `error`; `times` 0 fails every call from the `nth` on. Each
+  // call of failCall adds such a rule; a call fails by the first rule that chooses it.
   void failCall(SystemCall call, int nth, Error error = EIO, int times = 1) {
-    call_ = call;
-    nth_ = nth;
-    error_ = error;
-    times_ = times;
+    rules_.push_back({call, nth, error, times});
   }
+  // From now on no call fails by a rule.
+  void stopFailing() { rules_.clear(); }
 
   // Whether a call was made to fail, the kind of the first one, and whether one of kind `call`
   // was.
@@ -87,6 +91,10 @@ class FaultySystem : public SystemWrapper {
 
   // Runs `action` just before the first file is created.
   std::function<void()> beforeFirstCreate;
+  // Runs after each pause, with the clock already moved on.
+  std::function<void()> afterPause;
+  // The milliseconds paused so far.
+  std::uint64_t paused() const { return clock_; }
 
   // Records the call `record` and returns the error it fails with now, or 0 when it goes on to
   // the system.
@@ -105,14 +113,21 @@ class FaultySystem : public SystemWrapper {
   Error syncFolder(const std::string& folder) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
   Error randomBytes(void* buffer, std::size_t size) override;
+  std::uint64_t steadyMilliseconds() override { return clock_; }
+  void pause(std::uint32_t milliseconds) override;
 
  private:
-  SystemCall call_ = SystemCall::kAny;
-  int nth_ = 0;  // 0: no call fails
-  Error error_ = EIO;
-  int times_ = 1;
-  int counted_ = 0;  // calls of the kind chosen
+  struct Rule {
+    SystemCall call;
+    int nth;
+    Error error;
+    int times;
+    int counted = 0;  // the calls of its kind so far
+  };
+
+  std::vector<Rule> rules_;
   int total_ = 0;
+  std::uint64_t clock_ = 0;
   std::vector<SystemCall> hitCalls_;  // the kinds of the calls made to fail, in order
   std::vector<CallRecord> calls_;
 };

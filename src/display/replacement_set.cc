@@ -32,20 +32,24 @@ bool cannotSync(Error error) {
          error == EPERM;
 }
 
-// How long a call on a file that another program holds open is made again before it fails, in
-// milliseconds on the system's clock, and the longest pause between two tries.
+// How long calls on files that other programs hold open are made again, in all, before they
+// fail: milliseconds on the system's clock from the first such failure; and the longest pause
+// between two tries.
 constexpr std::uint64_t kHeldOpenPatience = 30'000;
 constexpr std::uint32_t kLongestPause = 256;
 
-// Makes `call` again for as long as it fails with kHeldOpen, pausing longer each time, up to
-// kHeldOpenPatience; returns how it went then.
+// Makes `call` again for as long as it fails with kHeldOpen, pausing longer each time, until
+// kHeldOpenPatience has passed since `heldSince`, which the first such failure sets; returns how
+// it went then.
 template <typename Call>
-Error retryingWhileHeld(System& system, Call call) {
-  const std::uint64_t start = system.steadyMilliseconds();
+Error retryingWhileHeld(System& system, std::optional<std::uint64_t>& heldSince, Call call) {
   for (std::uint32_t pause = 1;; pause = std::min(2 * pause, kLongestPause)) {
     Error error = call();
-    std::uint64_t waited = system.steadyMilliseconds() - start;
-    if (error != kHeldOpen || waited >= kHeldOpenPatience) return error;
+    if (error != kHeldOpen) return error;
+    std::uint64_t now = system.steadyMilliseconds();
+    if (!heldSince) heldSince = now;
+    std::uint64_t waited = now - *heldSince;
+    if (waited >= kHeldOpenPatience) return error;
     system.pause(
         static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, kHeldOpenPatience - waited)));
   }
@@ -147,7 +151,7 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // In place: a device or other special file, or a file whose folder takes no new entry.
   bool folderRefused = createError == EACCES || createError == EPERM;
   if (!staged.file && staged.existed && (!regular || folderRefused)) {
-    createError = retryingWhileHeld(system_, [&] {
+    createError = retryingWhileHeld(system_, heldSince_, [&] {
       return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
     });
   }
@@ -187,15 +191,16 @@ void ReplacementSet::commit() {
 }
 
 Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {
-  return retryingWhileHeld(system_, [&] { return system_.rename(from, to); });
+  return retryingWhileHeld(system_, heldSince_, [&] { return system_.rename(from, to); });
 }
 
 Error ReplacementSet::unlinkHeld(const std::string& name) {
-  return retryingWhileHeld(system_, [&] { return system_.unlink(name); });
+  return retryingWhileHeld(system_, heldSince_, [&] { return system_.unlink(name); });
 }
 
 // Puts back what the files before `failed` held before the commit.
 void ReplacementSet::undo(std::size_t failed) {
+  heldSince_.reset();  // putting back waits for readers as long as putting in place did
   for (std::size_t i = 0; i <= failed; ++i) {
     Staged& staged = *staged_[i];
     if (staged.replaced && !staged.backup.empty()) {

@@ -1,7 +1,9 @@
 #ifndef GAGWIT_DISPLAY_REPLACEMENT_SET_H_
 #define GAGWIT_DISPLAY_REPLACEMENT_SET_H_
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,10 @@ class ReplacementSet {
   std::unique_ptr<ByteSink> add(const std::string& name);
 
   // Renames every temporary over its file, in the order they were added, once every sink has
-  // been closed, and syncs their folders. A file that another program holds open is tried again
-  // for up to 30 seconds on the system's clock. When a rename or a folder's sync fails, the files
-  // already replaced get their earlier content back and RunFailure (kWriteFailed) names the file
-  // that failed.
+  // been closed, and syncs their folders. Files that other programs hold open are tried again
+  // for up to 30 seconds in all, on the system's clock. When a rename or a folder's sync fails, the
+  // files already replaced get their earlier content back and RunFailure (kWriteFailed) names the
+  // file that failed.
   void commit();
 
   struct Staged;
@@ -59,6 +61,8 @@ class ReplacementSet {
   InterruptCleanup cleanup_;
   std::vector<std::unique_ptr<Staged>> staged_;
   unsigned spareNumber_ = 0;
+  // When a call first failed because another program held its file open.
+  std::optional<std::uint64_t> heldSince_;
 };
 
 }  // namespace gagwit

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
+#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/run_failure.h"
 #include "display/replacement_set.h"
 #include "os/system.h"
+#include "testing/faulty_system.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -59,46 +59,54 @@ class ReplacementSetWindowsTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(ReplacementSetWindowsTest, AReaderThatLetsGoSoonOnlyDelaysTheCommit) {
-  for (const char* name : {"joke.txt", "joke.ans"}) {
-    SCOPED_TRACE(name);
-    HeldOpen reader(dir / name);
+// The readers hold on for a time on the system's clock, which the fault system keeps without
+// waiting: a reader that lets go within 30 seconds only delays the commit, one that holds on
+// fails it and leaves both earlier files.
+TEST_F(ReplacementSetWindowsTest, AReaderIsWaitedForUpToThirtySeconds) {
+  struct Case {
+    const char* name;          // the file held open
+    std::uint64_t letGoAfter;  // milliseconds; 0: never
+  } cases[] = {
+      {"joke.txt", 1'000},
+      {"joke.ans", 29'000},
+      {"joke.txt", 0},
+      {"joke.ans", 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.name) + " let go after " + std::to_string(test.letGoAfter));
+    SetUp();
+    HeldOpen reader(dir / test.name);
     ASSERT_TRUE(reader.held());
-    std::thread letGo([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      reader.release();
-    });
-    ReplacementSet set(realSystem());
-    stageBoth(set, dir);
-    set.commit();
-    letGo.join();
-    EXPECT_EQ(readFile(dir / "joke.txt"), "new joke.txt");
-    EXPECT_EQ(readFile(dir / "joke.ans"), "new joke.ans");
-    EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"joke.ans", "joke.txt"}));
-  }
-}
-
-TEST_F(ReplacementSetWindowsTest, AReaderThatHoldsOnFailsTheCommitAndKeepsBothFiles) {
-  for (const char* name : {"joke.txt", "joke.ans"}) {
-    SCOPED_TRACE(name);
-    HeldOpen reader(dir / name);
-    ASSERT_TRUE(reader.held());
+    testing::FaultySystem system;
+    system.afterPause = [&] {
+      if (test.letGoAfter != 0 && system.paused() >= test.letGoAfter) reader.release();
+    };
     {
-      ReplacementSet set(realSystem());
+      ReplacementSet set(system);
       stageBoth(set, dir);
       try {
         set.commit();
-        ADD_FAILURE() << "the commit replaced a file held open";
+        EXPECT_NE(test.letGoAfter, 0u) << "the commit replaced a file held open";
       } catch (const RunFailure& failure) {
+        EXPECT_EQ(test.letGoAfter, 0u);
         EXPECT_EQ(failure.kind, RunFailure::Kind::kWriteFailed);
-        EXPECT_EQ(failure.name, dir / name);
+        EXPECT_EQ(failure.name, dir / test.name);
+        EXPECT_EQ(failure.error, kHeldOpen);
+        // 30 seconds for the rename, and as long again to remove the backup of the held file.
+        EXPECT_EQ(system.paused(), 60'000u);
       }
     }
-    EXPECT_EQ(readFile(dir / "joke.txt"), "earlier joke.txt");
-    EXPECT_EQ(readFile(dir / "joke.ans"), "earlier joke.ans");
+    reader.release();
+    std::string earlier = test.letGoAfter == 0 ? "earlier " : "new ";
+    EXPECT_EQ(readFile(dir / "joke.txt"), earlier + "joke.txt");
+    EXPECT_EQ(readFile(dir / "joke.ans"), earlier + "joke.ans");
+    // The backup of a file held for good could not be removed either; a later run clears it.
+    std::vector<std::string> left;
     for (const std::string& entry : listFolder(dir.path())) {
-      EXPECT_EQ(entry.find(".gagwit-new"), std::string::npos) << entry;
+      if (test.letGoAfter != 0 || !entry.ends_with(".gagwit-old")) left.push_back(entry);
+      std::filesystem::remove(dir / entry);
     }
+    EXPECT_EQ(left, (std::vector<std::string>{"joke.ans", "joke.txt"}));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,12 @@ bool wholeBulletins(const TempDir& dir) {
          colour.starts_with("@CLS@\r\n") && colour.ends_with("@MORE@\r\n\x1b[0m\r\n");
 }
 
+// Every reader sees a whole bulletin, and nothing is left behind. On POSIX every run succeeds; on
+// Windows, where a reader keeps a file from being replaced while it reads, a run may fail, saying
+// so, once the readers have kept it waiting too long, but not every run does.
 TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
   TempDir dir;
+  TempDir errors;
   std::string jokes = "***\r\n";
   for (int i = 0; i < 200; ++i) {
     for (int line = 0; line < 50; ++line)
@@ -57,14 +62,31 @@ TEST(ReliabilityTest, ReadersSeeWholeFilesWhileManyRunsReplaceThem) {
   writeFile(dir / "jokes.dat", jokes);
   writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
   ASSERT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
+  const std::string held = ": another program holds the file open\n";
+  const std::set<std::string> heldMessages = {
+      "Cannot write Display file! - joke.txt" + held,
+      "Cannot write Display file! - joke.ans" + held,
+  };
 
+  int succeeded = 0;
   testing::BackgroundLoop reader([&] { return wholeBulletins(dir); });
   for (int round = 0; round < 3; ++round) {
     std::vector<int> runs;
-    for (int i = 0; i < 16; ++i) runs.push_back(testing::startBinary(dir.path(), {"gagwit.cfg"}));
-    for (int run : runs) EXPECT_EQ(testing::waitForExit(run), 0);
+    for (int i = 0; i < 16; ++i) {
+      std::string errPath = errors / std::to_string(i);
+      runs.push_back(testing::startBinary(dir.path(), {"gagwit.cfg"}, errPath));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      int status = testing::waitForExit(runs[i]);
+      std::string err = readFile(errors / std::to_string(i));
+      succeeded += status == 0;
+      if (status == 0 && err.empty()) continue;
+      EXPECT_TRUE(testing::readersHoldOffReplacement() && status == 1 && heldMessages.contains(err))
+          << "status " << status << ": " << err;
+    }
   }
   EXPECT_EQ(reader.stop(), 0) << "reads that saw a torn display file";
+  EXPECT_GE(succeeded, 1);
   EXPECT_EQ(listFolder(dir.path()),
             (std::vector<std::string>{"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"}));
 }

@@ -46,6 +46,8 @@ std::string deviceName();
 bool namesIgnoreCase();
 // Whether runBinaryOnTerminal can run here.
 bool hasPseudoTerminals();
+// Whether a reader of a file keeps it from being replaced until it lets go (Windows).
+bool readersHoldOffReplacement();
 
 struct RunResult {
   // The exit status; 128 and the signal's number for a process that a signal ended, as a shell
@@ -86,8 +88,10 @@ std::vector<std::string> emulatorCommand();
 // Whether the program runs under an emulator, which takes memory of its own.
 bool emulated();
 
-// Starts gagwit in `dir` with its input and output on /dev/null and returns its process id.
-int startBinary(const std::string& dir, const std::vector<std::string>& arguments);
+// Starts gagwit in `dir` with its input and output on /dev/null and returns its process id; its
+// standard error goes to the file `errPath` where one is given, otherwise to /dev/null too.
+int startBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                const std::string& errPath = {});
 
 // Waits for a process that startBinary started; returns its status as RunResult::status says.
 int waitForExit(int process);

@@ -140,12 +140,17 @@ RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::str
   return result;
 }
 
-int startBinary(const std::string& dir, const std::vector<std::string>& arguments) {
+int startBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                const std::string& errPath) {
   pid_t child = ::fork();
   if (child == 0) {
     int null = ::open("/dev/null", O_RDWR);
-    for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-    if (null > 2) ::close(null);
+    int err = errPath.empty() ? null : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (null < 0 || err < 0) ::_exit(127);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(fd == 2 ? err : null, fd);
+    for (int fd : {null, err}) {
+      if (fd > 2) ::close(fd);
+    }
     execGagwit(dir, arguments);
   }
   return child;
@@ -203,5 +208,7 @@ std::string deviceName() { return "/dev/zero"; }
 bool namesIgnoreCase() { return false; }
 
 bool hasPseudoTerminals() { return true; }
+
+bool readersHoldOffReplacement() { return false; }
 
 }  // namespace gagwit::testing

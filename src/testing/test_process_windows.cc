@@ -146,11 +146,13 @@ RunResult runBinaryOnTerminal(const std::string&, const std::vector<std::string>
   throw std::runtime_error("no pseudo-terminals on Windows");
 }
 
-int startBinary(const std::string& dir, const std::vector<std::string>& arguments) {
+int startBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                const std::string& errPath) {
   HANDLE in = openNull(GENERIC_READ);
   HANDLE out = openNull(GENERIC_WRITE);
-  HANDLE process = start(dir, arguments, in, out, out);
-  closeAll({in, out});
+  HANDLE err = errPath.empty() ? nullptr : createCapture(errPath);
+  HANDLE process = start(dir, arguments, in, out, err != nullptr ? err : out);
+  closeAll({in, out, err});
   int id = static_cast<int>(::GetProcessId(process));
   started()[id] = process;
   return id;
@@ -211,5 +213,7 @@ std::string deviceName() { return "NUL"; }
 bool namesIgnoreCase() { return true; }
 
 bool hasPseudoTerminals() { return false; }
+
+bool readersHoldOffReplacement() { return true; }
 
 }  // namespace gagwit::testing

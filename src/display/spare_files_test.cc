@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/aged_system.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
+using testing::AgedSystem;
 using testing::listFolder;
 using testing::TempDir;
 using testing::writeFile;
@@ -45,25 +47,6 @@ TEST(SpareFilesTest, OnlyTheNamesARunGivesTellTheirProcess) {
   EXPECT_EQ(spare.size(), 1 + 200 + std::string(".5-1.gagwit-new").size());
   EXPECT_EQ(spareFileOwner(spare, longLeaf), 5u);
 }
-
-// The running system with processes that run or not, and files of any age.
-class AgedSystem : public SystemWrapper {
- public:
-  AgedSystem() : SystemWrapper(realSystem()) {}
-
-  bool processRuns(std::uint64_t id) override { return running.contains(id); }
-  std::int64_t wallClockSeconds() override { return now; }
-  Error linkStatus(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::linkStatus(name, status);
-    auto leaf = name.substr(name.rfind('/') + 1);
-    status.changed = now - (ages.contains(leaf) ? ages[leaf] : 0);
-    return error;
-  }
-
-  std::set<std::uint64_t> running;
-  std::map<std::string, std::int64_t> ages;  // in seconds, by name
-  std::int64_t now = 1'800'000'000;
-};
 
 TEST(SpareFilesTest, LeftoversOfEndedRunsAreRemovedAndThoseOfLiveRunsStay) {
   TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -130,6 +131,38 @@ TEST(JokeSelectionTest, EveryRunChoosesAfreshWhateverTheTime) {
     chosen.insert(joke);
   }
   EXPECT_GE(chosen.size(), 15u);  // twenty draws from 15,221 jokes rarely meet
+}
+
+// The running system with a random source that gives the bytes it is told to.
+class ScriptedRandom : public SystemWrapper {
+ public:
+  explicit ScriptedRandom(std::string bytes) : SystemWrapper(realSystem()), bytes_(bytes) {}
+  Error randomBytes(void* buffer, std::size_t size) override {
+    EXPECT_EQ(size, bytes_.size());
+    std::copy_n(bytes_.data(), std::min(size, bytes_.size()), static_cast<char*>(buffer));
+    return 0;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(JokeSelectionTest, EveryBitOfTheRandomSourceCounts) {
+  constexpr std::uint64_t kSeparators = 1'000'001;
+  const std::string base = "\x12\x34\x56\x78\x9a\xbc\xde\xf0";
+  ScriptedRandom same(base);
+  const std::uint64_t chosen = chooseJokeAtRandom(same, kSeparators);
+  EXPECT_EQ(chooseJokeAtRandom(same, kSeparators), chosen);
+  // Values that differ in one byte, the lowest and the highest among them, or in its lowest bit.
+  for (std::size_t byte = 0; byte < base.size(); ++byte) {
+    for (char flip : {'\x01', '\x80'}) {
+      SCOPED_TRACE("byte " + std::to_string(byte) + ", bit " + std::to_string(flip & 0xff));
+      std::string other = base;
+      other[byte] = static_cast<char>(other[byte] ^ flip);
+      ScriptedRandom system(other);
+      EXPECT_NE(chooseJokeAtRandom(system, kSeparators), chosen);
+    }
+  }
 }
 
 TEST(JokeSelectionTest, ChoiceIsRepeatableInRangeAndRoughlyUniform) {

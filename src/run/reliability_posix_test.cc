@@ -42,12 +42,12 @@ bool hasTemporary(const std::string& dir) {
   return false;
 }
 
-// What a writer puts into the FIFO `path` within 20 seconds, up to its end.
+// What a writer puts into the FIFO `path` within two minutes, up to its end.
 std::string drainFifo(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
   std::string bytes;
   bool connected = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (fd >= 0 && std::chrono::steady_clock::now() < deadline) {
     char buffer[4096];
     ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -74,16 +74,27 @@ TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporariesAndEndsTheRun
     ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));
     writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
     int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!hasTemporary(dir.path()) && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(hasTemporary(dir.path()));
+    ASSERT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
     ::kill(process, signal);
     EXPECT_EQ(testing::waitForExit(process), 128 + signal);  // ended by the signal
     EXPECT_FALSE(hasTemporary(dir.path()));
     EXPECT_EQ(readFile(dir / "joke.txt"), kEarlierPlain);
   }
+}
+
+TEST(ReliabilityPosixTest, ASignalEndingARunOnATerminalResetsTheConsole) {
+  TempDir dir;
+  writeFile(dir / "jokes.dat", "***\r\nA\r\n***\r\n");
+  ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));  // the run waits there, as above
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  RunResult result = testing::runBinaryOnTerminal(dir.path(), {"gagwit.cfg"}, {}, [&](int process) {
+    EXPECT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
+    ::kill(process, SIGTERM);
+  });
+  EXPECT_EQ(result.status, 128 + SIGTERM);
+  EXPECT_TRUE(result.out.starts_with("\x1b[1;34;40mGagwit Version")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\x1b[0;37;40m\x1b[0m\x1b[1A\n")) << result.out;
+  EXPECT_FALSE(hasTemporary(dir.path()));
 }
 
 TEST(ReliabilityPosixTest, ASignalIgnoredAtTheStartStaysIgnored) {
@@ -94,11 +105,7 @@ TEST(ReliabilityPosixTest, ASignalIgnoredAtTheStartStaysIgnored) {
   ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program; the run inherits it
   int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
   ::signal(SIGHUP, SIG_DFL);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!hasTemporary(dir.path()) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(hasTemporary(dir.path()));
+  ASSERT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
   ::kill(process, SIGHUP);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // The run, waiting for a reader of the colour file, takes no notice and finishes.

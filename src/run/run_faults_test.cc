@@ -12,6 +12,7 @@
 #include "jokes/joke_selection.h"
 #include "run/console_screen.h"
 #include "run/run_driver.h"
+#include "testing/aged_system.h"
 #include "testing/bulletin.h"
 #include "testing/faulty_system.h"
 #include "testing/test_process.h"
@@ -263,6 +264,43 @@ TEST_F(RunFaultsTest, AFolderThatCannotBeSyncedAtAllFailsNothing) {
     EXPECT_TRUE(system.hit());
     expectCleanEnd(system, 0);
   }
+}
+
+// Where no backup can be made, the earlier files cannot be put back: a folder that then fails to
+// sync leaves the new pair in place, as it would be without a folder sync.
+TEST_F(RunFaultsTest, AFolderSyncFailingWithoutBackupsLeavesTheNewPair) {
+  FaultySystem system;
+  system.failCall(SystemCall::kLink, 1, EPERM, 0);
+  system.failCall(SystemCall::kSyncFolder, 1, EIO);
+  EXPECT_EQ(run(system), 0) << err.str();
+  EXPECT_TRUE(system.hitOne(SystemCall::kLink));
+  EXPECT_TRUE(system.hitOne(SystemCall::kSyncFolder));
+  expectCleanEnd(system, 0);
+}
+
+TEST_F(RunFaultsTest, ARunClearsTheLeftoversBesideBothDisplayFiles) {
+  testing::AgedSystem system;
+  system.running = {101};
+  struct Case {
+    const char* entry;
+    std::int64_t age;  // seconds
+    bool stays;
+  } cases[] = {
+      {".joke.txt.100-0.gagwit-new", 7200, false},  // an ended run's, beside the plain file
+      {".joke.ans.100-3.gagwit-old", 7200, false},  // and beside the colour file
+      {".joke.ans.101-0.gagwit-new", 7200, true},   // a live run's
+      {".joke.txt.102-0.gagwit-new", 600, true},    // changed less than an hour ago
+  };
+  for (const Case& test : cases) {
+    writeFile(dir / test.entry, "x");
+    system.ages[test.entry] = test.age;
+  }
+  EXPECT_EQ(run(system), 0) << err.str();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.entry);
+    EXPECT_EQ(testing::fileExists(dir / test.entry), test.stays);
+  }
+  EXPECT_TRUE(readFile(dir / "joke.txt") == joke.plain());
 }
 
 TEST_F(RunFaultsTest, EachTemporaryIsSyncedAfterItsLastWriteAndBeforeItsRename) {

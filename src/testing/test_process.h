@@ -78,9 +78,10 @@ RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::strin
 
 // The same with standard output and error on one pseudo-terminal in raw mode (no line-end
 // translation), with `environment` ("NAME=value") added; `out` holds what the terminal received,
-// `err` stays empty.
+// `err` stays empty. `meanwhile`, where given, is called with the process's id once it has started.
 RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment = {});
+                              const std::vector<std::string>& environment = {},
+                              const std::function<void(int process)>& meanwhile = {});
 
 // The command that runs a program of this build (the emulator of a cross build), or nothing.
 std::vector<std::string> emulatorCommand();
@@ -115,6 +116,10 @@ class BackgroundLoop {
  private:
   std::unique_ptr<State> state_;
 };
+
+// Waits until `condition` holds, asking again every millisecond; returns false when it still does
+// not after two minutes, which only a program that hangs or never gets there takes.
+bool waitUntil(const std::function<bool()>& condition);
 
 // The entries of the folder `dir`, sorted, without "." and "..".
 std::vector<std::string> listFolder(const std::string& dir);

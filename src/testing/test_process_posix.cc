@@ -118,7 +118,8 @@ RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>&
 }
 
 RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment) {
+                              const std::vector<std::string>& environment,
+                              const std::function<void(int process)>& meanwhile) {
   termios raw{};
   ::cfmakeraw(&raw);
   winsize size{};
@@ -133,6 +134,7 @@ RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::str
     execGagwit(dir, arguments);
   }
   if (child < 0) throw std::runtime_error("forkpty failed");
+  if (meanwhile) meanwhile(child);
   RunResult result;
   result.out = readAll(terminal);
   ::close(terminal);

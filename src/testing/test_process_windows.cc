@@ -142,7 +142,8 @@ RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>&
 }
 
 RunResult runBinaryOnTerminal(const std::string&, const std::vector<std::string>&,
-                              const std::vector<std::string>&) {
+                              const std::vector<std::string>&,
+                              const std::function<void(int process)>&) {
   throw std::runtime_error("no pseudo-terminals on Windows");
 }
 

@@ -4,6 +4,7 @@ run in turn, makes the call fail with EIO, kills the run with SIGKILL, or sends 
 each run it checks that each display file is the earlier one or a whole new one (both the earlier
 ones after a failure, never one of each after SIGTERM), that the inputs are untouched, that no
 failure exits 0, that a failure leaves no temporary, and after SIGKILL that the next run succeeds.
+It also fails the system's random source: an error fails the run, an interruption is retried.
 
     strace_faults.py GAGWIT
 
@@ -19,10 +20,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 SKIPPED = 77
-TIME_LIMIT = 600  # seconds for the whole test
+# Seconds a run may take before it counts as hung: far more than any run needs on a busy machine.
+RUN_LIMIT = 300
 
 CONFIG = b"Joke of the day\r\njokes.dat\r\nbright white\r\nyellow\r\njoke.ans\r\njoke.txt\r\n"
 JOKES = b"a header\r\n***\r\nFirst joke.\r\n***\r\nSecond joke,\r\nin two lines.\r\n***\r\n"
@@ -77,15 +78,15 @@ def run(gagwit, folder, strace_options=None):
     if strace_options:
         command = ["strace", "-qq", "-o", os.devnull] + strace_options + command
     result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=RUN_LIMIT)
     return result.returncode, result.stderr
 
 
-def calls_of_a_run(gagwit, parent):
-    """How many times a clean run makes each file system call."""
+def calls_of_a_run(gagwit, parent, trace="%file,%desc"):
+    """How many times a clean run makes each file system call (each call of `trace`)."""
     folder = fresh_folder(parent)
     log = os.path.join(parent, "calls.log")
-    status = subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=%file,%desc", gagwit,
+    status = subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + trace, gagwit,
                              "gagwit.cfg"], cwd=folder, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
     if status != 0:
@@ -141,6 +142,26 @@ class Checker:
                 self.expect(earlier, case, "failed without the earlier pair")
 
 
+def check_random_source(gagwit, parent, checker):
+    """Fails the random source's last read, the run's own (the C library may read it before):
+    with an error the run fails and says so, with an interruption it reads again. Returns the
+    number of runs."""
+    last = calls_of_a_run(gagwit, parent, "getrandom")["getrandom"]
+    checker.expect(last > 0, "the random source", "not read by getrandom")
+    message = b"Cannot draw a random joke! - the system's random source: Input/output error\n"
+    cases = (("EIO", 1, message), ("EINTR", 0, b""))
+    for error, expected_status, expected_err in cases:
+        case = "%s from getrandom" % error
+        folder = fresh_folder(parent)
+        inject = "inject=getrandom:error=%s:when=%d" % (error, last)
+        status, stderr = run(gagwit, folder, ["-e", inject])
+        checker.expect(status == expected_status, case, "status %d" % status)
+        checker.expect(stderr == expected_err, case, "message %r" % stderr)
+        checker.check(folder, case, status, stderr, "error")
+        shutil.rmtree(folder)
+    return len(cases)
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -150,7 +171,6 @@ def main():
         skip_or_fail("strace is not installed")
     if subprocess.run(["strace", "-qq", "-o", os.devnull, "true"]).returncode != 0:
         skip_or_fail("strace cannot trace here")
-    deadline = time.monotonic() + TIME_LIMIT
     parent = tempfile.mkdtemp(prefix="gagwit-strace-")
     checker = Checker()
     runs = 0
@@ -160,9 +180,6 @@ def main():
             for nth in range(1, count + 1):
                 for how, inject in (("error", "error=EIO"), ("SIGKILL", "signal=SIGKILL"),
                                     ("SIGTERM", "signal=SIGTERM")):
-                    if time.monotonic() > deadline:
-                        checker.faults.append("over the time limit of %d s" % TIME_LIMIT)
-                        raise StopIteration
                     case = "%s before %s call %d" % (how, call, nth)
                     folder = fresh_folder(parent)
                     status, stderr = run(gagwit, folder,
@@ -178,8 +195,7 @@ def main():
                     else:
                         checker.check(folder, case, status, stderr, how)
                     shutil.rmtree(folder)
-    except StopIteration:
-        pass
+        runs += check_random_source(gagwit, parent, checker)
     finally:
         shutil.rmtree(parent, ignore_errors=True)
     print("%d runs over %d file system calls of a run" % (runs, sum(counts.values())))

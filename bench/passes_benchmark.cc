@@ -10,7 +10,6 @@
 #include <string>
 
 #include "base/byte_io.h"
-#include "base/run_failure.h"
 #include "jokes/joke_selection.h"
 
 namespace {
@@ -50,12 +49,7 @@ const std::string& collection(std::size_t size) {
 
 std::uint64_t countAll(const std::string& bytes) {
   TextLineReader reader(std::make_unique<MemorySource>(bytes), "bench");
-  std::uint64_t separators = 0;
-  try {
-    countSeparators(reader, separators);
-  } catch (const RunFailure&) {
-  }
-  return separators;
+  return countSeparators(reader).separators;
 }
 
 void countingPass(benchmark::State& state) {

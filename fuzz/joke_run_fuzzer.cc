@@ -60,13 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } catch (const RunFailure&) {
     return 0;
   }
-  std::uint64_t separators = 0;
   Checkpoints checkpoints(data.size(), 1 + seed % 64);  // checkpoints close together
-  try {
-    TextLineReader reader = readerOf(data);
-    countSeparators(reader, separators, &checkpoints);
-  } catch (const RunFailure&) {
-  }
+  TextLineReader counting = readerOf(data);
+  std::uint64_t separators = countSeparators(counting, &checkpoints).separators;
   if (separators < 2) return 0;
 
   std::string plain;

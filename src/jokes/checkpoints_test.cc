@@ -72,12 +72,7 @@ std::vector<std::string> extracted(const std::string& bytes, std::size_t chunk,
 
 std::uint64_t counted(const std::string& bytes, std::size_t chunk, Checkpoints& checkpoints) {
   TextLineReader reader(std::make_unique<StringSource>(bytes, chunk), "jokes.dat");
-  std::uint64_t separators = 0;
-  try {
-    countSeparators(reader, separators, &checkpoints);
-  } catch (const RunFailure&) {
-  }
-  return separators;
+  return countSeparators(reader, &checkpoints).separators;
 }
 
 TEST(CheckpointsTest, ExtractionFromACheckpointGivesWhatOneFromTheStartGives) {

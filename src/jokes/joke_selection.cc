@@ -15,13 +15,16 @@ constexpr std::string_view kSeparator = "***";
 
 bool isSeparator(std::string_view line) { return line == kSeparator; }
 
-void countSeparators(TextLineReader& reader, std::uint64_t& separators, Checkpoints* checkpoints) {
-  if (checkpoints == nullptr) {
-    for (;;) reader.skipLines(kSeparator, separators, UINT64_MAX);
-  }
+SeparatorCount countSeparators(TextLineReader& reader, Checkpoints* checkpoints) {
+  SeparatorCount count;
   for (;;) {
-    reader.skipLines(kSeparator, separators, checkpoints->next());
-    checkpoints->add({separators, reader.lastFoundStart()});
+    std::uint64_t most = checkpoints != nullptr ? checkpoints->next() : UINT64_MAX;
+    LineRead end = reader.skipLines(kSeparator, count.separators, most);
+    if (end != LineRead::kLine) {
+      count.stoppedAtLongLine = end == LineRead::kTooLong;
+      return count;
+    }
+    if (checkpoints != nullptr) checkpoints->add({count.separators, reader.lastFoundStart()});
   }
 }
 
@@ -61,7 +64,9 @@ void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,
       reader.seek(0);
     }
   }
-  reader.skipLines(kSeparator, passed, jokeNumber);
+  if (LineRead read = reader.skipLines(kSeparator, passed, jokeNumber); read != LineRead::kLine) {
+    reader.failNoLine(read);
+  }
   for (std::string_view line = reader.readLine(); !isSeparator(line); line = reader.readLine()) {
     sink(line);
   }

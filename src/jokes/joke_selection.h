@@ -17,12 +17,17 @@ namespace gagwit {
 // Whether `line` is a separator: exactly "***", no other byte.
 bool isSeparator(std::string_view line);
 
-// The counting pass: reads `reader` to its end, adding one to `separators` for every separator.
-// It has no end of its own: the end of the file, like any failing read, arrives as the reader's
-// RunFailure, and the count reached so far stands in `separators`.
-// With `checkpoints`, it keeps some of the separators it passes there.
-[[noreturn]] void countSeparators(TextLineReader& reader, std::uint64_t& separators,
-                                  Checkpoints* checkpoints = nullptr);
+// What the counting pass found.
+struct SeparatorCount {
+  std::uint64_t separators = 0;
+  // Whether the count stopped at a line too long for the reader, before the end of the file.
+  bool stoppedAtLongLine = false;
+};
+
+// The counting pass: reads `reader` to its end, or to a line too long for it, counting the
+// separators. With `checkpoints`, it keeps some of the separators it passes there. A failing
+// read throws the reader's RunFailure (kReadFailed).
+SeparatorCount countSeparators(TextLineReader& reader, Checkpoints* checkpoints = nullptr);
 
 // The joke number for `fraction` (0 <= fraction < 1) among `separators` (at least 2):
 // floor((separators - 1) * fraction) + 1, never above separators - 1.
@@ -38,7 +43,8 @@ std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators);
 
 // The extraction pass over `reader` from its start: hands each line of joke `jokeNumber` to
 // `sink`, in order and unchanged, as soon as it is read, and reads nothing after the separator
-// that closes the joke. A file that ends before that separator throws RunFailure (kEndOfFile).
+// that closes the joke. A file that ends before that separator throws RunFailure (kEndOfFile), and
+// a line too long to hold on the way kLineTooLong.
 // With the `checkpoints` of the counting pass over this same file it starts at the last one at
 // or before the joke, where the separator it names is found again, and gives the same lines.
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,

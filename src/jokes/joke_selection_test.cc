@@ -24,13 +24,9 @@ TextLineReader readerOf(const std::string& bytes) {
 
 std::uint64_t counted(const std::string& bytes) {
   TextLineReader reader = readerOf(bytes);
-  std::uint64_t separators = 0;
-  try {
-    countSeparators(reader, separators);
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.kind, RunFailure::Kind::kEndOfFile);
-  }
-  return separators;
+  SeparatorCount count = countSeparators(reader);
+  EXPECT_FALSE(count.stoppedAtLongLine);
+  return count.separators;
 }
 
 std::vector<std::string> extracted(const std::string& bytes, std::uint64_t jokeNumber) {
@@ -55,15 +51,11 @@ TEST(JokeSelectionTest, OnlyExactlyThreeAsterisksSeparate) {
   EXPECT_EQ(counted("***\n***\r\n"), 0u);  // a lone LF does not end a line
 }
 
-TEST(JokeSelectionTest, CountSoFarStandsWhenAReadFails) {
+TEST(JokeSelectionTest, ALineTooLongEndsTheCountWhichStands) {
   TextLineReader reader = readerOf("***\r\n***\r\n" + std::string(40000, 'x') + "\r\n***\r\n");
-  std::uint64_t separators = 0;
-  try {
-    countSeparators(reader, separators);
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.kind, RunFailure::Kind::kLineTooLong);
-  }
-  EXPECT_EQ(separators, 2u);
+  SeparatorCount count = countSeparators(reader);
+  EXPECT_EQ(count.separators, 2u);
+  EXPECT_TRUE(count.stoppedAtLongLine);
 }
 
 TEST(JokeSelectionTest, ExtractsTheLinesBetweenSeparators) {

@@ -69,6 +69,8 @@ class Check {
   std::string argumentText_;
   std::string configName_;
   JokeConfig config_;
+  std::uint64_t configLines_ = 0;  // the lines read, up to six
+  bool configLf_ = false;          // whether one of them holds an LF
   std::string dataName_;
   std::string plainName_;  // as found by resolveName
   std::string colourName_;
@@ -98,7 +100,11 @@ int Check::run(std::string_view tail) {
 void Check::checkConfiguration() {
   configName_ = resolveName(system_, argumentText_);
   TextLineReader reader = TextLineReader::open(system_, configName_);
-  config_ = readConfig(reader);
+  // Counted, so that a configuration too short can be explained.
+  config_ = readConfig(reader, [this](std::string_view line) {
+    ++configLines_;
+    configLf_ = configLf_ || line.find('\n') != std::string_view::npos;
+  });
   report("Configuration file: " + argumentText_ + ", found as " + configName_);
   report("Title colour: " + config_.titleColour + ", " + shown(colourCodeFor(config_.titleColour)));
   report("Joke colour: " + config_.jokeColour + ", " + shown(colourCodeFor(config_.jokeColour)));
@@ -120,13 +126,17 @@ void Check::checkData() {
 // Reads every line of the collection, on past lines too long for a run.
 void Check::surveyLines(TextLineReader& reader) {
   for (;;) {
-    try {
-      for (;;) survey_.addLine(reader.readLine());
-    } catch (const RunFailure& failure) {
-      if (failure.kind == RunFailure::Kind::kEndOfFile) return;
-      if (failure.kind != RunFailure::Kind::kLineTooLong) throw;
-      survey_.addLongLine();
-      reader.skipRestOfLine();
+    std::string_view line;
+    switch (reader.nextLine(line)) {
+      case LineRead::kLine:
+        survey_.addLine(line);
+        break;
+      case LineRead::kTooLong:
+        survey_.addLongLine();
+        reader.skipRestOfLine();
+        break;
+      case LineRead::kEndOfFile:
+        return;
     }
   }
 }
@@ -174,16 +184,9 @@ void Check::warnOfLeftovers(const std::string& target, const std::string& config
 
 std::string Check::configCause(const RunFailure& failure) {
   if (failure.kind != RunFailure::Kind::kEndOfFile) return causeOf(failure);
-  TextLineReader reader = TextLineReader::open(system_, configName_);
-  std::uint64_t lines = 0;
-  bool lf = false;
-  try {
-    for (; lines < 6; ++lines) lf = reader.readLine().find('\n') != std::string_view::npos || lf;
-  } catch (const RunFailure&) {
-  }
   std::string cause =
-      plural(lines, "line", "lines") + "; a configuration has six lines ending in CR LF";
-  return lf ? cause + "; " + std::string(kLfAdvice) : cause;
+      plural(configLines_, "line", "lines") + "; a configuration has six lines ending in CR LF";
+  return configLf_ ? cause + "; " + std::string(kLfAdvice) : cause;
 }
 
 std::string Check::causeOf(const RunFailure& failure) {

@@ -19,12 +19,6 @@
 namespace gagwit {
 namespace {
 
-// Whether a failure of the counting pass is the end of the count, which then stands: the end of
-// the file, or a line too long for the reader. Any other failure ends the run.
-bool endsTheCount(RunFailure::Kind kind) {
-  return kind == RunFailure::Kind::kEndOfFile || kind == RunFailure::Kind::kLineTooLong;
-}
-
 class RunDriver {
  public:
   RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, System& system)
@@ -35,12 +29,10 @@ class RunDriver {
  private:
   void readConfigPhase();
   void openDataPhase();
-  [[noreturn]] void countingPhase();
+  void countingPhase();
   void writingPhase();
 
-  template <typename Step>
-  std::optional<int> guarded(Step step);
-  std::optional<int> onFailure(const RunFailure& failure);
+  int onFailure(const RunFailure& failure);
   RunFailure asConfigured(RunFailure failure) const;
   int finish(int status);
 
@@ -48,7 +40,6 @@ class RunDriver {
   const JokeChooser& chooseJoke_;
   System& system_;
   RunPhase phase_ = RunPhase::kNone;
-  bool counted_ = false;  // the counting pass is over
   std::string argumentText_;
   std::string configName_;
   JokeConfig config_;
@@ -69,42 +60,29 @@ int RunDriver::run(std::string_view commandTail) {
   }
   screen_.showBanner();
   InterruptCleanup::setFarewell(screen_.exitBytes());
-  // The counting pass ends only through a failure: its end of file resumes the run here.
-  if (auto status = guarded([this] {
-        readConfigPhase();
-        openDataPhase();
-        countingPhase();
-      })) {
-    return finish(*status);
+  try {
+    readConfigPhase();
+    openDataPhase();
+    countingPhase();
+    writingPhase();
+  } catch (const RunFailure& failure) {
+    return finish(onFailure(failure));
   }
-  if (auto status = guarded([this] { writingPhase(); })) return finish(*status);
   return finish(kExitSuccess);
 }
 
-// Runs `step`; a failure goes to onFailure, which says whether the run goes on (nothing) or
-// ends with a status.
-template <typename Step>
-std::optional<int> RunDriver::guarded(Step step) {
-  try {
-    step();
-    return std::nullopt;
-  } catch (const RunFailure& failure) {
-    return onFailure(failure);
-  }
-}
-
-std::optional<int> RunDriver::onFailure(const RunFailure& failure) {
+// The one handler of a run's failures: what a failure means is the phase's to say.
+int RunDriver::onFailure(const RunFailure& failure) {
   switch (phase_) {
     case RunPhase::kNoConfig:
       screen_.showConfigFailure(argumentText_);
-      return kExitFailure;
+      break;
     case RunPhase::kNoDataFile:
       screen_.showDataFailure();
-      return kExitFailure;
-    case RunPhase::kDone:
-      if (!std::exchange(counted_, true) && endsTheCount(failure.kind)) return std::nullopt;
+      break;
+    case RunPhase::kCountAndWrite:
       screen_.showRunFailure(asConfigured(failure));
-      return kExitFailure;
+      break;
     case RunPhase::kNone:
       break;
   }
@@ -139,9 +117,9 @@ void RunDriver::openDataPhase() {
 }
 
 void RunDriver::countingPhase() {
-  phase_ = RunPhase::kDone;
+  phase_ = RunPhase::kCountAndWrite;
   checkpoints_ = Checkpoints(dataStamp_ ? dataStamp_->size : 0);
-  countSeparators(*data_, separators_, &checkpoints_);
+  separators_ = countSeparators(*data_, &checkpoints_).separators;
 }
 
 void RunDriver::writingPhase() {
@@ -152,10 +130,10 @@ void RunDriver::writingPhase() {
   data_->close();
   data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
   // The checkpoints hold for the file counted only: one changed since is read from its start.
-  bool counted = dataStamp_ && data_->stamp() == dataStamp_;
+  bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(plainName_, colourName_, system_);
   writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_),
-                    counted ? &checkpoints_ : nullptr);
+                    sameFile ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();
 }

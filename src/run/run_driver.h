@@ -12,10 +12,10 @@ namespace gagwit {
 
 // Where a run stands; it only moves forward. Every failure of a run means what its phase says.
 enum class RunPhase {
-  kNone,        // before the configuration file is read: the usage path
-  kNoConfig,    // reading the configuration file
-  kNoDataFile,  // opening the joke data file
-  kDone,        // from the counting pass to the end
+  kNone,           // before the configuration file is read: the usage path
+  kNoConfig,       // reading the configuration file
+  kNoDataFile,     // opening the joke data file
+  kCountAndWrite,  // the counting pass, the choice and the display files: to the end
 };
 
 // Exit statuses of a run.

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/run_failure.h"
 #include "testing/string_io.h"
 #include "text/text_lines.h"
 
@@ -62,10 +61,7 @@ inline std::uint64_t skippedCount(const std::string& file, std::string_view text
                                   std::size_t chunk) {
   TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
   std::uint64_t found = 0;
-  try {
-    for (;;) reader.skipLines(text, found, UINT64_MAX);
-  } catch (const RunFailure&) {
-  }
+  reader.skipLines(text, found, UINT64_MAX);
   return found;
 }
 
@@ -75,14 +71,10 @@ inline std::string lineAfterSkipping(const std::string& file, std::string_view t
                                      std::uint64_t nth, std::size_t chunk, bool& found) {
   TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
   std::uint64_t passed = 0;
-  try {
-    reader.skipLines(text, passed, nth);
-    found = true;
-    return std::string(reader.readLine());
-  } catch (const RunFailure&) {
-    found = false;
-    return {};
-  }
+  std::string_view line;
+  found = reader.skipLines(text, passed, nth) == LineRead::kLine &&
+          reader.nextLine(line) == LineRead::kLine;
+  return found ? std::string(line) : std::string();
 }
 
 // The same by the model.
@@ -104,14 +96,11 @@ inline std::string modelLineAfter(std::string_view file, std::string_view text, 
 inline ModelLines readerLines(const std::string& file, std::size_t chunk) {
   TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
   ModelLines read;
-  for (;;) {
-    try {
-      read.lines.emplace_back(reader.readLine());
-    } catch (const RunFailure& failure) {
-      read.tooLong = failure.kind == RunFailure::Kind::kLineTooLong;
-      return read;
-    }
-  }
+  std::string_view line;
+  LineRead end;
+  while ((end = reader.nextLine(line)) == LineRead::kLine) read.lines.emplace_back(line);
+  read.tooLong = end == LineRead::kTooLong;
+  return read;
 }
 
 }  // namespace gagwit::testing

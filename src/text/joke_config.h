@@ -1,7 +1,9 @@
 #ifndef GAGWIT_TEXT_JOKE_CONFIG_H_
 #define GAGWIT_TEXT_JOKE_CONFIG_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "text/text_lines.h"
 
@@ -19,8 +21,10 @@ struct JokeConfig {
 };
 
 // Reads the first six lines of `reader`; nothing after them is read. A file that ends sooner
-// throws RunFailure (kEndOfFile), as any failing read does.
-JokeConfig readConfig(TextLineReader& reader);
+// throws RunFailure (kEndOfFile), as any failing read does. Each line read is handed to `onLine`
+// too, where one is given, as it is read.
+JokeConfig readConfig(TextLineReader& reader,
+                      const std::function<void(std::string_view line)>& onLine = {});
 
 }  // namespace gagwit
 

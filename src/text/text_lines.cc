@@ -108,14 +108,16 @@ bool TextLineReader::atEnd() {
   }
 }
 
-void TextLineReader::append(const char* bytes, std::size_t count) {
-  if (count == 0) return;
+// Adds `count` bytes to the line; false, adding none, when the line would grow too long.
+bool TextLineReader::append(const char* bytes, std::size_t count) {
+  if (count == 0) return true;
   if (cutting_) {
     cutLast_ = bytes[count - 1];
-    return;
+    return true;
   }
-  if (line_.size() + count > kLongestLine) throw RunFailure{RunFailure::Kind::kLineTooLong, name_};
+  if (line_.size() + count > kLongestLine) return false;
   line_.append(bytes, count);
+  return true;
 }
 
 bool TextLineReader::lastIsLf() const {
@@ -128,41 +130,54 @@ void TextLineReader::takePendingLf() {
 }
 
 std::string_view TextLineReader::readLine() {
+  std::string_view line;
+  if (LineRead read = nextLine(line); read != LineRead::kLine) failNoLine(read);
+  return line;
+}
+
+void TextLineReader::failNoLine(LineRead read) const {
+  bool tooLong = read == LineRead::kTooLong;
+  throw RunFailure{tooLong ? RunFailure::Kind::kLineTooLong : RunFailure::Kind::kEndOfFile, name_};
+}
+
+LineRead TextLineReader::nextLine(std::string_view& line) {
   takePendingLf();
-  if (atEnd()) throw RunFailure{RunFailure::Kind::kEndOfFile, name_};
+  if (atEnd()) return LineRead::kEndOfFile;
   // Most lines lie whole in the buffer, with no byte the rules change: they are handed out where
   // they lie.
   std::size_t end = findSpecial(buffer_.get(), position_, filled_);
   bool plain = end < filled_ && buffer_[end] == '\r' && end - position_ <= kLongestLine &&
                (end == position_ || buffer_[end - 1] != '\n');
   if (plain) {
-    std::string_view line(buffer_.get() + position_, end - position_);
+    line = std::string_view(buffer_.get() + position_, end - position_);
     position_ = end + 1;
     pendingLf_ = true;
-    return line;
+    return LineRead::kLine;
   }
   line_.clear();
   cutting_ = false;
-  readRestOfLine();
-  return line_;
+  if (!readRestOfLine()) return LineRead::kTooLong;
+  line = line_;
+  return LineRead::kLine;
 }
 
 void TextLineReader::skipRestOfLine() {
   cutting_ = true;
   cutLast_ = line_.empty() ? '\0' : line_.back();
-  readRestOfLine();
+  readRestOfLine();  // cutting: no line is too long
   cutting_ = false;
 }
 
-// Reads on to the end of the line, leaving position_ where it was at a failure.
-void TextLineReader::readRestOfLine() {
+// Reads on to the end of the line; false, with position_ where the bytes that do not fit start,
+// when the line is too long.
+bool TextLineReader::readRestOfLine() {
   while (!atEnd()) {
     std::size_t runEnd = findSpecial(buffer_.get(), position_, filled_);
-    append(buffer_.get() + position_, runEnd - position_);
+    if (!append(buffer_.get() + position_, runEnd - position_)) return false;
     position_ = runEnd;
     if (position_ == filled_ || buffer_[position_] != '\r') continue;
     if (lastIsLf()) {
-      append("\r", 1);
+      if (!append("\r", 1)) return false;
       ++position_;
       continue;
     }
@@ -170,9 +185,11 @@ void TextLineReader::readRestOfLine() {
     pendingLf_ = true;
     break;
   }
+  return true;
 }
 
-void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most) {
+LineRead TextLineReader::skipLines(std::string_view text, std::uint64_t& found,
+                                   std::uint64_t most) {
   while (found < most) {
     takePendingLf();
     LineScan scan = scanLines(buffer_.get(), position_, filled_, text, most - found);
@@ -187,11 +204,14 @@ void TextLineReader::skipLines(std::string_view text, std::uint64_t& found, std:
       continue;
     }
     std::uint64_t start = bufferStart_ + position_;
-    if (readLine() == text) {
+    std::string_view line;
+    if (LineRead read = nextLine(line); read != LineRead::kLine) return read;
+    if (line == text) {
       ++found;  // a line the scan leaves to the careful reading above
       lastFoundStart_ = start;
     }
   }
+  return LineRead::kLine;
 }
 
 TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {

@@ -23,6 +23,13 @@ inline constexpr char kCtrlZ = '\x1a';
 // The longest line a reader holds; a line of one byte more is a read failure.
 inline constexpr std::size_t kLongestLine = 32766;
 
+// What a reader found when it went for the next line.
+enum class LineRead {
+  kLine,       // a line
+  kEndOfFile,  // no byte left
+  kTooLong,    // a line too long to hold; skipRestOfLine reads on after it
+};
+
 // Reads lines from a source. A line ends at a CR, which is not part of it, and an LF right after
 // that CR is dropped too. NUL bytes are dropped as they are read; any other LF stays in the line,
 // and so does a CR that follows such an LF. The file ends at its physical end or at its first
@@ -36,16 +43,24 @@ class TextLineReader {
   static TextLineReader open(System& system, const std::string& name,
                              InputKind kind = InputKind::kAnyFile);
 
-  // Returns the next line, valid until the next call of any kind. With no byte left it throws
-  // RunFailure (kEndOfFile); a line too long to hold throws kLineTooLong; a failing read throws
-  // kReadFailed.
+  // Reads the next line into `line`, valid until the next call of any kind, and says what it
+  // found. A failing read throws RunFailure (kReadFailed).
+  LineRead nextLine(std::string_view& line);
+
+  // The next line, for a reader that needs one: where nextLine finds none, this throws as
+  // failNoLine does.
   std::string_view readLine();
 
+  // Throws the RunFailure of a read that found `read` where a line was needed: kEndOfFile, or
+  // kLineTooLong for kTooLong.
+  // REQUIRES: read != LineRead::kLine
+  [[noreturn]] void failNoLine(LineRead read) const;
+
   // Reads lines without handing them out, adding one to `found` for each line equal to `text`,
-  // and returns right after the line that brings `found` to `most`. At the end of the file it
-  // throws RunFailure (kEndOfFile) with the lines found so far in `found`; other failures are
-  // those of readLine. Lines are recognised where they lie, not copied.
-  void skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most);
+  // and returns kLine right after the line that brings `found` to `most`; kEndOfFile or kTooLong
+  // where nextLine would, with the lines found so far in `found`. Lines are recognised where they
+  // lie, not copied.
+  LineRead skipLines(std::string_view text, std::uint64_t& found, std::uint64_t most);
 
   // Where the line that last brought skipLines' count up starts, as a byte offset from the start
   // of the source: reading from there gives that line again.
@@ -58,8 +73,8 @@ class TextLineReader {
   // What tells this version of the file from another, as ByteSource::stamp says.
   std::optional<SourceStamp> stamp() const { return source_ ? source_->stamp() : std::nullopt; }
 
-  // After readLine failed with kLineTooLong, reads the rest of that line and drops it, so that
-  // the next readLine gives the line after it.
+  // After nextLine found kTooLong, reads the rest of that line and drops it, so that the next
+  // nextLine gives the line after it.
   void skipRestOfLine();
 
   // Releases the file; every later read meets the end of the file.
@@ -71,9 +86,9 @@ class TextLineReader {
  private:
   bool atEnd();
   void takePendingLf();
-  void append(const char* bytes, std::size_t count);
+  bool append(const char* bytes, std::size_t count);
   bool lastIsLf() const;
-  void readRestOfLine();
+  bool readRestOfLine();
 
   std::unique_ptr<ByteSource> source_;
   std::string name_;

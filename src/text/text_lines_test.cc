@@ -100,12 +100,8 @@ TEST(TextLineReaderTest, TheLineAfterOneTooLongCanBeRead) {
     for (std::size_t chunk : {1u, 7u, 4096u, 1u << 16}) {
       SCOPED_TRACE(std::string(test.comment) + ", chunk " + std::to_string(chunk));
       TextLineReader reader(std::make_unique<StringSource>(test.bytes, chunk), "big.dat");
-      try {
-        reader.readLine();
-        ADD_FAILURE() << "the long line was read";
-      } catch (const RunFailure& failure) {
-        EXPECT_EQ(failure.kind, RunFailure::Kind::kLineTooLong);
-      }
+      std::string_view line;
+      EXPECT_EQ(reader.nextLine(line), LineRead::kTooLong);
       reader.skipRestOfLine();
       EXPECT_EQ(reader.readLine(), test.next);
     }

@@ -129,6 +129,13 @@ void ReplacementSet::keepAttributes(Staged& staged) {
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
 }
 
+WriteWay writeWayFor(FileType type, Error folderError) {
+  if (type != FileType::kRegular && type != FileType::kMissing) return WriteWay::kInPlace;
+  if (folderError == 0) return WriteWay::kReplace;
+  bool folderRefused = folderError == EACCES || folderError == EPERM;
+  return type == FileType::kRegular && folderRefused ? WriteWay::kInPlace : WriteWay::kRefused;
+}
+
 Error unusableNameError(const std::string& name) {
   if (name.empty()) return ENOENT;
   return folderOf(name).size() == name.size() ? EISDIR : 0;
@@ -142,15 +149,13 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
   staged.name = name;
   staged.target = followLinks(system_, name);
-  FileKind kind = fileKind(system_, staged.target);
-  staged.existed = kind != FileKind::kMissing;
-  bool regular = kind != FileKind::kOther;
-  if (regular) clearLeftovers(system_, staged.target, name);
-  Error createError = regular ? createTemporary(staged) : 0;
+  FileType type = fileType(system_, staged.target);
+  staged.existed = type != FileType::kMissing;
+  bool replaceable = type == FileType::kRegular || type == FileType::kMissing;
+  if (replaceable) clearLeftovers(system_, staged.target, name);
+  Error createError = replaceable ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged);
-  // In place: a device or other special file, or a file whose folder takes no new entry.
-  bool folderRefused = createError == EACCES || createError == EPERM;
-  if (!staged.file && staged.existed && (!regular || folderRefused)) {
+  if (!staged.file && writeWayFor(type, createError) == WriteWay::kInPlace) {
     createError = retryingWhileHeld(system_, heldSince_, [&] {
       return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
     });

@@ -18,6 +18,19 @@ namespace gagwit {
 // EISDIR for one that names a folder by its final separator; 0 for any other name.
 Error unusableNameError(const std::string& name);
 
+// How a display file gets its new content.
+enum class WriteWay {
+  kReplace,  // a new file beside it, renamed over it
+  kInPlace,  // the file itself, emptied and written: it gives up the whole-file guarantees
+  kRefused,  // not at all
+};
+
+// The way for a display file of `type` (as fileType says, symbolic links followed) whose folder
+// takes a new file (`folderError` 0) or refuses it with `folderError`: a file that is neither
+// regular nor missing (a device) is written in place, and so is an existing file whose folder
+// refuses new files (EACCES, EPERM); otherwise a folder's refusal refuses the file.
+WriteWay writeWayFor(FileType type, Error folderError);
+
 // New content for a few files, each written to a temporary file beside it and renamed over it
 // once all of them are complete, so that a reader of any of them sees the whole earlier file or
 // the whole new one. Until commit() succeeds the files stay as they were and the temporaries are

@@ -55,23 +55,33 @@ std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_
   return process;
 }
 
-void clearLeftovers(System& system, const std::string& target, const std::string& name) {
+std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
+                                    const std::string& name) {
   std::string folder = folderOf(target);
   std::vector<std::string> entries;
   Error error = system.listFolder(folder, entries);
-  if (error == EACCES) return;
+  if (error == EACCES) return {};
   failUnlessMissing(error, name);
   std::string leaf = target.substr(folder.size());
-  std::int64_t now = system.wallClockSeconds();
+  std::vector<SpareFile> spares;
   for (const std::string& entry : entries) {
-    std::optional<std::uint64_t> owner = spareFileOwner(entry, leaf);
-    if (!owner || *owner == system.processId() || system.processRuns(*owner)) continue;
+    if (std::optional<std::uint64_t> owner = spareFileOwner(entry, leaf)) {
+      spares.push_back({folder + entry, *owner});
+    }
+  }
+  return spares;
+}
+
+void clearLeftovers(System& system, const std::string& target, const std::string& name) {
+  std::int64_t now = system.wallClockSeconds();
+  for (const SpareFile& spare : spareFilesOf(system, target, name)) {
+    if (spare.owner == system.processId() || system.processRuns(spare.owner)) continue;
     FileStatus status;
-    error = system.linkStatus(folder + entry, status);
+    Error error = system.linkStatus(spare.name, status);
     failUnlessMissing(error, name);
     bool old =
         error == 0 && status.type == FileType::kRegular && now - status.changed > kLeftoverAge;
-    if (old) system.unlink(folder + entry);
+    if (old) system.unlink(spare.name);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/system.h"
 
@@ -25,6 +26,17 @@ std::string spareFileName(const std::string& target, std::uint64_t process, unsi
 // The process that made the spare file `entry` of the file named `leaf` (without folder), or
 // nothing when `entry` is not named as such a spare file.
 std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf);
+
+// A spare file beside a display file, by its name with folder, and the process that made it.
+struct SpareFile {
+  std::string name;
+  std::uint64_t owner;
+};
+
+// The spare files of `target` in its folder; none where the folder is missing or cannot be read
+// (EACCES). A listing that fails otherwise throws RunFailure (kStatusFailed) naming `name`.
+std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
+                                    const std::string& name);
 
 // Removes the spare files of `target` that runs which ended before their cleanup (killed, or a
 // crash of the machine) left behind: those of a process that no longer runs, and that were

@@ -29,7 +29,9 @@ namespace gagwit {
 // 0, an errno value, or kHeldOpen (base/error_text.h).
 using Error = int;
 
-enum class FileType { kRegular, kFolder, kSymbolicLink, kOther };
+// What is at a name: kMissing where nothing is (no status has it), kOther for a device, a FIFO
+// or a socket.
+enum class FileType { kMissing, kRegular, kFolder, kSymbolicLink, kOther };
 
 // What the system tells of a file.
 struct FileStatus {

@@ -17,6 +17,7 @@
 #include "run/check_warnings.h"
 #include "run/console_output.h"
 #include "run/console_screen.h"
+#include "run/run_steps.h"
 #include "text/file_names.h"
 #include "text/joke_config.h"
 #include "text/text_lines.h"
@@ -44,7 +45,11 @@ std::string shown(std::string_view sequence) {
 class Check {
  public:
   Check(System& system, std::ostream& out)
-      : system_(system), stream_(out, false), screen_(stream_, stream_), out_(out) {}
+      : system_(system),
+        steps_(system),
+        stream_(out, false),
+        screen_(stream_, stream_),
+        out_(out) {}
 
   int run(std::string_view tail);
 
@@ -53,8 +58,8 @@ class Check {
   void checkData();
   void surveyLines(TextLineReader& reader);
   void checkDisplayFiles();
-  void checkWritable(const std::string& name, const std::string& configured);
-  void warnOfLeftovers(const std::string& name, const std::string& configured);
+  void checkWritable(const std::string& name);
+  void warnOfLeftovers(const std::string& target, const std::string& name);
   void report(std::string_view text) { out_ << text << '\n'; }
   void warn(std::string text) { warnings_.push_back(std::move(text)); }
   std::string configCause(const RunFailure& failure);
@@ -62,18 +67,14 @@ class Check {
   int fail(const RunFailure& failure);
 
   System& system_;
+  RunSteps steps_;
   ConsoleStream stream_;
   ConsoleScreen screen_;
   std::ostream& out_;
   CheckPhase phase_ = CheckPhase::kConfig;
   std::string argumentText_;
-  std::string configName_;
-  JokeConfig config_;
   std::uint64_t configLines_ = 0;  // the lines read, up to six
   bool configLf_ = false;          // whether one of them holds an LF
-  std::string dataName_;
-  std::string plainName_;  // as found by resolveName
-  std::string colourName_;
   CollectionSurvey survey_;
   std::vector<std::string> warnings_;
 };
@@ -98,27 +99,26 @@ int Check::run(std::string_view tail) {
 }
 
 void Check::checkConfiguration() {
-  configName_ = resolveName(system_, argumentText_);
-  TextLineReader reader = TextLineReader::open(system_, configName_);
-  // Counted, so that a configuration too short can be explained.
-  config_ = readConfig(reader, [this](std::string_view line) {
+  // The lines are counted, so that a configuration too short can be explained.
+  steps_.readConfiguration(argumentText_, [this](std::string_view line) {
     ++configLines_;
     configLf_ = configLf_ || line.find('\n') != std::string_view::npos;
   });
-  report("Configuration file: " + argumentText_ + ", found as " + configName_);
-  report("Title colour: " + config_.titleColour + ", " + shown(colourCodeFor(config_.titleColour)));
-  report("Joke colour: " + config_.jokeColour + ", " + shown(colourCodeFor(config_.jokeColour)));
-  for (std::string& warning : configurationWarnings(config_)) warn(std::move(warning));
+  const JokeConfig& config = steps_.config();
+  report("Configuration file: " + argumentText_ + ", found as " + steps_.configName());
+  report("Title colour: " + config.titleColour + ", " + shown(colourCodeFor(config.titleColour)));
+  report("Joke colour: " + config.jokeColour + ", " + shown(colourCodeFor(config.jokeColour)));
+  for (std::string& warning : configurationWarnings(config)) warn(std::move(warning));
 }
 
 void Check::checkData() {
   phase_ = CheckPhase::kData;
-  dataName_ = resolveName(system_, config_.dataFile);
-  TextLineReader reader = TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
+  TextLineReader reader = steps_.openData();
   surveyLines(reader);
   std::uint64_t separators = survey_.reachableSeparators();
-  if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, config_.dataFile};
-  report("Joke data file: " + config_.dataFile + ", found as " + dataName_ + ": " +
+  const std::string& configured = steps_.config().dataFile;
+  if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, configured};
+  report("Joke data file: " + configured + ", found as " + steps_.dataName() + ": " +
          plural(separators - 1, "joke", "jokes"));
   for (std::string& warning : collectionWarnings(survey_)) warn(std::move(warning));
 }
@@ -143,38 +143,42 @@ void Check::surveyLines(TextLineReader& reader) {
 
 void Check::checkDisplayFiles() {
   phase_ = CheckPhase::kDisplay;
-  plainName_ = resolveName(system_, config_.plainFile);
-  colourName_ = resolveName(system_, config_.colourFile);
-  report("Colour display file: " + config_.colourFile + ", found as " + colourName_);
-  report("Plain display file: " + config_.plainFile + ", found as " + plainName_);
-  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
-  checkWritable(plainName_, config_.plainFile);
-  checkWritable(colourName_, config_.colourFile);
+  steps_.findDisplayFiles();
+  const JokeConfig& config = steps_.config();
+  report("Colour display file: " + config.colourFile + ", found as " + steps_.colourName());
+  report("Plain display file: " + config.plainFile + ", found as " + steps_.plainName());
+  steps_.refuseUnsafeDisplayFiles();
+  checkWritable(steps_.plainName());
+  checkWritable(steps_.colourName());
 }
 
-// Whether a run could write the display file `name` (named `configured` in the configuration):
-// replace it through a new file in its folder, or write it in place.
-void Check::checkWritable(const std::string& name, const std::string& configured) {
+// Whether a run could write the display file `name` (as found): replace it through a new file
+// in its folder, or write it in place, as the replacement would.
+void Check::checkWritable(const std::string& name) {
   if (Error error = unusableNameError(name)) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, configured, error};
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
   std::string target = followLinks(system_, name);
-  FileKind kind = fileKind(system_, target);
-  // A device is written in place; a file through a new one in its folder, or in place when the
-  // folder takes no new file but the file itself is writable.
-  Error error = system_.writable(kind == FileKind::kOther ? target : folderOf(target));
-  if (error != 0 && kind == FileKind::kRegular && system_.writable(target) == 0) error = 0;
-  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, configured, error};
-  if (kind == FileKind::kRegular || kind == FileKind::kMissing) warnOfLeftovers(target, configured);
+  FileType type = fileType(system_, target);
+  bool replaceable = type == FileType::kRegular || type == FileType::kMissing;
+  Error folderError = replaceable ? system_.writable(folderOf(target)) : 0;
+  Error error = folderError;
+  switch (writeWayFor(type, folderError)) {
+    case WriteWay::kReplace:
+      break;
+    case WriteWay::kInPlace:
+      error = system_.writable(target);
+      break;
+    case WriteWay::kRefused:
+      break;
+  }
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  if (replaceable) warnOfLeftovers(target, name);
 }
 
-void Check::warnOfLeftovers(const std::string& target, const std::string& configured) {
-  std::string folder = folderOf(target);
-  std::vector<std::string> entries;
-  if (system_.listFolder(folder, entries) != 0) return;
-  std::uint64_t left = 0;
-  for (const std::string& entry : entries)
-    left += spareFileOwner(entry, target.substr(folder.size())) ? 1 : 0;
+void Check::warnOfLeftovers(const std::string& target, const std::string& name) {
+  std::size_t left = spareFilesOf(system_, target, name).size();
+  const std::string& configured = steps_.asConfigured(name);
   if (left > 0) {
     warn(plural(left, "file", "files") + " beside " + configured +
          " left by runs that ended before their cleanup; a later run removes them once they are "
@@ -227,14 +231,10 @@ int Check::fail(const RunFailure& failure) {
       }
       cause = causeOf(failure);
       break;
-    case CheckPhase::kDisplay: {
-      RunFailure named = failure;  // a display file named as the configuration names it
-      if (named.name == plainName_) named.name = config_.plainFile;
-      if (named.name == colourName_) named.name = config_.colourFile;
-      screen_.showRunFailure(named);
+    case CheckPhase::kDisplay:
+      screen_.showRunFailure(steps_.asConfigured(failure));
       cause = causeOf(failure);
       break;
-    }
   }
   report("A run would fail: " + cause + ".");
   return kCheckFails;

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "base/run_failure.h"
 #include "display/display_files.h"
@@ -12,8 +11,7 @@
 #include "jokes/joke_selection.h"
 #include "run/argument_text.h"
 #include "run/console_output.h"
-#include "text/file_names.h"
-#include "text/joke_config.h"
+#include "run/run_steps.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -22,7 +20,7 @@ namespace {
 class RunDriver {
  public:
   RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, System& system)
-      : screen_(screen), chooseJoke_(chooseJoke), system_(system) {}
+      : screen_(screen), chooseJoke_(chooseJoke), system_(system), steps_(system) {}
 
   int run(std::string_view commandTail);
 
@@ -33,19 +31,14 @@ class RunDriver {
   void writingPhase();
 
   int onFailure(const RunFailure& failure);
-  RunFailure asConfigured(RunFailure failure) const;
   int finish(int status);
 
   ConsoleScreen& screen_;
   const JokeChooser& chooseJoke_;
   System& system_;
+  RunSteps steps_;
   RunPhase phase_ = RunPhase::kNone;
   std::string argumentText_;
-  std::string configName_;
-  JokeConfig config_;
-  std::string dataName_;
-  std::string plainName_;  // as found by resolveName
-  std::string colourName_;
   std::optional<TextLineReader> data_;
   std::optional<SourceStamp> dataStamp_;  // the data file as it was counted
   std::uint64_t separators_ = 0;
@@ -81,19 +74,12 @@ int RunDriver::onFailure(const RunFailure& failure) {
       screen_.showDataFailure();
       break;
     case RunPhase::kCountAndWrite:
-      screen_.showRunFailure(asConfigured(failure));
+      screen_.showRunFailure(steps_.asConfigured(failure));
       break;
     case RunPhase::kNone:
       break;
   }
   return kExitFailure;
-}
-
-// `failure` with a display file named as the configuration names it.
-RunFailure RunDriver::asConfigured(RunFailure failure) const {
-  if (!plainName_.empty() && failure.name == plainName_) failure.name = config_.plainFile;
-  if (!colourName_.empty() && failure.name == colourName_) failure.name = config_.colourFile;
-  return failure;
 }
 
 int RunDriver::finish(int status) {
@@ -103,16 +89,12 @@ int RunDriver::finish(int status) {
 
 void RunDriver::readConfigPhase() {
   phase_ = RunPhase::kNoConfig;
-  configName_ = resolveName(system_, argumentText_);
-  TextLineReader reader = TextLineReader::open(system_, configName_);
-  config_ = readConfig(reader);
-  reader.close();
+  steps_.readConfiguration(argumentText_);
 }
 
 void RunDriver::openDataPhase() {
   phase_ = RunPhase::kNoDataFile;
-  dataName_ = resolveName(system_, config_.dataFile);
-  data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
+  data_.emplace(steps_.openData());
   dataStamp_ = data_->stamp();
 }
 
@@ -123,16 +105,15 @@ void RunDriver::countingPhase() {
 }
 
 void RunDriver::writingPhase() {
-  if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
-  plainName_ = resolveName(system_, config_.plainFile);
-  colourName_ = resolveName(system_, config_.colourFile);
-  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
+  if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps_.dataName()};
+  steps_.findDisplayFiles();
+  steps_.refuseUnsafeDisplayFiles();
   data_->close();
-  data_.emplace(TextLineReader::open(system_, dataName_, InputKind::kRegularFile));
+  data_.emplace(steps_.reopenData());
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
-  DisplayFilePair pair = DisplayFilePair::create(plainName_, colourName_, system_);
-  writeDisplayFiles(config_, *data_, pair, chooseJoke_(separators_),
+  DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);
+  writeDisplayFiles(steps_.config(), *data_, pair, chooseJoke_(separators_),
                     sameFile ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();

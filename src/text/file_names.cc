@@ -101,12 +101,11 @@ std::string followLinks(System& system, std::string name) {
   return name;
 }
 
-FileKind fileKind(System& system, const std::string& name) {
+FileType fileType(System& system, const std::string& name) {
   FileStatus status;
   Error error = system.status(name, status);
   failUnlessMissing(error, name);
-  if (error != 0) return FileKind::kMissing;
-  return status.type == FileType::kRegular ? FileKind::kRegular : FileKind::kOther;
+  return error != 0 ? FileType::kMissing : status.type;
 }
 
 }  // namespace gagwit

@@ -41,9 +41,8 @@ FileIdentity identifyFile(System& system, const std::string& name);
 // The file a name finally stands for: symbolic links followed, even to a file that is missing.
 std::string followLinks(System& system, std::string name);
 
-// What is at a name now.
-enum class FileKind { kMissing, kRegular, kOther };
-FileKind fileKind(System& system, const std::string& name);
+// What is at a name now, symbolic links followed: kMissing, kRegular, kFolder or kOther.
+FileType fileType(System& system, const std::string& name);
 
 }  // namespace gagwit
 

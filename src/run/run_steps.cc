@@ -1,0 +1,45 @@
+#include "run/run_steps.h"
+
+#include "display/display_files.h"
+#include "text/file_names.h"
+
+namespace gagwit {
+
+void RunSteps::readConfiguration(const std::string& argumentText,
+                                 const std::function<void(std::string_view line)>& onLine) {
+  configName_ = resolveName(system_, argumentText);
+  TextLineReader reader = TextLineReader::open(system_, configName_);
+  config_ = readConfig(reader, onLine);
+  reader.close();
+}
+
+TextLineReader RunSteps::openData() {
+  dataName_ = resolveName(system_, config_.dataFile);
+  return reopenData();
+}
+
+TextLineReader RunSteps::reopenData() {
+  return TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
+}
+
+void RunSteps::findDisplayFiles() {
+  plainName_ = resolveName(system_, config_.plainFile);
+  colourName_ = resolveName(system_, config_.colourFile);
+}
+
+void RunSteps::refuseUnsafeDisplayFiles() {
+  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
+}
+
+const std::string& RunSteps::asConfigured(const std::string& name) const {
+  if (!plainName_.empty() && name == plainName_) return config_.plainFile;
+  if (!colourName_.empty() && name == colourName_) return config_.colourFile;
+  return name;
+}
+
+RunFailure RunSteps::asConfigured(RunFailure failure) const {
+  failure.name = asConfigured(failure.name);
+  return failure;
+}
+
+}  // namespace gagwit

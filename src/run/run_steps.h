@@ -1,0 +1,63 @@
+#ifndef GAGWIT_RUN_RUN_STEPS_H_
+#define GAGWIT_RUN_RUN_STEPS_H_
+
+// The steps a run of gagwit takes before it writes, taken the same way by gagwit-check, which
+// reports what they find instead of writing. Each step throws the RunFailure that fails a run
+// there; the driver that takes it decides what the failure means.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/run_failure.h"
+#include "os/system.h"
+#include "text/joke_config.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+
+class RunSteps {
+ public:
+  explicit RunSteps(System& system) : system_(system) {}
+
+  // Finds the configuration file that `argumentText` names and reads its six lines, handing
+  // each to `onLine` as well, where one is given.
+  void readConfiguration(const std::string& argumentText,
+                         const std::function<void(std::string_view line)>& onLine = {});
+
+  // Finds the joke data file and opens it from its start: it must be a regular file.
+  // REQUIRES: readConfiguration() has succeeded.
+  TextLineReader openData();
+  // The file openData found, opened again from its start.
+  TextLineReader reopenData();
+
+  // Finds both display files, then refuses names that would overwrite each other or an input.
+  // REQUIRES: openData() has succeeded.
+  void findDisplayFiles();
+  void refuseUnsafeDisplayFiles();
+
+  // A display file's name as the configuration gives it, for messages, from its name as found;
+  // any other name as it is.
+  const std::string& asConfigured(const std::string& name) const;
+  // `failure` naming its file so.
+  RunFailure asConfigured(RunFailure failure) const;
+
+  const JokeConfig& config() const { return config_; }
+  // The files as found, case and all.
+  const std::string& configName() const { return configName_; }
+  const std::string& dataName() const { return dataName_; }
+  const std::string& plainName() const { return plainName_; }
+  const std::string& colourName() const { return colourName_; }
+
+ private:
+  System& system_;
+  std::string configName_;
+  JokeConfig config_;
+  std::string dataName_;
+  std::string plainName_;
+  std::string colourName_;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_RUN_RUN_STEPS_H_

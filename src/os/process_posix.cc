@@ -25,17 +25,6 @@ void RealSystem::prepareProcess() {
 
 std::uint64_t RealSystem::processId() { return static_cast<std::uint64_t>(::getpid()); }
 
-std::uint64_t RealSystem::centisecondsSinceMidnight() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  ::localtime_r(&now.tv_sec, &local);
-  std::uint64_t seconds = static_cast<std::uint64_t>(local.tm_hour) * 3600 +
-                          static_cast<std::uint64_t>(local.tm_min) * 60 +
-                          static_cast<std::uint64_t>(local.tm_sec % 60);
-  return seconds * 100 + static_cast<std::uint64_t>(now.tv_nsec / 10'000'000);
-}
-
 std::int64_t RealSystem::wallClockSeconds() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);

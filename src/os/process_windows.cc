@@ -58,14 +58,6 @@ void RealSystem::prepareProcess() {
 
 std::uint64_t RealSystem::processId() { return ::GetCurrentProcessId(); }
 
-std::uint64_t RealSystem::centisecondsSinceMidnight() {
-  SYSTEMTIME now;
-  ::GetLocalTime(&now);
-  std::uint64_t seconds =
-      std::uint64_t{now.wHour} * 3600 + std::uint64_t{now.wMinute} * 60 + now.wSecond % 60;
-  return seconds * 100 + now.wMilliseconds / 10;
-}
-
 std::int64_t RealSystem::wallClockSeconds() {
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);

@@ -25,7 +25,6 @@ class RealSystem final : public System {
 
   void prepareProcess() override;
   std::uint64_t processId() override;
-  std::uint64_t centisecondsSinceMidnight() override;
   std::int64_t wallClockSeconds() override;
   std::uint64_t steadyMilliseconds() override;
   void pause(std::uint32_t milliseconds) override;

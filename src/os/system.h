@@ -121,8 +121,6 @@ class System {
   virtual void prepareProcess() = 0;
   // The process's id, to tell its temporary files from those of other runs.
   virtual std::uint64_t processId() = 0;
-  // The local time of day as hundredths of a second since midnight, 0 to 8639999.
-  virtual std::uint64_t centisecondsSinceMidnight() = 0;
   // The time now, in seconds since 1970.
   virtual std::int64_t wallClockSeconds() = 0;
   // Milliseconds on a clock that only goes forward, from some start of its own.
@@ -216,7 +214,6 @@ class SystemWrapper : public System {
   Error writable(const std::string& name) override { return target_.writable(name); }
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
-  std::uint64_t centisecondsSinceMidnight() override { return target_.centisecondsSinceMidnight(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
   std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
   void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }

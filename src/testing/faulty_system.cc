@@ -12,16 +12,14 @@ class FaultyReadable : public ReadableFile {
       : system_(system), name_(std::move(name)), file_(std::move(file)) {}
 
   Error read(char* buffer, std::size_t size, std::size_t& count) override {
-    if (Error error = system_.fails({SystemCall::kRead, name_})) return error;
-    return file_->read(buffer, size, count);
+    return system_.forward({SystemCall::kRead, name_},
+                           [&] { return file_->read(buffer, size, count); });
   }
   Error status(FileStatus& status) override {
-    if (Error error = system_.fails({SystemCall::kReadStatus, name_})) return error;
-    return file_->status(status);
+    return system_.forward({SystemCall::kReadStatus, name_}, [&] { return file_->status(status); });
   }
   Error seek(std::uint64_t offset) override {
-    if (Error error = system_.fails({SystemCall::kSeek, name_})) return error;
-    return file_->seek(offset);
+    return system_.forward({SystemCall::kSeek, name_}, [&] { return file_->seek(offset); });
   }
 
  private:
@@ -36,20 +34,18 @@ class FaultyWritable : public WritableFile {
       : system_(system), name_(std::move(name)), file_(std::move(file)) {}
 
   Error write(const char* bytes, std::size_t size, std::size_t& count) override {
-    if (Error error = system_.fails({SystemCall::kWrite, name_})) return error;
-    return file_->write(bytes, size, count);
+    return system_.forward({SystemCall::kWrite, name_},
+                           [&] { return file_->write(bytes, size, count); });
   }
   Error sync() override {
-    if (Error error = system_.fails({SystemCall::kSync, name_})) return error;
-    return file_->sync();
+    return system_.forward({SystemCall::kSync, name_}, [&] { return file_->sync(); });
   }
   Error setMode(std::uint32_t mode) override {
-    if (Error error = system_.fails({SystemCall::kSetMode, name_})) return error;
-    return file_->setMode(mode);
+    return system_.forward({SystemCall::kSetMode, name_}, [&] { return file_->setMode(mode); });
   }
   Error setOwner(std::uint32_t owner, std::uint32_t group) override {
-    if (Error error = system_.fails({SystemCall::kSetOwner, name_})) return error;
-    return file_->setOwner(owner, group);
+    return system_.forward({SystemCall::kSetOwner, name_},
+                           [&] { return file_->setOwner(owner, group); });
   }
   // A failing close still releases the file, as close(2) does.
   Error close() override {
@@ -75,14 +71,14 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",         "ReadableFile::status",
-                                       "seek",           "createNew",    "openToRewrite",
-                                       "write",          "sync",         "setMode",
-                                       "setOwner",       "close",        "status",
-                                       "linkStatus",     "readLink",     "listFolder",
-                                       "rename",         "link",         "unlink",
-                                       "syncFolder",     "writeConsole", "randomBytes",
-                                       "any call"};
+  static const char* const kNames[] = {"openForReading", "read",      "ReadableFile::status",
+                                       "seek",           "createNew", "openToRewrite",
+                                       "write",          "sync",      "setMode",
+                                       "setOwner",       "close",     "status",
+                                       "linkStatus",     "readLink",  "listFolder",
+                                       "rename",         "link",      "unlink",
+                                       "syncFolder",     "writable",  "writeConsole",
+                                       "randomBytes",    "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -108,70 +104,73 @@ Error FaultySystem::fails(CallRecord record) {
 }
 
 Error FaultySystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
-  if (Error error = fails({SystemCall::kOpenForReading, name})) return error;
-  return wrapped<FaultyReadable>(*this, name, SystemWrapper::openForReading(name, file), file);
+  return forward({SystemCall::kOpenForReading, name}, [&] {
+    return wrapped<FaultyReadable>(*this, name, SystemWrapper::openForReading(name, file), file);
+  });
 }
 
 Error FaultySystem::createNew(const std::string& name, std::unique_ptr<WritableFile>& file) {
   if (beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
-  if (Error error = fails({SystemCall::kCreateNew, name})) return error;
-  return wrapped<FaultyWritable>(*this, name, SystemWrapper::createNew(name, file), file);
+  return forward({SystemCall::kCreateNew, name}, [&] {
+    return wrapped<FaultyWritable>(*this, name, SystemWrapper::createNew(name, file), file);
+  });
 }
 
 Error FaultySystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
-  if (Error error = fails({SystemCall::kOpenToRewrite, name})) return error;
-  return wrapped<FaultyWritable>(*this, name, SystemWrapper::openToRewrite(name, file), file);
+  return forward({SystemCall::kOpenToRewrite, name}, [&] {
+    return wrapped<FaultyWritable>(*this, name, SystemWrapper::openToRewrite(name, file), file);
+  });
 }
 
 Error FaultySystem::status(const std::string& name, FileStatus& status) {
-  if (Error error = fails({SystemCall::kStatus, name})) return error;
-  return SystemWrapper::status(name, status);
+  return forward({SystemCall::kStatus, name}, [&] { return SystemWrapper::status(name, status); });
 }
 
 Error FaultySystem::linkStatus(const std::string& name, FileStatus& status) {
-  if (Error error = fails({SystemCall::kLinkStatus, name})) return error;
-  return SystemWrapper::linkStatus(name, status);
+  return forward({SystemCall::kLinkStatus, name},
+                 [&] { return SystemWrapper::linkStatus(name, status); });
 }
 
 Error FaultySystem::readLink(const std::string& name, std::string& target) {
-  if (Error error = fails({SystemCall::kReadLink, name})) return error;
-  return SystemWrapper::readLink(name, target);
+  return forward({SystemCall::kReadLink, name},
+                 [&] { return SystemWrapper::readLink(name, target); });
 }
 
 Error FaultySystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
-  if (Error error = fails({SystemCall::kListFolder, folder})) return error;
-  return SystemWrapper::listFolder(folder, names);
+  return forward({SystemCall::kListFolder, folder},
+                 [&] { return SystemWrapper::listFolder(folder, names); });
 }
 
 Error FaultySystem::rename(const std::string& from, const std::string& to) {
-  if (Error error = fails({SystemCall::kRename, from, to})) return error;
-  return SystemWrapper::rename(from, to);
+  return forward({SystemCall::kRename, from, to}, [&] { return SystemWrapper::rename(from, to); });
 }
 
 Error FaultySystem::link(const std::string& from, const std::string& to) {
-  if (Error error = fails({SystemCall::kLink, from, to})) return error;
-  return SystemWrapper::link(from, to);
+  return forward({SystemCall::kLink, from, to}, [&] { return SystemWrapper::link(from, to); });
 }
 
 Error FaultySystem::unlink(const std::string& name) {
-  if (Error error = fails({SystemCall::kUnlink, name})) return error;
-  return SystemWrapper::unlink(name);
+  return forward({SystemCall::kUnlink, name}, [&] { return SystemWrapper::unlink(name); });
+}
+
+Error FaultySystem::writable(const std::string& name) {
+  return forward({SystemCall::kWritable, name}, [&] { return SystemWrapper::writable(name); });
 }
 
 Error FaultySystem::syncFolder(const std::string& folder) {
-  if (Error error = fails({SystemCall::kSyncFolder, folder})) return error;
-  return SystemWrapper::syncFolder(folder);
+  return forward({SystemCall::kSyncFolder, folder},
+                 [&] { return SystemWrapper::syncFolder(folder); });
 }
 
 Error FaultySystem::writeConsole(int stream, const char* bytes, std::size_t size,
                                  std::size_t& count) {
-  if (Error error = fails({SystemCall::kWriteConsole, std::to_string(stream)})) return error;
-  return SystemWrapper::writeConsole(stream, bytes, size, count);
+  return forward({SystemCall::kWriteConsole, std::to_string(stream)},
+                 [&] { return SystemWrapper::writeConsole(stream, bytes, size, count); });
 }
 
 Error FaultySystem::randomBytes(void* buffer, std::size_t size) {
-  if (Error error = fails({SystemCall::kRandomBytes, "random"})) return error;
-  return SystemWrapper::randomBytes(buffer, size);
+  return forward({SystemCall::kRandomBytes, "random"},
+                 [&] { return SystemWrapper::randomBytes(buffer, size); });
 }
 
 }  // namespace gagwit::testing

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "os/system.h"
@@ -35,6 +36,7 @@ enum class SystemCall {
   kLink,
   kUnlink,
   kSyncFolder,
+  kWritable,
   kWriteConsole,
   kRandomBytes,
   kAny,  // for failCall: every call above counts
@@ -99,6 +101,12 @@ class FaultySystem : public SystemWrapper {
   // Records the call `record` and returns the error it fails with now, or 0 when it goes on to
   // the system.
   Error fails(CallRecord record);
+  // Records the call `record` and fails it, or makes it: returns what `call` returns.
+  template <typename Call>
+  Error forward(CallRecord record, Call call) {
+    if (Error error = fails(std::move(record))) return error;
+    return call();
+  }
 
   Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override;
   Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override;
@@ -111,6 +119,7 @@ class FaultySystem : public SystemWrapper {
   Error link(const std::string& from, const std::string& to) override;
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
+  Error writable(const std::string& name) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
   Error randomBytes(void* buffer, std::size_t size) override;
   std::uint64_t steadyMilliseconds() override { return clock_; }

@@ -22,7 +22,7 @@ class FileSource : public ByteSource {
       std::size_t count = 0;
       Error error = file_->read(buffer, size, count);
       if (error == 0) return count;
-      if (error != EINTR) throw RunFailure{RunFailure::Kind::kReadFailed, name_};
+      if (error != EINTR) throw RunFailure{RunFailure::Kind::kReadFailed, name_, error};
     }
   }
 
@@ -30,7 +30,9 @@ class FileSource : public ByteSource {
   std::optional<SourceStamp> stamp() const override { return stamp_; }
 
   bool seek(std::uint64_t offset) override {
-    if (file_->seek(offset) != 0) throw RunFailure{RunFailure::Kind::kReadFailed, name_};
+    if (Error error = file_->seek(offset)) {
+      throw RunFailure{RunFailure::Kind::kReadFailed, name_, error};
+    }
     return true;
   }
 

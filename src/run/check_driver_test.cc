@@ -1,0 +1,75 @@
+// gagwit-check in this process, with calls to the system failing: it reports the failure a run
+// would meet there.
+
+#include "run/check_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/faulty_system.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::FaultySystem;
+using testing::SystemCall;
+using testing::TempDir;
+using testing::writeFile;
+
+TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
+  struct Case {
+    const char* comment;
+    SystemCall call;
+    int nth;
+    Error error;
+    bool earlierPlain;  // whether joke.txt exists
+    int status;
+    std::string ending;  // of the report
+  } cases[] = {
+      {"a folder that takes no new file", SystemCall::kWritable, 1, EACCES, false, 1,
+       "Cannot write Display file! - joke.txt: Permission denied\n"
+       "A run would fail: Permission denied.\n"},
+      {"a folder that takes no new file, with the file writable: written in place",
+       SystemCall::kWritable, 1, EACCES, true, 0, "A run would succeed.\n"},
+      {"a folder on a read-only file system", SystemCall::kWritable, 1, EROFS, true, 1,
+       "Cannot write Display file! - joke.txt: Read-only file system\n"
+       "A run would fail: Read-only file system.\n"},
+      {"the colour file's folder", SystemCall::kWritable, 2, EACCES, false, 1,
+       "Cannot write Display file! - joke.ans: Permission denied\n"
+       "A run would fail: Permission denied.\n"},
+      {"a read error in the collection", SystemCall::kRead, 2, EIO, false, 1,
+       "Cannot read Joke Data file! - jokes.dat\n"
+       "A run would fail: Input/output error.\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    TempDir dir;
+    writeFile(dir / "gagwit.cfg", "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" +
+                                      (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
+    writeFile(dir / "jokes.dat", "***\r\none\r\n***\r\n");
+    if (test.earlierPlain) writeFile(dir / "joke.txt", "earlier\r\n");
+    FaultySystem system;
+    system.failCall(test.call, test.nth, test.error);
+    std::ostringstream out;
+    std::string config = dir / "gagwit.cfg";
+    std::vector<const char*> arguments = {config.c_str()};
+    EXPECT_EQ(runCheck(arguments, system, out), test.status) << out.str();
+    std::string ending = test.ending;
+    for (const char* name : {"joke.txt", "joke.ans", "jokes.dat"}) {
+      std::size_t at = ending.find(std::string(" - ") + name);
+      if (at != std::string::npos) ending.replace(at + 3, std::string(name).size(), dir / name);
+    }
+    // The long names of the temporary folder go on lines of their own.
+    std::string report = out.str();
+    for (std::size_t at; (at = report.find(" - \n")) != std::string::npos;) report.erase(at + 3, 1);
+    EXPECT_TRUE(report.ends_with(ending)) << report;
+    EXPECT_TRUE(system.hit());
+  }
+}
+
+}  // namespace
+}  // namespace gagwit

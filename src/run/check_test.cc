@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
     std::string jokes;
     int status;
     std::vector<std::string> said;  // lines the report holds
+    std::string spare = {};         // a file put beside the display files first, when not empty
   } cases[] = {
       {"a typo in a colour",
        crlf({"Joke", "jokes.dat", "Yelow", "grey ", "joke.ans", "joke.txt"}),
@@ -139,12 +141,50 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
         "Warning: 1 joke is taller than 12 lines, too tall for one screen (2)",
         "Warning: 1 joke has lines wider than 79 columns (1)",
         "A run would succeed, with the warnings above."}},
+      {"a joke of 12 lines fits the screen, one of 13 does not",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", "1", "2", "3", "4", "5", "6", "7", "8", "9",  "10", "11", "12", "***",
+             "1",   "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "***"}),
+       0,
+       {"Warning: 1 joke is taller than 12 lines, too tall for one screen (2)"}},
+      {"a line of 79 columns fits the screen, one of 80 does not",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", std::string(79, 'w'), "***", std::string(80, 'w'), "***"}),
+       0,
+       {"Warning: 1 joke has lines wider than 79 columns (2)"}},
+      {"tabs near the start of a short line: nine and seven letters fit, ten and eight do not",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", std::string(9, '\t') + "letters", "***", std::string(10, '\t') + "eightchr",
+             "***"}),
+       0,
+       {"Warning: 1 joke has lines wider than 79 columns (2)"}},
+      {"a plain display file named as a colour file",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.col", "joke.ans"}),
+       kJokes,
+       0,
+       {"Warning: lines 5 and 6 look swapped: line 5 names the colour file (.ans), line 6 the "
+        "plain file (.asc)"}},
+      {"a colour name two edits away",
+       crlf({"Joke", "jokes.dat", "yelo", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 3 (the title's colour) names no colour of the table: \"YELO\"; did you "
+        "mean YELLOW?"}},
+      {"a spare file beside a display file",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: 1 file beside joke.txt left by runs that ended before their cleanup; a later "
+        "run removes them once they are an hour old"},
+       ".joke.txt.99999-0.gagwit-new"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     writeFile(dir / "gagwit.cfg", test.config);
     writeFile(dir / "jokes.dat", test.jokes);
+    if (!test.spare.empty()) writeFile(dir / test.spare, "x");
     RunResult result = check();
+    if (!test.spare.empty()) std::filesystem::remove(dir / test.spare);
     EXPECT_EQ(result.status, test.status) << result.out;
     for (const std::string& line : test.said) {
       EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << line << "\n" << result.out;

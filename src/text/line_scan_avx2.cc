@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/plain_scan.h"
+#include "text/line_scan_internal.h"
 
 #if defined(GAGWIT_X86)
 #include <immintrin.h>

@@ -1,7 +1,9 @@
-#ifndef GAGWIT_TEXT_PLAIN_SCAN_H_
-#define GAGWIT_TEXT_PLAIN_SCAN_H_
+#ifndef GAGWIT_TEXT_LINE_SCAN_INTERNAL_H_
+#define GAGWIT_TEXT_LINE_SCAN_INTERNAL_H_
 
-// The parts of the line scan that its vector units share; only the scan's own sources include it.
+// The parts of the line scan that its units share: line_scan.cc dispatches to one unit per file,
+// line_scan_portable.cc, line_scan_sse2.cc, line_scan_neon.cc and line_scan_avx2.cc. Only the
+// scan's own sources include it.
 
 #include <algorithm>
 #include <bit>
@@ -139,12 +141,27 @@ inline constexpr std::size_t kChunksPerLineStart = 64;
 // Scans byte by byte from `from` to the end.
 LineScan scanPortable(PlainScan& plain, std::size_t from);
 
+// Scans chunk by chunk with `masksOf(bytes, firstByte)`, then the bytes left over byte by byte.
+template <typename MasksOf>
+LineScan scanChunks(PlainScan& plain, std::size_t from, MasksOf masksOf) {
+  std::size_t i = from;
+  for (; i + kChunk <= plain.end; i += kChunk) {
+    LineScan result;
+    if (plain.chunk(i, masksOf(plain.bytes + i, plain.text.front()), result)) return result;
+  }
+  return scanPortable(plain, i);
+}
+
+// The vector units scan from `from`, `plain.bytes[from - 1]` being a byte of the scan already
+// looked at; the processor must have the unit.
 #if defined(GAGWIT_X86)
-// Scans with AVX2 from `from`, `plain.bytes[from - 1]` being a byte of the scan already looked at;
-// the processor must have AVX2.
+LineScan scanSse2(PlainScan& plain, std::size_t from);
 LineScan scanAvx2(PlainScan& plain, std::size_t from);
+#endif
+#if defined(GAGWIT_NEON)
+LineScan scanNeon(PlainScan& plain, std::size_t from);
 #endif
 
 }  // namespace gagwit
 
-#endif  // GAGWIT_TEXT_PLAIN_SCAN_H_
+#endif  // GAGWIT_TEXT_LINE_SCAN_INTERNAL_H_

@@ -1,0 +1,59 @@
+// The NEON line scan, for ARM64 processors.
+
+#include "text/line_scan_internal.h"
+
+#if defined(GAGWIT_NEON)
+#include <arm_neon.h>
+
+namespace gagwit {
+namespace {
+
+// One bit per byte of four compare results (all ones or all zeros per byte), as movemask gives
+// on x86.
+std::uint64_t neonBits(uint8x16_t a, uint8x16_t b, uint8x16_t c, uint8x16_t d) {
+  const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  uint8x16_t low = vpaddq_u8(vandq_u8(a, weights), vandq_u8(b, weights));
+  uint8x16_t high = vpaddq_u8(vandq_u8(c, weights), vandq_u8(d, weights));
+  uint8x16_t both = vpaddq_u8(low, high);
+  both = vpaddq_u8(both, both);
+  return vgetq_lane_u64(vreinterpretq_u64_u8(both), 0);
+}
+
+ChunkMasks neonMasks(const char* bytes, char firstByte) {
+  const uint8x16_t cr = vdupq_n_u8('\r');
+  const uint8x16_t lf = vdupq_n_u8('\n');
+  const uint8x16_t ctrlZ = vdupq_n_u8(kCtrlZ);
+  const uint8x16_t first = vdupq_n_u8(static_cast<std::uint8_t>(firstByte));
+  uint8x16_t crBefore[4];
+  uint8x16_t bad[4];
+  uint8x16_t firstHere[4];
+  for (std::size_t part = 0; part < 4; ++part) {
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes + 16 * part);
+    uint8x16_t here = vld1q_u8(at);
+    uint8x16_t before = vld1q_u8(at - 1);
+    crBefore[part] = vceqq_u8(before, cr);
+    uint8x16_t loneLf = vbicq_u8(vceqq_u8(here, lf), crBefore[part]);
+    bad[part] = vorrq_u8(loneLf, vorrq_u8(vceqzq_u8(here), vceqq_u8(here, ctrlZ)));
+    uint8x16_t lineEndBefore = vorrq_u8(crBefore[part], vceqq_u8(before, lf));
+    firstHere[part] = vandq_u8(vceqq_u8(here, first), lineEndBefore);
+  }
+  uint8x16_t notable = vorrq_u8(
+      vorrq_u8(vorrq_u8(bad[0], bad[1]), vorrq_u8(bad[2], bad[3])),
+      vorrq_u8(vorrq_u8(firstHere[0], firstHere[1]), vorrq_u8(firstHere[2], firstHere[3])));
+  uint8x16_t crSeen =
+      vorrq_u8(vorrq_u8(crBefore[0], crBefore[1]), vorrq_u8(crBefore[2], crBefore[3]));
+  // Most chunks hold nothing but plain bytes and line ends.
+  if (vmaxvq_u8(notable) == 0)
+    return {0, 0, vmaxvq_u8(crSeen) == 0 ? std::uint64_t{0} : std::uint64_t{1}};
+  return {neonBits(bad[0], bad[1], bad[2], bad[3]),
+          neonBits(firstHere[0], firstHere[1], firstHere[2], firstHere[3]),
+          neonBits(crBefore[0], crBefore[1], crBefore[2], crBefore[3])};
+}
+
+}  // namespace
+
+LineScan scanNeon(PlainScan& plain, std::size_t from) { return scanChunks(plain, from, neonMasks); }
+
+}  // namespace gagwit
+
+#endif

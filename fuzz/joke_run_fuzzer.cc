@@ -12,6 +12,7 @@
 #include "display/colour_table.h"
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
+#include "testing/bulletin.h"
 #include "testing/line_model.h"
 #include "testing/string_io.h"
 #include "text/joke_config.h"
@@ -76,17 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   writeDisplayFiles(config, reader, pair, jokeNumber, &checkpoints);
   pair.close();
 
-  std::vector<std::string> joke = modelJoke(data, jokeNumber);
-  std::string plainJoke;
-  std::string colourJoke;
-  for (const std::string& line : joke) {
-    plainJoke += line + "\r\n";
-    colourJoke += std::string(colourCodeFor(config.jokeColour)) + line + "\r\n";
-  }
-  const std::string head = "@CLS@\r\n \r\n \r\n \r\n \r\n \r\n";
-  const std::string tail = " \r\n \r\n \r\n@MORE@\r\n";
-  check(plain == head + config.title + "\r\n \r\n \r\n" + plainJoke + tail);
-  check(colour == head + std::string(colourCodeFor(config.titleColour)) + config.title +
-                      "\r\n \r\n \r\n" + colourJoke + tail + std::string(kResetCode) + "\r\n");
+  testing::Bulletin expected{config.title, modelJoke(data, jokeNumber),
+                             std::string(colourCodeFor(config.titleColour)),
+                             std::string(colourCodeFor(config.jokeColour))};
+  check(plain == expected.plain());
+  check(colour == expected.colour());
   return 0;
 }

@@ -7,22 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixtures.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
+using testing::crlf;
 using testing::listFolder;
 using testing::readFile;
 using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
 

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "testing/bulletin.h"
+#include "testing/fixtures.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
 using testing::Bulletin;
+using testing::crlf;
 using testing::fileExists;
+using testing::kEarlierColour;
+using testing::kEarlierPlain;
 using testing::Output;
 using testing::readFile;
 using testing::RunResult;
@@ -26,14 +30,6 @@ using testing::writeFile;
 const std::string kBanner =
     "Gagwit Version 2.0 by Zelvane\nZelvane's Joke of the Day\n"
     "(C) 2026 The Gagwit developers. Free to use, copy and share.\n";
-const std::string kEarlierPlain = "earlier plain bulletin\r\n";
-const std::string kEarlierColour = "earlier colour bulletin\r\n";
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
 
 class EndToEndTest : public ::testing::Test {
  protected:

@@ -16,24 +16,20 @@
 #include <thread>
 #include <vector>
 
+#include "testing/fixtures.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
+using testing::configFor;
+using testing::kEarlierColour;
+using testing::kEarlierPlain;
 using testing::listFolder;
 using testing::readFile;
 using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
-
-const std::string kEarlierPlain = "earlier plain\r\n";
-const std::string kEarlierColour = "earlier colour\r\n";
-
-std::string configFor(const std::string& data, const std::string& colour,
-                      const std::string& plain) {
-  return "Joke\r\n" + data + "\r\nyellow\r\ngrey\r\n" + colour + "\r\n" + plain + "\r\n";
-}
 
 bool hasTemporary(const std::string& dir) {
   for (const std::string& name : listFolder(dir)) {

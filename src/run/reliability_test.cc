@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/fixtures.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
 namespace {
 
+using testing::configFor;
 using testing::fileExists;
 using testing::listFolder;
 using testing::readFile;
@@ -33,11 +35,6 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-std::string configFor(const std::string& data, const std::string& colour,
-                      const std::string& plain) {
-  return "Joke\r\n" + data + "\r\nyellow\r\ngrey\r\n" + colour + "\r\n" + plain + "\r\n";
-}
 
 // Whether both display files in `dir` now hold a whole bulletin each.
 bool wholeBulletins(const TempDir& dir) {

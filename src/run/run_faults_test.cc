@@ -15,6 +15,7 @@
 #include "testing/aged_system.h"
 #include "testing/bulletin.h"
 #include "testing/faulty_system.h"
+#include "testing/fixtures.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -22,14 +23,14 @@ namespace {
 
 using testing::Bulletin;
 using testing::FaultySystem;
+using testing::kEarlierColour;
+using testing::kEarlierPlain;
 using testing::listFolder;
 using testing::readFile;
 using testing::SystemCall;
 using testing::TempDir;
 using testing::writeFile;
 
-const std::string kEarlierPlain = "earlier plain\r\n";
-const std::string kEarlierColour = "earlier colour\r\n";
 const std::vector<std::string> kUntouched = {"gagwit.cfg", "joke.ans", "joke.txt", "jokes.dat"};
 
 // Calls whose failure a run can do without: the owner is kept where the system lets us, a

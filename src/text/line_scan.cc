@@ -5,7 +5,6 @@
 #include "text/line_scan_internal.h"
 
 namespace gagwit {
-
 namespace {
 
 ScanUnit fastestUnit() {

@@ -109,6 +109,10 @@ TEST_F(EndToEndTest, ConfigurationNotFound) {
   writeFile(dir / "short.cfg", crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}));
   testing::makeFolder(dir / "folder.cfg");
   const std::string longName(63, 'n');
+  // A device that reads as endless NUL bytes (/dev/zero) or as nothing at all (NUL).
+  std::string device = testing::deviceName();
+  std::transform(device.begin(), device.end(), device.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -118,6 +122,7 @@ TEST_F(EndToEndTest, ConfigurationNotFound) {
       {{"folder.cfg"}, "File Not Found! - FOLDER.CFG\n"},
       {{"no", "such", "file"}, "File Not Found! - NO SUCH FILE\n"},
       {{longName}, "File Not Found! - \n" + std::string(63, 'N') + "\n"},
+      {{testing::deviceName()}, "File Not Found! - " + device + "\n"},
   };
   writeEarlierBulletins();
   for (const Case& test : cases) {

@@ -4,11 +4,18 @@
 #include "text/file_names.h"
 
 namespace gagwit {
+namespace {
+
+// Far more than any configuration line takes, NUL bytes and all.
+constexpr std::uint64_t kMostConfigLineBytes = 1 << 20;
+
+}  // namespace
 
 void RunSteps::readConfiguration(const std::string& argumentText,
                                  const std::function<void(std::string_view line)>& onLine) {
   configName_ = resolveName(system_, argumentText);
   TextLineReader reader = TextLineReader::open(system_, configName_);
+  reader.limitLineBytes(kMostConfigLineBytes);  // endless input, /dev/zero say, ends
   config_ = readConfig(reader, onLine);
   reader.close();
 }

@@ -89,8 +89,8 @@ void TextLineReader::close() {
   ended_ = true;
 }
 
-// Whether no byte is left. Skips NUL bytes, so that when it returns false the byte at
-// position_ is neither NUL nor Ctrl-Z.
+// Whether no byte is left, or the line has taken more bytes than it may (overLimit_). Skips NUL
+// bytes, so that when it returns false the byte at position_ is neither NUL nor Ctrl-Z.
 bool TextLineReader::atEnd() {
   for (;;) {
     if (ended_) return true;
@@ -105,6 +105,8 @@ bool TextLineReader::atEnd() {
     if (c == kCtrlZ) ended_ = true;
     if (c != '\0') return ended_;
     position_ = skipNul(buffer_.get(), position_, filled_);
+    overLimit_ = bufferStart_ + position_ - lineStart_ > mostLineBytes_;
+    if (overLimit_) return true;
   }
 }
 
@@ -142,7 +144,8 @@ void TextLineReader::failNoLine(LineRead read) const {
 
 LineRead TextLineReader::nextLine(std::string_view& line) {
   takePendingLf();
-  if (atEnd()) return LineRead::kEndOfFile;
+  lineStart_ = bufferStart_ + position_;
+  if (atEnd()) return overLimit_ ? LineRead::kTooLong : LineRead::kEndOfFile;
   // Most lines lie whole in the buffer, with no byte the rules change: they are handed out where
   // they lie.
   std::size_t end = findSpecial(buffer_.get(), position_, filled_);
@@ -185,7 +188,7 @@ bool TextLineReader::readRestOfLine() {
     pendingLf_ = true;
     break;
   }
-  return true;
+  return !overLimit_;
 }
 
 LineRead TextLineReader::skipLines(std::string_view text, std::uint64_t& found,

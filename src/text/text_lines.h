@@ -77,6 +77,10 @@ class TextLineReader {
   // nextLine gives the line after it.
   void skipRestOfLine();
 
+  // From now on a line that takes more than `most` bytes of the source, dropped NUL bytes
+  // included, is too long (kTooLong), however few it keeps: endless NUL bytes end too.
+  void limitLineBytes(std::uint64_t most) { mostLineBytes_ = most; }
+
   // Releases the file; every later read meets the end of the file.
   void close();
 
@@ -101,6 +105,9 @@ class TextLineReader {
   std::unique_ptr<char[], AlignedDelete> buffer_;
   std::uint64_t bufferStart_ = 0;  // the offset in the source of buffer_[0]
   std::uint64_t lastFoundStart_ = 0;
+  std::uint64_t mostLineBytes_ = UINT64_MAX;
+  std::uint64_t lineStart_ = 0;  // the offset in the source where the line being read starts
+  bool overLimit_ = false;       // the line being read took more than mostLineBytes_
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool ended_ = false;

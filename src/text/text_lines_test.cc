@@ -128,6 +128,34 @@ TEST(TextLineReaderTest, LongestLineIsHeldOneMoreIsAFailure) {
   }
 }
 
+TEST(TextLineReaderTest, ALineMayBeLimitedInTheBytesItTakesNulBytesAndAll) {
+  struct Case {
+    const char* comment;
+    std::string bytes;
+    std::vector<LineRead> reads;
+  } cases[] = {
+      {"NUL bytes up to the limit",
+       std::string(100, '\0') + "a\r\nb\r\n",
+       {LineRead::kLine, LineRead::kLine, LineRead::kEndOfFile}},
+      {"NUL bytes past it", std::string(101, '\0') + "a\r\nb\r\n", {LineRead::kTooLong}},
+      {"NUL bytes past it inside a line",
+       std::string(1, 'a') + std::string(100, '\0') + "\r\nb\r\n",
+       {LineRead::kTooLong}},
+      {"each line has the limit to itself",
+       std::string(90, '\0') + "a\r\n" + std::string(90, '\0') + "b\r\n",
+       {LineRead::kLine, LineRead::kLine, LineRead::kEndOfFile}},
+  };
+  for (const Case& test : cases) {
+    for (std::size_t chunk : {1u, 7u, 4096u}) {
+      SCOPED_TRACE(std::string(test.comment) + ", chunk " + std::to_string(chunk));
+      TextLineReader reader(std::make_unique<StringSource>(test.bytes, chunk), "gagwit.cfg");
+      reader.limitLineBytes(100);
+      std::string_view line;
+      for (LineRead expected : test.reads) EXPECT_EQ(reader.nextLine(line), expected);
+    }
+  }
+}
+
 TEST(TextLineReaderTest, EndOfFileRepeatsAndFollowsClose) {
   TextLineReader reader(std::make_unique<StringSource>("A\r\nB\r\n"), "test");
   EXPECT_EQ(reader.readLine(), "A");

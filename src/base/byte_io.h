@@ -13,7 +13,8 @@ struct SourceStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint64_t size = 0;
-  std::int64_t modified = 0;
+  std::int64_t modified = 0;  // nanoseconds since 1970
+  std::int64_t changed = 0;   // nanoseconds since 1970; no rewrite can set it back
 
   friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
 };

@@ -79,8 +79,8 @@ void clearLeftovers(System& system, const std::string& target, const std::string
     FileStatus status;
     Error error = system.linkStatus(spare.name, status);
     failUnlessMissing(error, name);
-    bool old =
-        error == 0 && status.type == FileType::kRegular && now - status.changed > kLeftoverAge;
+    std::int64_t age = now - status.changed / 1'000'000'000;  // in seconds
+    bool old = error == 0 && status.type == FileType::kRegular && age > kLeftoverAge;
     if (old) system.unlink(spare.name);
   }
 }

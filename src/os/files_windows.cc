@@ -87,7 +87,7 @@ Error statusOf(HANDLE handle, FileStatus& status) {
   FILETIME changed =
       known ? FILETIME{basic.ChangeTime.LowPart, static_cast<DWORD>(basic.ChangeTime.HighPart)}
             : info.ftLastWriteTime;
-  status.changed = secondsSince1970(changed);
+  status.changed = nanosecondsSince1970(changed);
   status.modified = nanosecondsSince1970(info.ftLastWriteTime);
   return 0;
 }

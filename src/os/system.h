@@ -42,8 +42,8 @@ struct FileStatus {
   std::uint64_t device = 0;  // the volume on Windows
   std::uint64_t inode = 0;   // the file index on Windows
   std::uint64_t size = 0;
-  // When the file was last changed (written, renamed or given another name), in seconds since
-  // 1970 as wallClockSeconds counts them.
+  // When the file was last changed (written, renamed, given another name or another modification
+  // time), in nanoseconds since 1970: no rewrite can set it back.
   std::int64_t changed = 0;
   // When its content was last written, in nanoseconds since 1970.
   std::int64_t modified = 0;

@@ -25,7 +25,7 @@ class AgedSystem : public SystemWrapper {
     Error error = SystemWrapper::linkStatus(name, status);
     auto leaf = name.substr(name.rfind('/') + 1);
     auto age = ages.find(leaf);
-    status.changed = now - (age != ages.end() ? age->second : 0);
+    status.changed = (now - (age != ages.end() ? age->second : 0)) * 1'000'000'000;
     return error;
   }
 

@@ -59,7 +59,7 @@ std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, I
   // A hint only: on a 32-bit system a larger file is simply large.
   std::uint64_t most = std::numeric_limits<std::size_t>::max();
   auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
-  SourceStamp stamp{status.device, status.inode, status.size, status.modified};
+  SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
   return std::make_unique<FileSource>(std::move(file), name, size, stamp);
 }
 

@@ -129,11 +129,13 @@ void ReplacementSet::keepAttributes(Staged& staged) {
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
 }
 
-WriteWay writeWayFor(FileType type, Error folderError) {
-  if (type != FileType::kRegular && type != FileType::kMissing) return WriteWay::kInPlace;
-  if (folderError == 0) return WriteWay::kReplace;
+WritePlan writeWayFor(FileType type, Error folderError) {
+  if (type == FileType::kFolder) return {WriteWay::kRefused, EISDIR};
+  if (type != FileType::kRegular && type != FileType::kMissing) return {WriteWay::kInPlace};
+  if (folderError == 0) return {WriteWay::kReplace};
   bool folderRefused = folderError == EACCES || folderError == EPERM;
-  return type == FileType::kRegular && folderRefused ? WriteWay::kInPlace : WriteWay::kRefused;
+  if (type == FileType::kRegular && folderRefused) return {WriteWay::kInPlace};
+  return {WriteWay::kRefused, folderError};
 }
 
 Error unusableNameError(const std::string& name) {
@@ -155,12 +157,16 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (replaceable) clearLeftovers(system_, staged.target, name);
   Error createError = replaceable ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged);
-  if (!staged.file && writeWayFor(type, createError) == WriteWay::kInPlace) {
+  WritePlan plan = writeWayFor(type, createError);
+  if (!staged.file && plan.way == WriteWay::kInPlace) {
     createError = retryingWhileHeld(system_, heldSince_, [&] {
       return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
     });
   }
-  if (!staged.file) throw RunFailure{RunFailure::Kind::kCreateFailed, name, createError};
+  if (!staged.file) {
+    Error error = plan.way == WriteWay::kRefused ? plan.refusal : createError;
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  }
   return std::make_unique<StagedSink>(staged);
 }
 

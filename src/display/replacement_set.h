@@ -25,11 +25,18 @@ enum class WriteWay {
   kRefused,  // not at all
 };
 
-// The way for a display file of `type` (as fileType says, symbolic links followed) whose folder
-// takes a new file (`folderError` 0) or refuses it with `folderError`: a file that is neither
-// regular nor missing (a device) is written in place, and so is an existing file whose folder
-// refuses new files (EACCES, EPERM); otherwise a folder's refusal refuses the file.
-WriteWay writeWayFor(FileType type, Error folderError);
+// The way a display file is written, and for kRefused the reason.
+struct WritePlan {
+  WriteWay way;
+  Error refusal = 0;
+};
+
+// The plan for a display file of `type` (as fileType says, symbolic links followed) whose folder
+// takes a new file (`folderError` 0) or refuses it with `folderError`: a folder is refused
+// (EISDIR); any other file that is neither regular nor missing (a device) is written in place,
+// and so is an existing file whose folder refuses new files (EACCES, EPERM); otherwise a folder's
+// refusal refuses the file.
+WritePlan writeWayFor(FileType type, Error folderError);
 
 // New content for a few files, each written to a temporary file beside it and renamed over it
 // once all of them are complete, so that a reader of any of them sees the whole earlier file or

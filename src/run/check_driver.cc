@@ -162,16 +162,9 @@ void Check::checkWritable(const std::string& name) {
   FileType type = fileType(system_, target);
   bool replaceable = type == FileType::kRegular || type == FileType::kMissing;
   Error folderError = replaceable ? system_.writable(folderOf(target)) : 0;
-  Error error = folderError;
-  switch (writeWayFor(type, folderError)) {
-    case WriteWay::kReplace:
-      break;
-    case WriteWay::kInPlace:
-      error = system_.writable(target);
-      break;
-    case WriteWay::kRefused:
-      break;
-  }
+  WritePlan plan = writeWayFor(type, folderError);
+  Error error = plan.refusal;
+  if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (replaceable) warnOfLeftovers(target, name);
 }

@@ -188,6 +188,44 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
   }
 }
 
+// Each setup is checked, then run: the check says a run would succeed where the run succeeds, and
+// otherwise shows the run's own message.
+TEST_F(CheckTest, PredictsTheRunsVerdict) {
+  struct Case {
+    const char* comment;
+    std::vector<std::string> config;  // empty: the configuration is `argument`
+    std::string argument = "gagwit.cfg";
+  };
+  std::vector<Case> cases = {
+      {"a good configuration", {"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}},
+      {"a folder named as the colour file",
+       {"Joke", "jokes.dat", "grey", "grey", "folder", "joke.txt"}},
+      {"a missing display folder",
+       {"Joke", "jokes.dat", "grey", "grey", "joke.ans", "nodir/joke.txt"}},
+      {"endless input as the configuration", {}, testing::deviceName()},
+  };
+  testing::makeFolder(dir / "folder");
+  writeFile(dir / "jokes.dat", kJokes);
+  if (testing::makeSymbolicLink("same.txt", dir / "a.lnk") &&
+      testing::makeSymbolicLink("same.txt", dir / "b.lnk")) {
+    cases.push_back({"two links to one file not there yet",
+                     {"Joke", "jokes.dat", "grey", "grey", "a.lnk", "b.lnk"}});
+  }
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    if (!test.config.empty()) writeFile(dir / "gagwit.cfg", crlf(test.config));
+    RunResult checked = check({test.argument});
+    RunResult run = testing::runBinary(dir.path(), {test.argument});
+    EXPECT_EQ(checked.status, run.status) << checked.out << run.err;
+    std::string message = run.err.substr(0, run.err.find('\n') + 1);
+    if (run.status != 0) {
+      EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out << run.err;
+    }
+    for (const char* name : {"joke.ans", "joke.txt", "same.txt"})
+      std::filesystem::remove(dir / name);
+  }
+}
+
 TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
   RunResult usage = check({});
   EXPECT_EQ(usage.status, 2);

@@ -212,6 +212,12 @@ TEST_F(EndToEndTest, DisplayFilesMayNotOverwriteAnInput) {
   if (testing::makeSymbolicLink("jokes.dat", dir / "link.dat")) {
     cases.push_back({"joke.ans", "link.dat", "Display file is an input file! - link.dat\n"});
   }
+  // Two links to one file that is not there yet: the run would write it twice.
+  if (testing::makeSymbolicLink("same.txt", dir / "a.lnk") &&
+      testing::makeSymbolicLink("./same.txt", dir / "b.lnk")) {
+    cases.push_back({"a.lnk", "b.lnk", "Display files are the same file! - b.lnk\n"});
+    cases.push_back({"a.lnk", "same.txt", "Display files are the same file! - same.txt\n"});
+  }
   for (const Case& test : cases) {
     SCOPED_TRACE(test.message);
     writeConfig("jokes.dat", test.colour, test.plain);

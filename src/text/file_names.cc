@@ -77,13 +77,15 @@ FileIdentity identifyFile(System& system, const std::string& name) {
     if (status.identified) return {true, status.device, status.inode, {}};
     return {true, 0, 0, nameKey(name)};  // a device, known by its name
   }
-  std::string folder = folderOf(name);
+  // A missing file is where the links to it lead: two links to one missing file are one file.
+  std::string target = followLinks(system, name);
+  std::string folder = folderOf(target);
   error = system.status(folder.empty() ? "." : folder, status);
   failUnlessMissing(error, name);
   if (error == 0 && status.identified) {
-    return {false, status.device, status.inode, nameKey(name.substr(folder.size()))};
+    return {false, status.device, status.inode, nameKey(target.substr(folder.size()))};
   }
-  return {false, 0, 0, nameKey(name)};
+  return {false, 0, 0, nameKey(target)};
 }
 
 std::string followLinks(System& system, std::string name) {

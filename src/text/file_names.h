@@ -35,7 +35,7 @@ struct FileIdentity {
 };
 
 // The identity of `name`; two names have equal identities exactly when opening them would reach
-// one file (symbolic and hard links included).
+// one file (symbolic and hard links included), or would create one file where none is yet.
 FileIdentity identifyFile(System& system, const std::string& name);
 
 // The file a name finally stands for: symbolic links followed, even to a file that is missing.

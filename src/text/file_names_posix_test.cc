@@ -74,6 +74,11 @@ TEST_F(FileSystemPosixTest, IdentityFollowsLinksAndSpellings) {
   EXPECT_EQ(identifyFile(realSystem(), dir / "sub//new.txt"), fresh);
   EXPECT_NE(identifyFile(realSystem(), dir / "sub/NEW.txt"), fresh);
   EXPECT_NE(identifyFile(realSystem(), dir / "sub/Inner/new.txt"), fresh);
+  // And a link to a file not there yet leads to it.
+  ASSERT_EQ(::symlink("new.txt", (dir / "sub/to-new").c_str()), 0);
+  ASSERT_EQ(::symlink("../to-new", (dir / "sub/Inner/to-to-new").c_str()), 0);
+  EXPECT_EQ(identifyFile(realSystem(), dir / "sub/to-new"), fresh);
+  EXPECT_EQ(identifyFile(realSystem(), dir / "sub/Inner/to-to-new"), fresh);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ std::string errorText(int error) {
   switch (error) {
     case kHeldOpen:
       return "another program holds the file open";
+    case kAnotherRun:
+      return "another run is writing it";
     case ENOENT:
       return "No such file or directory";
     case EACCES:

@@ -10,9 +10,12 @@ namespace gagwit {
 // succeed when made again later. It is no errno value, and POSIX never reports it.
 constexpr int kHeldOpen = 0x10000;
 
+// The failure of a run that waited too long for another run writing the same display file.
+constexpr int kAnotherRun = 0x10001;
+
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
 // every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
-// "another program holds the file open".
+// "another program holds the file open"; for kAnotherRun, "another run is writing it".
 std::string errorText(int error);
 
 }  // namespace gagwit

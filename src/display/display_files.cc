@@ -24,6 +24,7 @@ DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement, Te
 DisplayFilePair DisplayFilePair::create(const std::string& plainFile, const std::string& colourFile,
                                         System& system) {
   auto replacement = std::make_unique<ReplacementSet>(system);
+  replacement->lock({plainFile, colourFile});
   TextLineWriter plain(replacement->add(plainFile));
   TextLineWriter colour(replacement->add(colourFile));
   return DisplayFilePair(std::move(replacement), std::move(plain), std::move(colour));

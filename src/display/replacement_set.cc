@@ -33,27 +33,37 @@ bool cannotSync(Error error) {
 }
 
 // How long calls on files that other programs hold open are made again, in all, before they
-// fail: milliseconds on the system's clock from the first such failure; and the longest pause
-// between two tries.
+// fail, and how long a run waits for another run's lock: milliseconds on the system's clock from
+// the first failure; and the longest pause between two tries.
 constexpr std::uint64_t kHeldOpenPatience = 30'000;
+constexpr std::uint64_t kLockPatience = 60'000;
 constexpr std::uint32_t kLongestPause = 256;
 
-// Makes `call` again for as long as it fails with kHeldOpen, pausing longer each time, until
-// kHeldOpenPatience has passed since `heldSince`, which the first such failure sets; returns how
-// it went then.
+// Makes `call` again for as long as it fails with `busy`, pausing longer each time, until
+// `patience` has passed since `since`, which the first such failure sets; returns how it went
+// then.
 template <typename Call>
-Error retryingWhileHeld(System& system, std::optional<std::uint64_t>& heldSince, Call call) {
+Error retryingWhileBusy(System& system, Error busy, std::uint64_t patience,
+                        std::optional<std::uint64_t>& since, Call call) {
   for (std::uint32_t pause = 1;; pause = std::min(2 * pause, kLongestPause)) {
     Error error = call();
-    if (error != kHeldOpen) return error;
+    if (error != busy) return error;
     std::uint64_t now = system.steadyMilliseconds();
-    if (!heldSince) heldSince = now;
-    std::uint64_t waited = now - *heldSince;
-    if (waited >= kHeldOpenPatience) return error;
-    system.pause(
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, kHeldOpenPatience - waited)));
+    if (!since) since = now;
+    std::uint64_t waited = now - *since;
+    if (waited >= patience) return error;
+    system.pause(static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, patience - waited)));
   }
 }
+
+template <typename Call>
+Error retryingWhileHeld(System& system, std::optional<std::uint64_t>& heldSince, Call call) {
+  return retryingWhileBusy(system, kHeldOpen, kHeldOpenPatience, heldSince, call);
+}
+
+// Whether a lock could not be taken only because its file cannot be made or opened here (a
+// folder that takes no new file, a file this user may not read): the run then goes on without it.
+bool lockRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
@@ -97,6 +107,39 @@ ReplacementSet::~ReplacementSet() {
       cleanup_.release(staged->temporary);
     }
   }
+}
+
+bool anotherRunWrites(System& system, const std::string& target) {
+  std::unique_ptr<FileLock> lock;
+  return retryingInterrupted([&] { return system.lockFile(lockFileName(target), false, lock); }) ==
+         EWOULDBLOCK;
+}
+
+void ReplacementSet::lock(std::vector<std::string> names) {
+  std::map<std::string, std::string> targets;  // in a fixed order, each with a name for messages
+  for (const std::string& name : names) targets.emplace(followLinks(system_, name), name);
+  for (const auto& [target, name] : targets) {
+    FileType type = fileType(system_, target);
+    if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
+    Error error = lockWaiting(lockFileName(target), true);
+    // Where no lock file can be made, a file written in place is its own lock.
+    if (lockRefused(error) && type == FileType::kRegular) error = lockWaiting(target, false);
+    if (error != 0 && !lockRefused(error)) {
+      throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+    }
+  }
+}
+
+// Takes the lock of `name`, waiting while another run holds it; kAnotherRun when it held it too
+// long.
+Error ReplacementSet::lockWaiting(const std::string& name, bool create) {
+  std::optional<std::uint64_t> since;
+  std::unique_ptr<FileLock> lock;
+  Error error = retryingWhileBusy(system_, EWOULDBLOCK, kLockPatience, since, [&] {
+    return retryingInterrupted([&] { return system_.lockFile(name, create, lock); });
+  });
+  if (error == 0) locks_.push_back(std::move(lock));
+  return error == EWOULDBLOCK ? kAnotherRun : error;
 }
 
 std::string ReplacementSet::spareName(const std::string& target, SparePurpose purpose) {

@@ -18,6 +18,9 @@ namespace gagwit {
 // EISDIR for one that names a folder by its final separator; 0 for any other name.
 Error unusableNameError(const std::string& name);
 
+// Whether another run holds the lock of the display file `target` (symbolic links followed) now.
+bool anotherRunWrites(System& system, const std::string& target);
+
 // How a display file gets its new content.
 enum class WriteWay {
   kReplace,  // a new file beside it, renamed over it
@@ -49,6 +52,16 @@ class ReplacementSet {
   ReplacementSet(const ReplacementSet&) = delete;
   ReplacementSet& operator=(const ReplacementSet&) = delete;
 
+  // Takes the lock of each display file of `names` (as found), in a fixed order, and holds them
+  // until destroyed, so that one run at a time writes a display file: a lock file beside it
+  // (see lockFileName), or the file itself where its folder takes no new file. While another run
+  // holds one it waits, up to 60 seconds on the system's clock, then throws RunFailure
+  // (kCreateFailed, kAnotherRun). A device needs no lock; where this user may not make or open a
+  // lock (EACCES, EPERM, EROFS) the run goes on without it; any other failure throws RunFailure
+  // (kCreateFailed).
+  // REQUIRES: before add().
+  void lock(std::vector<std::string> names);
+
   // Starts the new content of `name` and returns where to write it; closing that sink flushes
   // the content to disk. A symbolic link is followed, and the file it names is replaced; an
   // existing file keeps its permission bits. A file whose folder takes no new file but which is
@@ -66,6 +79,7 @@ class ReplacementSet {
   struct Staged;
 
  private:
+  Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
   void keepAttributes(Staged& staged);
   std::string spareName(const std::string& target, SparePurpose purpose);
@@ -80,6 +94,7 @@ class ReplacementSet {
   System& system_;
   InterruptCleanup cleanup_;
   std::vector<std::unique_ptr<Staged>> staged_;
+  std::vector<std::unique_ptr<FileLock>> locks_;  // released after the destructor has cleaned up
   unsigned spareNumber_ = 0;
   // When a call first failed because another program held its file open.
   std::optional<std::uint64_t> heldSince_;

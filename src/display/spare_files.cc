@@ -43,6 +43,12 @@ std::string spareFileName(const std::string& target, std::uint64_t process, unsi
          std::string(kSpareMark) + std::string(purposeText(purpose));
 }
 
+std::string lockFileName(const std::string& target) {
+  std::string folder = folderOf(target);
+  return folder + "." + target.substr(folder.size(), kLongestSpareLeaf) + std::string(kSpareMark) +
+         "lock";
+}
+
 std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf) {
   std::uint64_t process = 0;
   std::uint64_t number = 0;

@@ -23,6 +23,10 @@ enum class SparePurpose { kNew, kOld };
 std::string spareFileName(const std::string& target, std::uint64_t process, unsigned number,
                           SparePurpose purpose);
 
+// The lock file of `target`, beside it: "." + the target's name (its first 200 bytes) +
+// ".gagwit-lock". Runs make it once and leave it there; it is no spare file.
+std::string lockFileName(const std::string& target);
+
 // The process that made the spare file `entry` of the file named `leaf` (without folder), or
 // nothing when `entry` is not named as such a spare file.
 std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf);

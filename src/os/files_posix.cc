@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,15 @@ Error openForWriting(const std::string& name, int flags, std::unique_ptr<Writabl
 
 const char* folderName(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
 
+// The lock flock(2) took on its file; closing the file releases it.
+class FdLock : public FileLock {
+ public:
+  explicit FdLock(ScopedFd fd) : fd_(std::move(fd)) {}
+
+ private:
+  ScopedFd fd_;
+};
+
 }  // namespace
 
 Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
@@ -192,6 +202,18 @@ Error RealSystem::syncFolder(const std::string& folder) {
   ScopedFd fd(::open(folderName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return lastError();
   return result(::fsync(fd.get()));
+}
+
+Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) {
+  if (!validName(name)) return ENOENT;
+  // Read only: a lock file that another user made can be locked too. O_NONBLOCK: a FIFO does
+  // not hold the open up.
+  int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+  ScopedFd fd(::open(name.c_str(), flags, 0666));
+  if (!fd.valid()) return lastError();
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EAGAIN ? EWOULDBLOCK : errno;
+  lock = std::make_unique<FdLock>(std::move(fd));
+  return 0;
 }
 
 }  // namespace gagwit

@@ -164,6 +164,15 @@ Error openForWriting(const std::string& name, DWORD disposition,
   return 0;
 }
 
+// The lock LockFileEx took on its file; closing the handle releases it.
+class HandleLock : public FileLock {
+ public:
+  explicit HandleLock(ScopedHandle handle) : handle_(std::move(handle)) {}
+
+ private:
+  ScopedHandle handle_;
+};
+
 }  // namespace
 
 Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
@@ -245,5 +254,22 @@ Error RealSystem::writable(const std::string& name) {
 
 // MOVEFILE_WRITE_THROUGH has made each rename durable already.
 Error RealSystem::syncFolder(const std::string&) { return 0; }
+
+Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) {
+  if (!validName(name)) return ENOENT;
+  ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+  if (!handle.valid()) return openError(name);
+  OVERLAPPED start{};
+  DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+  if (!::LockFileEx(handle.get(), flags, 0, 1, 0, &start)) {
+    DWORD error = ::GetLastError();
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK
+                                                                      : errnoFor(error);
+  }
+  lock = std::make_unique<HandleLock>(std::move(handle));
+  return 0;
+}
 
 }  // namespace gagwit

@@ -22,6 +22,7 @@ class RealSystem final : public System {
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
   Error writable(const std::string& name) override;
+  Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override;
 
   void prepareProcess() override;
   std::uint64_t processId() override;

@@ -80,6 +80,12 @@ class WritableFile {
   virtual Error close() = 0;
 };
 
+// An exclusive lock on a file, held until it is destroyed or the process ends, however it ends.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -112,6 +118,10 @@ class System {
   // Whether this process may write the file `name`, or create files in the folder `name`;
   // nothing is opened or changed.
   virtual Error writable(const std::string& name) = 0;
+  // Takes an exclusive lock on the file `name` without waiting: EWOULDBLOCK while another process
+  // holds one. With `create` a missing file is created (mode 0666 less the umask) and left there;
+  // the lock needs no right to write the file.
+  virtual Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) = 0;
 
   // The process.
 
@@ -212,6 +222,9 @@ class SystemWrapper : public System {
   Error unlink(const std::string& name) override { return target_.unlink(name); }
   Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }
   Error writable(const std::string& name) override { return target_.writable(name); }
+  Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override {
+    return target_.lockFile(name, create, lock);
+  }
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }

@@ -167,6 +167,10 @@ void Check::checkWritable(const std::string& name) {
   if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (replaceable) warnOfLeftovers(target, name);
+  if (replaceable && anotherRunWrites(system_, target)) {
+    warn("another run is writing " + steps_.asConfigured(name) +
+         " now; a run waits up to 60 seconds for it to finish");
+  }
 }
 
 void Check::warnOfLeftovers(const std::string& target, const std::string& name) {

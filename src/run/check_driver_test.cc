@@ -41,6 +41,9 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
       {"the colour file's folder", SystemCall::kWritable, 2, EACCES, false, 1,
        "Cannot write Display file! - joke.ans: Permission denied\n"
        "A run would fail: Permission denied.\n"},
+      {"another run writing the plain file now", SystemCall::kLock, 1, EWOULDBLOCK, true, 0,
+       "Warning: another run is writing joke.txt now; a run waits up to 60 seconds for it to "
+       "finish\nA run would succeed, with the warnings above.\n"},
       {"a read error in the collection", SystemCall::kRead, 2, EIO, false, 1,
        "Cannot read Joke Data file! - jokes.dat\n"
        "A run would fail: Input/output error.\n"},
@@ -60,8 +63,11 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     EXPECT_EQ(runCheck(arguments, system, out), test.status) << out.str();
     std::string ending = test.ending;
     for (const char* name : {"joke.txt", "joke.ans", "jokes.dat"}) {
-      std::size_t at = ending.find(std::string(" - ") + name);
-      if (at != std::string::npos) ending.replace(at + 3, std::string(name).size(), dir / name);
+      for (const char* before : {" - ", "writing "}) {
+        std::size_t at = ending.find(std::string(before) + name);
+        std::size_t from = at + std::string(before).size();
+        if (at != std::string::npos) ending.replace(from, std::string(name).size(), dir / name);
+      }
     }
     // The long names of the temporary folder go on lines of their own.
     std::string report = out.str();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/spare_files.h"
 #include "jokes/joke_selection.h"
 #include "run/console_screen.h"
 #include "run/run_driver.h"
@@ -42,10 +43,10 @@ const std::set<SystemCall> kHarmless = {SystemCall::kSetOwner, SystemCall::kLink
 const std::set<SystemCall> kRetriedWhileHeld = {SystemCall::kRename, SystemCall::kUnlink,
                                                 SystemCall::kOpenToRewrite};
 // Calls that are made again when they fail with EINTR.
-const std::set<SystemCall> kRetried = {SystemCall::kOpenForReading, SystemCall::kRead,
-                                       SystemCall::kCreateNew,      SystemCall::kOpenToRewrite,
-                                       SystemCall::kWrite,          SystemCall::kSync,
-                                       SystemCall::kClose,          SystemCall::kSyncFolder};
+const std::set<SystemCall> kRetried = {
+    SystemCall::kOpenForReading, SystemCall::kRead,       SystemCall::kCreateNew,
+    SystemCall::kOpenToRewrite,  SystemCall::kWrite,      SystemCall::kSync,
+    SystemCall::kClose,          SystemCall::kSyncFolder, SystemCall::kLock};
 
 class RunFaultsTest : public ::testing::Test {
  protected:
@@ -210,6 +211,61 @@ TEST_F(RunFaultsTest, AFileHeldOpenIsTriedAgainForThirtySeconds) {
       EXPECT_EQ(system.paused(), 30'000u);
     }
   }
+}
+
+// Another run holds a display file's lock, and lets go in time or not.
+TEST_F(RunFaultsTest, AnotherRunsLockIsWaitedForUpToSixtySeconds) {
+  struct Case {
+    const char* comment;
+    std::uint64_t letGoAfter;  // milliseconds; 0: never
+    int status;
+    std::string err;
+  } cases[] = {
+      {"let go of before the time is up", 59'000, 0, ""},
+      {"held for good", 0, 1,
+       shown("Cannot write Display file! - ", dir / "joke.ans" + ": another run is writing it")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kLock, 1, EWOULDBLOCK, 0);
+    system.afterPause = [&] {
+      if (test.letGoAfter != 0 && system.paused() >= test.letGoAfter) system.stopFailing();
+    };
+    EXPECT_EQ(run(system), test.status);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, test.status);
+    if (test.letGoAfter == 0) {
+      EXPECT_EQ(system.paused(), 60'000u);
+    }
+  }
+}
+
+// The lock is the system's: one taken elsewhere (by another open of its file, as another run
+// would) holds a run off; the run's own are taken in one order and let go of when it ends.
+TEST_F(RunFaultsTest, ARunTakesTheLocksOfBothDisplayFilesInOneOrder) {
+  std::unique_ptr<FileLock> held;
+  ASSERT_EQ(realSystem().lockFile(lockFileName(dir / "joke.txt"), true, held), 0);
+  FaultySystem system;
+  EXPECT_EQ(run(system), 1);
+  EXPECT_EQ(err.str(), shown("Cannot write Display file! - ",
+                             dir / "joke.txt" + ": another run is writing it"));
+  EXPECT_EQ(system.paused(), 60'000u);
+  held.reset();
+  writeEarlierPair();
+  FaultySystem again;
+  EXPECT_EQ(run(again), 0) << err.str();
+  std::vector<std::string> locked;
+  for (const testing::CallRecord& call : again.calls()) {
+    if (call.call == SystemCall::kLock) locked.push_back(call.name);
+  }
+  EXPECT_EQ(locked, (std::vector<std::string>{lockFileName(dir / "joke.ans"),
+                                              lockFileName(dir / "joke.txt")}));
+  EXPECT_EQ(testing::lockFilesIn(dir.path()),
+            (std::vector<std::string>{".joke.ans.gagwit-lock", ".joke.txt.gagwit-lock"}));
+  // Let go of: this process can take them again.
+  EXPECT_EQ(realSystem().lockFile(lockFileName(dir / "joke.ans"), false, held), 0);
 }
 
 TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {

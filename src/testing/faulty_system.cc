@@ -71,14 +71,14 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",      "ReadableFile::status",
-                                       "seek",           "createNew", "openToRewrite",
-                                       "write",          "sync",      "setMode",
-                                       "setOwner",       "close",     "status",
-                                       "linkStatus",     "readLink",  "listFolder",
-                                       "rename",         "link",      "unlink",
-                                       "syncFolder",     "writable",  "writeConsole",
-                                       "randomBytes",    "any call"};
+  static const char* const kNames[] = {"openForReading", "read",        "ReadableFile::status",
+                                       "seek",           "createNew",   "openToRewrite",
+                                       "write",          "sync",        "setMode",
+                                       "setOwner",       "close",       "status",
+                                       "linkStatus",     "readLink",    "listFolder",
+                                       "rename",         "link",        "unlink",
+                                       "syncFolder",     "writable",    "lockFile",
+                                       "writeConsole",   "randomBytes", "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -155,6 +155,12 @@ Error FaultySystem::unlink(const std::string& name) {
 
 Error FaultySystem::writable(const std::string& name) {
   return forward({SystemCall::kWritable, name}, [&] { return SystemWrapper::writable(name); });
+}
+
+Error FaultySystem::lockFile(const std::string& name, bool create,
+                             std::unique_ptr<FileLock>& lock) {
+  return forward({SystemCall::kLock, name},
+                 [&] { return SystemWrapper::lockFile(name, create, lock); });
 }
 
 Error FaultySystem::syncFolder(const std::string& folder) {

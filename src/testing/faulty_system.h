@@ -37,6 +37,7 @@ enum class SystemCall {
   kUnlink,
   kSyncFolder,
   kWritable,
+  kLock,
   kWriteConsole,
   kRandomBytes,
   kAny,  // for failCall: every call above counts
@@ -120,6 +121,7 @@ class FaultySystem : public SystemWrapper {
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
   Error writable(const std::string& name) override;
+  Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
   Error randomBytes(void* buffer, std::size_t size) override;
   std::uint64_t steadyMilliseconds() override { return clock_; }

@@ -70,7 +70,9 @@ def read(path):
 
 
 def spares_in(folder):
-    return {name for name in os.listdir(folder) if ".gagwit-" in name}
+    """The spare files in `folder`: not the lock files runs keep beside the display files."""
+    return {name for name in os.listdir(folder)
+            if ".gagwit-" in name and not name.endswith(".gagwit-lock")}
 
 
 def run(gagwit, folder, strace_options=None):

@@ -121,8 +121,10 @@ class BackgroundLoop {
 // not after two minutes, which only a program that hangs or never gets there takes.
 bool waitUntil(const std::function<bool()>& condition);
 
-// The entries of the folder `dir`, sorted, without "." and "..".
+// The entries of the folder `dir`, sorted, without "." and "..", and without the lock files that
+// runs keep beside display files (names ending in ".gagwit-lock"), which lockFilesIn lists.
 std::vector<std::string> listFolder(const std::string& dir);
+std::vector<std::string> lockFilesIn(const std::string& dir);
 
 }  // namespace gagwit::testing
 

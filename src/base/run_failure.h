@@ -24,8 +24,9 @@ struct RunFailure {
   };
 
   Kind kind;
-  std::string name;  // the file concerned, as the run named it
-  int error = 0;     // the errno value of the system call that failed, where one did
+  std::string name;         // the file concerned, as the run named it
+  int error = 0;            // the errno value of the system call that failed, where one did
+  std::string reason = {};  // why, in words, where no errno value says it
 };
 
 }  // namespace gagwit

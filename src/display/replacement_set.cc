@@ -159,18 +159,36 @@ Error ReplacementSet::createTemporary(Staged& staged) {
   }
 }
 
-// Gives the new content the permission bits of the file it replaces, and its owner and group
-// where the system lets us.
+// Gives the new content the permission bits of the file it replaces, and its group and owner
+// where they differ: those that readers need (see below) must be kept, the others where the
+// system lets us.
 void ReplacementSet::keepAttributes(Staged& staged) {
   FileStatus earlier;
+  FileStatus fresh;
   Error error = system_.status(staged.target, earlier);
   if (error == ENOENT) return;  // gone meanwhile: the new file is a new one
-  if (error == 0) {
-    staged.file->setOwner(earlier.owner, earlier.group);
-    error = staged.file->setMode(earlier.mode);
-  }
+  if (error == 0) error = system_.status(staged.temporary, fresh);
+  if (error == 0) error = staged.file->setMode(earlier.mode);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
+  // The group first: once the owner is another user's, the group can no longer be changed.
+  if (earlier.group != fresh.group && staged.file->setGroup(earlier.group) != 0 &&
+      readersNeedGroup(earlier.mode)) {
+    failToKeep(staged, "group", earlier.group);
+  }
+  if (earlier.owner != fresh.owner && staged.file->setOwner(earlier.owner) != 0 &&
+      readersNeedOwner(earlier.mode)) {
+    failToKeep(staged, "owner", earlier.owner);
+  }
 }
+
+void ReplacementSet::failToKeep(const Staged& staged, const char* what, std::uint32_t id) {
+  std::string reason = std::string("cannot keep its ") + what + " " + std::to_string(id);
+  throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM, reason};
+}
+
+bool readersNeedGroup(std::uint32_t mode) { return (mode & 0040) != 0 && (mode & 0004) == 0; }
+
+bool readersNeedOwner(std::uint32_t mode) { return (mode & 0400) != 0 && (mode & 0044) == 0; }
 
 WritePlan writeWayFor(FileType type, Error folderError) {
   if (type == FileType::kFolder) return {WriteWay::kRefused, EISDIR};

@@ -21,6 +21,11 @@ Error unusableNameError(const std::string& name);
 // Whether another run holds the lock of the display file `target` (symbolic links followed) now.
 bool anotherRunWrites(System& system, const std::string& target);
 
+// Whether the readers of a file of permission bits `mode` need its group: the group may read it
+// and others may not; and whether they need its owner: only the owner may read it.
+bool readersNeedGroup(std::uint32_t mode);
+bool readersNeedOwner(std::uint32_t mode);
+
 // How a display file gets its new content.
 enum class WriteWay {
   kReplace,  // a new file beside it, renamed over it
@@ -82,6 +87,7 @@ class ReplacementSet {
   Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
   void keepAttributes(Staged& staged);
+  [[noreturn]] static void failToKeep(const Staged& staged, const char* what, std::uint32_t id);
   std::string spareName(const std::string& target, SparePurpose purpose);
   void keepEarlier(Staged& staged);
   // The system's rename and unlink, made again while another program holds the file open.

@@ -81,8 +81,11 @@ class FdWritable : public WritableFile {
   }
   Error sync() override { return result(::fsync(fd_.get())); }
   Error setMode(std::uint32_t mode) override { return result(::fchmod(fd_.get(), mode)); }
-  Error setOwner(std::uint32_t owner, std::uint32_t group) override {
-    return result(::fchown(fd_.get(), owner, group));
+  Error setOwner(std::uint32_t owner) override {
+    return result(::fchown(fd_.get(), owner, static_cast<gid_t>(-1)));
+  }
+  Error setGroup(std::uint32_t group) override {
+    return result(::fchown(fd_.get(), static_cast<uid_t>(-1), group));
   }
   Error close() override { return result(fd_.reset()); }
 

@@ -134,7 +134,8 @@ class HandleWritable : public WritableFile {
     return result(::FlushFileBuffers(handle_.get()));
   }
   Error setMode(std::uint32_t) override { return 0; }
-  Error setOwner(std::uint32_t, std::uint32_t) override { return 0; }
+  Error setOwner(std::uint32_t) override { return 0; }
+  Error setGroup(std::uint32_t) override { return 0; }
   Error close() override { return result(handle_.reset()); }
 
  private:

@@ -74,8 +74,9 @@ class WritableFile {
   virtual Error sync() = 0;
   // Sets the permission bits; does nothing where the system keeps none.
   virtual Error setMode(std::uint32_t mode) = 0;
-  // Sets the owner and group; does nothing where the system keeps none.
-  virtual Error setOwner(std::uint32_t owner, std::uint32_t group) = 0;
+  // Sets the owner, or the group; does nothing where the system keeps none.
+  virtual Error setOwner(std::uint32_t owner) = 0;
+  virtual Error setGroup(std::uint32_t group) = 0;
   // REQUIRES: close() has not been called.
   virtual Error close() = 0;
 };

@@ -208,6 +208,7 @@ std::string Check::causeOf(const RunFailure& failure) {
     case Kind::kDisplayIsInput:
       return "lines 5 and 6 must not name the configuration or the joke data file";
     default:
+      if (!failure.reason.empty()) return failure.reason;
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";
   }
 }

@@ -138,8 +138,10 @@ void ConsoleScreen::showDataFailure() {
 
 void ConsoleScreen::showRunFailure(const RunFailure& failure) {
   err_.text(runFailureText(failure.kind));
-  bool reason = failure.error != 0 && givesReason(failure.kind);
-  err_.text(reason ? failure.name + ": " + errorText(failure.error) : failure.name);
+  std::string reason = failure.reason;
+  if (reason.empty() && failure.error != 0) reason = errorText(failure.error);
+  bool given = !reason.empty() && givesReason(failure.kind);
+  err_.text(given ? failure.name + ": " + reason : failure.name);
   err_.lineEnd();
   err_.flush();
 }

@@ -268,6 +268,98 @@ TEST_F(RunFaultsTest, ARunTakesTheLocksOfBothDisplayFilesInOneOrder) {
   EXPECT_EQ(realSystem().lockFile(lockFileName(dir / "joke.ans"), false, held), 0);
 }
 
+// The running system, except that the display files are another user's (1002, of the group
+// 2000) with the permission bits `mode`, the run's new files are made as 1001:1001, and giving a
+// new file another owner or group answers as the test says, without reaching the system.
+class ForeignDisplayFiles : public SystemWrapper {
+ public:
+  ForeignDisplayFiles(std::uint32_t mode, Error ownerAnswer, Error groupAnswer)
+      : SystemWrapper(realSystem()), mode_(mode), owner_(ownerAnswer), group_(groupAnswer) {}
+
+  Error status(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::status(name, status);
+    bool fresh = name.ends_with(".gagwit-new");
+    bool display = name.ends_with("/joke.txt") || name.ends_with("/joke.ans");
+    if (error == 0 && (fresh || display)) {
+      status.owner = fresh ? 1001 : 1002;
+      status.group = fresh ? 1001 : 2000;
+      if (display) status.mode = mode_;
+    }
+    return error;
+  }
+  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
+    Error error = SystemWrapper::createNew(name, file);
+    if (error == 0) file = std::make_unique<Answering>(*this, std::move(file));
+    return error;
+  }
+
+  std::vector<std::string> changes;  // "owner 1002", "group 2000", in order
+
+ private:
+  class Answering : public WritableFile {
+   public:
+    Answering(ForeignDisplayFiles& system, std::unique_ptr<WritableFile> file)
+        : system_(system), file_(std::move(file)) {}
+    Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+      return file_->write(bytes, size, count);
+    }
+    Error sync() override { return file_->sync(); }
+    Error setMode(std::uint32_t mode) override { return file_->setMode(mode); }
+    Error setOwner(std::uint32_t owner) override {
+      system_.changes.push_back("owner " + std::to_string(owner));
+      return system_.owner_;
+    }
+    Error setGroup(std::uint32_t group) override {
+      system_.changes.push_back("group " + std::to_string(group));
+      return system_.group_;
+    }
+    Error close() override { return file_->close(); }
+
+   private:
+    ForeignDisplayFiles& system_;
+    std::unique_ptr<WritableFile> file_;
+  };
+
+  std::uint32_t mode_;
+  Error owner_;
+  Error group_;
+};
+
+// Display files of another user's, with a sysop in their group: what their readers need is kept,
+// or the run fails before anything is renamed.
+TEST_F(RunFaultsTest, TheOwnerAndGroupThatReadersNeedAreKept) {
+  const std::string group = ": cannot keep its group 2000";
+  const std::string owner = ": cannot keep its owner 1002";
+  struct Case {
+    const char* comment;
+    std::uint32_t mode;
+    Error ownerAnswer;
+    Error groupAnswer;
+    std::string err;  // empty: the run succeeds
+  } cases[] = {
+      {"the group reads it: the group is kept, the owner need not be", 0640, EPERM, 0, ""},
+      {"the group reads it, and the group cannot be kept", 0640, EPERM, EPERM,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + group)},
+      {"only the owner reads it, and the owner cannot be kept", 0600, EPERM, 0,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + owner)},
+      {"everyone reads it: neither need be kept", 0644, EPERM, EPERM, ""},
+      {"root keeps both", 0600, 0, 0, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    ForeignDisplayFiles foreign(test.mode, test.ownerAnswer, test.groupAnswer);
+    FaultySystem system(foreign);
+    int status = run(system);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, status);
+    // The group first, then the owner, for each file; nothing more after a failure.
+    std::vector<std::string> changes = {"group 2000", "owner 1002", "group 2000", "owner 1002"};
+    if (!test.err.empty()) changes.resize(test.groupAnswer != 0 ? 1 : 2);
+    EXPECT_EQ(foreign.changes, changes);
+  }
+}
+
 TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
   FaultySystem system;
   system.failCall(SystemCall::kRead, 2);  // the configuration's read, then the data file's

@@ -43,9 +43,11 @@ class FaultyWritable : public WritableFile {
   Error setMode(std::uint32_t mode) override {
     return system_.forward({SystemCall::kSetMode, name_}, [&] { return file_->setMode(mode); });
   }
-  Error setOwner(std::uint32_t owner, std::uint32_t group) override {
-    return system_.forward({SystemCall::kSetOwner, name_},
-                           [&] { return file_->setOwner(owner, group); });
+  Error setOwner(std::uint32_t owner) override {
+    return system_.forward({SystemCall::kSetOwner, name_}, [&] { return file_->setOwner(owner); });
+  }
+  Error setGroup(std::uint32_t group) override {
+    return system_.forward({SystemCall::kSetGroup, name_}, [&] { return file_->setGroup(group); });
   }
   // A failing close still releases the file, as close(2) does.
   Error close() override {
@@ -71,14 +73,15 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",        "ReadableFile::status",
-                                       "seek",           "createNew",   "openToRewrite",
-                                       "write",          "sync",        "setMode",
-                                       "setOwner",       "close",       "status",
-                                       "linkStatus",     "readLink",    "listFolder",
-                                       "rename",         "link",        "unlink",
-                                       "syncFolder",     "writable",    "lockFile",
-                                       "writeConsole",   "randomBytes", "any call"};
+  static const char* const kNames[] = {"openForReading", "read",         "ReadableFile::status",
+                                       "seek",           "createNew",    "openToRewrite",
+                                       "write",          "sync",         "setMode",
+                                       "setOwner",       "setGroup",     "close",
+                                       "status",         "linkStatus",   "readLink",
+                                       "listFolder",     "rename",       "link",
+                                       "unlink",         "syncFolder",   "writable",
+                                       "lockFile",       "writeConsole", "randomBytes",
+                                       "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }

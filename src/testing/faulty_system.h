@@ -27,6 +27,7 @@ enum class SystemCall {
   kSync,
   kSetMode,
   kSetOwner,
+  kSetGroup,
   kClose,  // WritableFile::close
   kStatus,
   kLinkStatus,

@@ -65,6 +65,24 @@ Error retryingWhileHeld(System& system, std::optional<std::uint64_t>& heldSince,
 // folder that takes no new file, a file this user may not read): the run then goes on without it.
 bool lockRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+// Copies the rest of `from` to `to`.
+Error copyBytes(ReadableFile& from, WritableFile& to) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    std::size_t got = 0;
+    Error error = retryingInterrupted([&] { return from.read(buffer.data(), buffer.size(), got); });
+    if (error != 0 || got == 0) return error;
+    for (std::size_t done = 0; done < got;) {
+      std::size_t count = 0;
+      error =
+          retryingInterrupted([&] { return to.write(buffer.data() + done, got - done, count); });
+      if (error != 0) return error;
+      if (count == 0) return EIO;
+      done += count;
+    }
+  }
+}
+
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
  public:
@@ -232,14 +250,59 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
 }
 
 // Gives the earlier target a second name, so that it can be put back if a later rename or the
-// folder's sync fails. Where the file system has no hard links, the earlier content cannot be kept.
-void ReplacementSet::keepEarlier(Staged& staged) {
+// folder's sync fails; returns how the link went.
+Error ReplacementSet::linkEarlier(Staged& staged) {
   for (;;) {
     std::string backup = spareName(staged.target, SparePurpose::kOld);
     Error error = system_.link(staged.target, backup);
     if (error == 0) staged.backup = std::move(backup);
-    if (error != EEXIST) return;
+    if (error != EEXIST) return error;
   }
+}
+
+// Puts the new content of `staged` in place of its target, keeping the earlier content under a
+// spare name to put back: a second name; where the system gives none (a file of another user
+// under protected hard links, a file system without them), the two swapped in one step; where
+// that cannot be done either, a copy. Without any of them nothing is renamed.
+Error ReplacementSet::putInPlace(Staged& staged) {
+  if (!staged.existed || linkEarlier(staged) == 0) {
+    return renameHeld(staged.temporary, staged.target);
+  }
+  Error error = retryingWhileHeld(
+      system_, heldSince_, [&] { return system_.exchange(staged.temporary, staged.target); });
+  if (error == 0) {
+    // The temporary's name now holds the earlier content: named for what it holds.
+    std::string backup = spareName(staged.target, SparePurpose::kOld);
+    bool renamed = system_.rename(staged.temporary, backup) == 0;
+    staged.backup = renamed ? backup : staged.temporary;
+    if (!renamed) cleanup_.release(staged.temporary);
+    return 0;
+  }
+  if (error != EINVAL && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
+  if (Error copied = copyEarlier(staged)) return copied;
+  return renameHeld(staged.temporary, staged.target);
+}
+
+// Copies the earlier target to a backup, with its permission bits, durably.
+Error ReplacementSet::copyEarlier(Staged& staged) {
+  std::unique_ptr<ReadableFile> earlier;
+  std::unique_ptr<WritableFile> copy;
+  std::string backup;
+  Error error = retryingInterrupted([&] { return system_.openForReading(staged.target, earlier); });
+  if (error != 0) return error;
+  do {
+    backup = spareName(staged.target, SparePurpose::kOld);
+    error = retryingInterrupted([&] { return system_.createNew(backup, copy); });
+  } while (error == EEXIST);
+  if (error != 0) return error;
+  staged.backup = backup;  // removed again, with the others, whatever happens next
+  FileStatus status;
+  error = earlier->status(status);
+  if (error == 0) error = copy->setMode(status.mode);
+  if (error == 0) error = copyBytes(*earlier, *copy);
+  if (error == 0) error = retryingInterrupted([&] { return copy->sync(); });
+  if (error == 0) error = copy->close();
+  return error;
 }
 
 void ReplacementSet::commit() {
@@ -247,8 +310,7 @@ void ReplacementSet::commit() {
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = *staged_[i];
     if (staged.temporary.empty()) continue;
-    if (staged.existed) keepEarlier(staged);
-    if (Error error = renameHeld(staged.temporary, staged.target)) {
+    if (Error error = putInPlace(staged)) {
       undo(i);
       throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name, error};
     }

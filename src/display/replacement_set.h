@@ -89,7 +89,9 @@ class ReplacementSet {
   void keepAttributes(Staged& staged);
   [[noreturn]] static void failToKeep(const Staged& staged, const char* what, std::uint32_t id);
   std::string spareName(const std::string& target, SparePurpose purpose);
-  void keepEarlier(Staged& staged);
+  Error linkEarlier(Staged& staged);
+  Error putInPlace(Staged& staged);
+  Error copyEarlier(Staged& staged);
   // The system's rename and unlink, made again while another program holds the file open.
   Error renameHeld(const std::string& from, const std::string& to);
   Error unlinkHeld(const std::string& name);

@@ -190,6 +190,15 @@ Error RealSystem::link(const std::string& from, const std::string& to) {
   return result(::link(from.c_str(), to.c_str()));
 }
 
+Error RealSystem::exchange(const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  return result(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE));
+#else
+  return ENOSYS;
+#endif
+}
+
 Error RealSystem::unlink(const std::string& name) {
   if (!validName(name)) return ENOENT;
   return result(::unlink(name.c_str()));

@@ -239,6 +239,9 @@ Error RealSystem::link(const std::string& from, const std::string& to) {
   return result(::CreateHardLinkA(to.c_str(), from.c_str(), nullptr));
 }
 
+// Windows has no swap of two names in one step.
+Error RealSystem::exchange(const std::string&, const std::string&) { return ENOSYS; }
+
 Error RealSystem::unlink(const std::string& name) {
   if (!validName(name)) return ENOENT;
   return unlessHeld(name, [&] { return ::DeleteFileA(name.c_str()); });

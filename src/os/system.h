@@ -113,6 +113,9 @@ class System {
   virtual Error rename(const std::string& from, const std::string& to) = 0;
   // Gives the file `from` the second name `to`; EEXIST when that is taken.
   virtual Error link(const std::string& from, const std::string& to) = 0;
+  // Swaps the files `from` and `to`, both existing, in one step; EINVAL, ENOSYS or ENOTSUP where
+  // the system or the file system cannot.
+  virtual Error exchange(const std::string& from, const std::string& to) = 0;
   virtual Error unlink(const std::string& name) = 0;
   // Makes the renames into `folder` durable.
   virtual Error syncFolder(const std::string& folder) = 0;
@@ -219,6 +222,9 @@ class SystemWrapper : public System {
   }
   Error link(const std::string& from, const std::string& to) override {
     return target_.link(from, to);
+  }
+  Error exchange(const std::string& from, const std::string& to) override {
+    return target_.exchange(from, to);
   }
   Error unlink(const std::string& name) override { return target_.unlink(name); }
   Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }

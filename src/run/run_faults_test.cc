@@ -415,16 +415,42 @@ TEST_F(RunFaultsTest, AFolderThatCannotBeSyncedAtAllFailsNothing) {
   }
 }
 
-// Where no backup can be made, the earlier files cannot be put back: a folder that then fails to
-// sync leaves the new pair in place, as it would be without a folder sync.
-TEST_F(RunFaultsTest, AFolderSyncFailingWithoutBackupsLeavesTheNewPair) {
-  FaultySystem system;
-  system.failCall(SystemCall::kLink, 1, EPERM, 0);
-  system.failCall(SystemCall::kSyncFolder, 1, EIO);
-  EXPECT_EQ(run(system), 0) << err.str();
-  EXPECT_TRUE(system.hitOne(SystemCall::kLink));
-  EXPECT_TRUE(system.hitOne(SystemCall::kSyncFolder));
-  expectCleanEnd(system, 0);
+// Where an earlier display file can get no second name (another user's file under protected
+// hard links, a file system without hard links), it is swapped out in one step or copied, so that
+// a failure later on still puts the earlier pair back; without any of them nothing is renamed.
+TEST_F(RunFaultsTest, EarlierFilesThatGetNoSecondNameAreStillPutBack) {
+  struct Fault {
+    SystemCall call;
+    int nth;
+    Error error;
+    int times;  // 0: every call from the nth on
+  };
+  const Fault noLinks = {SystemCall::kLink, 1, EPERM, 0};
+  const Fault noSwaps = {SystemCall::kExchange, 1, EINVAL, 0};
+  struct Case {
+    const char* comment;
+    std::vector<Fault> faults;
+  } cases[] = {
+      {"swapped out, then a folder sync fails", {noLinks, {SystemCall::kSyncFolder, 1, EIO, 1}}},
+      {"the second swap fails", {noLinks, {SystemCall::kExchange, 2, EIO, 1}}},
+      {"copied, then a folder sync fails",
+       {noLinks, noSwaps, {SystemCall::kSyncFolder, 1, EIO, 1}}},
+      {"copied, then the second rename fails",
+       {noLinks, noSwaps, {SystemCall::kRename, 2, EIO, 1}}},
+      // The two temporaries, then the copy.
+      {"no copy either", {noLinks, noSwaps, {SystemCall::kCreateNew, 3, ENOSPC, 1}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    FaultySystem system;
+    for (const Fault& fault : test.faults) {
+      system.failCall(fault.call, fault.nth, fault.error, fault.times);
+    }
+    EXPECT_EQ(run(system), 1);
+    EXPECT_TRUE(system.hitOne(test.faults.back().call));
+    expectCleanEnd(system, 1);
+  }
 }
 
 TEST_F(RunFaultsTest, ARunClearsTheLeftoversBesideBothDisplayFiles) {

@@ -73,15 +73,15 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",         "ReadableFile::status",
-                                       "seek",           "createNew",    "openToRewrite",
-                                       "write",          "sync",         "setMode",
-                                       "setOwner",       "setGroup",     "close",
-                                       "status",         "linkStatus",   "readLink",
-                                       "listFolder",     "rename",       "link",
-                                       "unlink",         "syncFolder",   "writable",
-                                       "lockFile",       "writeConsole", "randomBytes",
-                                       "any call"};
+  static const char* const kNames[] = {"openForReading", "read",       "ReadableFile::status",
+                                       "seek",           "createNew",  "openToRewrite",
+                                       "write",          "sync",       "setMode",
+                                       "setOwner",       "setGroup",   "close",
+                                       "status",         "linkStatus", "readLink",
+                                       "listFolder",     "rename",     "link",
+                                       "exchange",       "unlink",     "syncFolder",
+                                       "writable",       "lockFile",   "writeConsole",
+                                       "randomBytes",    "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -150,6 +150,11 @@ Error FaultySystem::rename(const std::string& from, const std::string& to) {
 
 Error FaultySystem::link(const std::string& from, const std::string& to) {
   return forward({SystemCall::kLink, from, to}, [&] { return SystemWrapper::link(from, to); });
+}
+
+Error FaultySystem::exchange(const std::string& from, const std::string& to) {
+  return forward({SystemCall::kExchange, from, to},
+                 [&] { return SystemWrapper::exchange(from, to); });
 }
 
 Error FaultySystem::unlink(const std::string& name) {

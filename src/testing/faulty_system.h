@@ -35,6 +35,7 @@ enum class SystemCall {
   kListFolder,
   kRename,
   kLink,
+  kExchange,
   kUnlink,
   kSyncFolder,
   kWritable,
@@ -119,6 +120,7 @@ class FaultySystem : public SystemWrapper {
   Error listFolder(const std::string& folder, std::vector<std::string>& names) override;
   Error rename(const std::string& from, const std::string& to) override;
   Error link(const std::string& from, const std::string& to) override;
+  Error exchange(const std::string& from, const std::string& to) override;
   Error unlink(const std::string& name) override;
   Error syncFolder(const std::string& folder) override;
   Error writable(const std::string& name) override;

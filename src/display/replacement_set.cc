@@ -208,9 +208,21 @@ bool readersNeedGroup(std::uint32_t mode) { return (mode & 0040) != 0 && (mode &
 
 bool readersNeedOwner(std::uint32_t mode) { return (mode & 0400) != 0 && (mode & 0044) == 0; }
 
-WritePlan writeWayFor(FileType type, Error folderError) {
+bool stickyRefuses(System& system, const std::string& target) {
+  std::string folder = folderOf(target);
+  FileStatus file;
+  FileStatus shared;
+  std::uint32_t user = system.userId();
+  if (user == 0 || system.status(target, file) != 0) return false;
+  if (system.status(folder.empty() ? "." : folder, shared) != 0) return false;
+  constexpr std::uint32_t kSticky = 01000;
+  return (shared.mode & kSticky) != 0 && file.owner != user && shared.owner != user;
+}
+
+WritePlan writeWayFor(FileType type, Error folderError, bool stuck) {
   if (type == FileType::kFolder) return {WriteWay::kRefused, EISDIR};
   if (type != FileType::kRegular && type != FileType::kMissing) return {WriteWay::kInPlace};
+  if (stuck && type == FileType::kRegular) return {WriteWay::kInPlace};
   if (folderError == 0) return {WriteWay::kReplace};
   bool folderRefused = folderError == EACCES || folderError == EPERM;
   if (type == FileType::kRegular && folderRefused) return {WriteWay::kInPlace};
@@ -232,11 +244,13 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   staged.target = followLinks(system_, name);
   FileType type = fileType(system_, staged.target);
   staged.existed = type != FileType::kMissing;
-  bool replaceable = type == FileType::kRegular || type == FileType::kMissing;
+  // In a shared folder, nothing is made beside a file this user could not replace.
+  bool stuck = type == FileType::kRegular && stickyRefuses(system_, staged.target);
+  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
   if (replaceable) clearLeftovers(system_, staged.target, name);
   Error createError = replaceable ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged);
-  WritePlan plan = writeWayFor(type, createError);
+  WritePlan plan = writeWayFor(type, createError, stuck);
   if (!staged.file && plan.way == WriteWay::kInPlace) {
     createError = retryingWhileHeld(system_, heldSince_, [&] {
       return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });

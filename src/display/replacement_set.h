@@ -26,6 +26,11 @@ bool anotherRunWrites(System& system, const std::string& target);
 bool readersNeedGroup(std::uint32_t mode);
 bool readersNeedOwner(std::uint32_t mode);
 
+// Whether this user may not replace or remove the existing file `target` (symbolic links
+// followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
+// is this user's, who is not root either.
+bool stickyRefuses(System& system, const std::string& target);
+
 // How a display file gets its new content.
 enum class WriteWay {
   kReplace,  // a new file beside it, renamed over it
@@ -42,9 +47,10 @@ struct WritePlan {
 // The plan for a display file of `type` (as fileType says, symbolic links followed) whose folder
 // takes a new file (`folderError` 0) or refuses it with `folderError`: a folder is refused
 // (EISDIR); any other file that is neither regular nor missing (a device) is written in place,
-// and so is an existing file whose folder refuses new files (EACCES, EPERM); otherwise a folder's
+// and so is an existing file whose folder refuses new files (EACCES, EPERM) or that this user may
+// not replace (`stuck`, as stickyRefuses says; the folder is then not asked); otherwise a folder's
 // refusal refuses the file.
-WritePlan writeWayFor(FileType type, Error folderError);
+WritePlan writeWayFor(FileType type, Error folderError, bool stuck = false);
 
 // New content for a few files, each written to a temporary file beside it and renamed over it
 // once all of them are complete, so that a reader of any of them sees the whole earlier file or

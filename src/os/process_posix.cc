@@ -25,6 +25,8 @@ void RealSystem::prepareProcess() {
 
 std::uint64_t RealSystem::processId() { return static_cast<std::uint64_t>(::getpid()); }
 
+std::uint32_t RealSystem::userId() { return static_cast<std::uint32_t>(::geteuid()); }
+
 std::int64_t RealSystem::wallClockSeconds() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);

@@ -58,6 +58,8 @@ void RealSystem::prepareProcess() {
 
 std::uint64_t RealSystem::processId() { return ::GetCurrentProcessId(); }
 
+std::uint32_t RealSystem::userId() { return 0; }
+
 std::int64_t RealSystem::wallClockSeconds() {
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);

@@ -135,6 +135,9 @@ class System {
   virtual void prepareProcess() = 0;
   // The process's id, to tell its temporary files from those of other runs.
   virtual std::uint64_t processId() = 0;
+  // The user the process acts as (its effective user id), to compare with the owners of files; 0
+  // where the system keeps no owners.
+  virtual std::uint32_t userId() = 0;
   // The time now, in seconds since 1970.
   virtual std::int64_t wallClockSeconds() = 0;
   // Milliseconds on a clock that only goes forward, from some start of its own.
@@ -234,6 +237,7 @@ class SystemWrapper : public System {
   }
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
+  std::uint32_t userId() override { return target_.userId(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
   std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
   void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }

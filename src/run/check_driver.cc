@@ -160,9 +160,10 @@ void Check::checkWritable(const std::string& name) {
   }
   std::string target = followLinks(system_, name);
   FileType type = fileType(system_, target);
-  bool replaceable = type == FileType::kRegular || type == FileType::kMissing;
+  bool stuck = type == FileType::kRegular && stickyRefuses(system_, target);
+  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
   Error folderError = replaceable ? system_.writable(folderOf(target)) : 0;
-  WritePlan plan = writeWayFor(type, folderError);
+  WritePlan plan = writeWayFor(type, folderError, stuck);
   Error error = plan.refusal;
   if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};

@@ -360,6 +360,64 @@ TEST_F(RunFaultsTest, TheOwnerAndGroupThatReadersNeedAreKept) {
   }
 }
 
+// The running system as user 1001 sees it, where the display files are user 1002's and their
+// folder is a sticky one of root's (`folderOwner` 0) or the user's own.
+class StickyFolder : public SystemWrapper {
+ public:
+  StickyFolder(std::string folder, std::uint32_t folderOwner)
+      : SystemWrapper(realSystem()), folder_(std::move(folder)), folderOwner_(folderOwner) {}
+
+  std::uint32_t userId() override { return 1001; }
+  Error status(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::status(name, status);
+    if (error == 0 && name == folder_) {
+      status.mode |= 01777;
+      status.owner = folderOwner_;
+    } else if (error == 0 && (name.ends_with("/joke.txt") || name.ends_with("/joke.ans"))) {
+      status.owner = 1002;
+    }
+    return error;
+  }
+
+ private:
+  std::string folder_;
+  std::uint32_t folderOwner_;
+};
+
+// A user may not replace another user's files in a shared sticky folder: the run writes them in
+// place where it may, or fails, and makes nothing it could not remove.
+TEST_F(RunFaultsTest, AnotherUsersFilesInAStickyFolderAreWrittenInPlace) {
+  struct Case {
+    const char* comment;
+    std::uint32_t folderOwner;
+    Error rewriteError;  // of opening a display file to write it in place
+    int status;
+    std::string err;
+    bool replaced;  // through new files
+  } cases[] = {
+      {"writable files", 0, 0, 0, "", false},
+      {"files this user may not write", 0, EACCES, 1,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + ": Permission denied"), false},
+      {"the folder is this user's", 1001, 0, 0, "", true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    StickyFolder sticky(dir.path() + "/", test.folderOwner);
+    FaultySystem system(sticky);
+    if (test.rewriteError != 0) system.failCall(SystemCall::kOpenToRewrite, 1, test.rewriteError);
+    EXPECT_EQ(run(system), test.status);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, test.status);
+    auto made = [&](SystemCall call) {
+      return std::any_of(system.calls().begin(), system.calls().end(),
+                         [&](const testing::CallRecord& record) { return record.call == call; });
+    };
+    EXPECT_EQ(made(SystemCall::kCreateNew), test.replaced);
+    EXPECT_EQ(made(SystemCall::kOpenToRewrite), !test.replaced);
+  }
+}
+
 TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
   FaultySystem system;
   system.failCall(SystemCall::kRead, 2);  // the configuration's read, then the data file's

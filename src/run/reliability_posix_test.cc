@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -38,39 +40,70 @@ bool hasTemporary(const std::string& dir) {
   return false;
 }
 
-// What a writer puts into the FIFO `path` within two minutes, up to its end.
-std::string drainFifo(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  std::string bytes;
-  bool connected = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (fd >= 0 && std::chrono::steady_clock::now() < deadline) {
-    char buffer[4096];
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(count));
-      connected = true;
-    } else if (count == 0 && connected) {
-      break;  // the writer has closed it
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A pseudo-terminal whose other side nobody reads until drain(): a colour display file written
+// there (in place, as devices are) fills its buffer, and the run waits, its plain temporary made.
+class UnreadTerminal {
+ public:
+  UnreadTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+      name_ = ::ptsname(master_);
     }
   }
-  if (fd >= 0) ::close(fd);
-  return bytes;
+  ~UnreadTerminal() {
+    if (master_ >= 0) ::close(master_);
+  }
+  UnreadTerminal(const UnreadTerminal&) = delete;
+  UnreadTerminal& operator=(const UnreadTerminal&) = delete;
+
+  // The terminal's name for a configuration; empty where none could be made.
+  const std::string& name() const { return name_; }
+
+  // Whether something has been written there.
+  bool written() const {
+    pollfd ready{master_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+  }
+
+  // Reads what is written there until the last writer has let go.
+  std::string drain() {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+      ssize_t count = ::read(master_, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return bytes;  // EIO once nobody holds the other side
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+  }
+
+ private:
+  int master_;
+  std::string name_;
+};
+
+// A joke too long for any terminal's buffer.
+std::string hugeJoke() {
+  std::string jokes = "***\r\n";
+  for (int line = 0; line < 20000; ++line) jokes += std::string(100, 'h') + "\r\n";
+  return jokes + "***\r\n";
+}
+
+// Waits until the run in `dir` waits, writing to `terminal`, with its plain temporary made.
+void waitForTheRunToWait(const TempDir& dir, const UnreadTerminal& terminal) {
+  ASSERT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()) && terminal.written(); }));
 }
 
 TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporariesAndEndsTheRun) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
-    writeFile(dir / "jokes.dat", "***\r\nA\r\n***\r\n");
+    UnreadTerminal terminal;
+    ASSERT_FALSE(terminal.name().empty());
+    writeFile(dir / "jokes.dat", hugeJoke());
     writeFile(dir / "joke.txt", kEarlierPlain);
-    // The colour file is a FIFO with no reader: the run waits there with its plain temporary made.
-    ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));
-    writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+    writeFile(dir / "gagwit.cfg", configFor("jokes.dat", terminal.name(), "joke.txt"));
     int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
-    ASSERT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
+    waitForTheRunToWait(dir, terminal);
     ::kill(process, signal);
     EXPECT_EQ(testing::waitForExit(process), 128 + signal);  // ended by the signal
     EXPECT_FALSE(hasTemporary(dir.path()));
@@ -80,11 +113,12 @@ TEST(ReliabilityPosixTest, ASignalWhileWritingRemovesTheTemporariesAndEndsTheRun
 
 TEST(ReliabilityPosixTest, ASignalEndingARunOnATerminalResetsTheConsole) {
   TempDir dir;
-  writeFile(dir / "jokes.dat", "***\r\nA\r\n***\r\n");
-  ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));  // the run waits there, as above
-  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  UnreadTerminal terminal;
+  ASSERT_FALSE(terminal.name().empty());
+  writeFile(dir / "jokes.dat", hugeJoke());
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", terminal.name(), "joke.txt"));
   RunResult result = testing::runBinaryOnTerminal(dir.path(), {"gagwit.cfg"}, {}, [&](int process) {
-    EXPECT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
+    waitForTheRunToWait(dir, terminal);
     ::kill(process, SIGTERM);
   });
   EXPECT_EQ(result.status, 128 + SIGTERM);
@@ -95,19 +129,19 @@ TEST(ReliabilityPosixTest, ASignalEndingARunOnATerminalResetsTheConsole) {
 
 TEST(ReliabilityPosixTest, ASignalIgnoredAtTheStartStaysIgnored) {
   TempDir dir;
-  writeFile(dir / "jokes.dat", "***\r\nA\r\n***\r\n");
-  ASSERT_TRUE(testing::makeFifo(dir / "joke.ans"));
-  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  UnreadTerminal terminal;
+  ASSERT_FALSE(terminal.name().empty());
+  writeFile(dir / "jokes.dat", hugeJoke());
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", terminal.name(), "joke.txt"));
   ::signal(SIGHUP, SIG_IGN);  // as nohup starts a program; the run inherits it
   int process = testing::startBinary(dir.path(), {"gagwit.cfg"});
   ::signal(SIGHUP, SIG_DFL);
-  ASSERT_TRUE(testing::waitUntil([&] { return hasTemporary(dir.path()); }));
+  waitForTheRunToWait(dir, terminal);
   ::kill(process, SIGHUP);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  // The run, waiting for a reader of the colour file, takes no notice and finishes.
-  EXPECT_NE(drainFifo(dir / "joke.ans").find("@MORE@"), std::string::npos);
+  // The run, waiting for its colour file to be read, takes no notice and finishes.
+  EXPECT_NE(terminal.drain().find("@MORE@"), std::string::npos);
   EXPECT_EQ(testing::waitForExit(process), 0);
-  EXPECT_NE(readFile(dir / "joke.txt").find("A\r\n"), std::string::npos);
+  EXPECT_TRUE(readFile(dir / "joke.txt").ends_with("@MORE@\r\n"));
   EXPECT_FALSE(hasTemporary(dir.path()));
 }
 

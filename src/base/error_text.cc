@@ -10,6 +10,8 @@ std::string errorText(int error) {
       return "another program holds the file open";
     case kAnotherRun:
       return "another run is writing it";
+    case kNotAFile:
+      return "a FIFO or a socket, not a file";
     case ENOENT:
       return "No such file or directory";
     case EACCES:

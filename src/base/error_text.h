@@ -13,9 +13,13 @@ constexpr int kHeldOpen = 0x10000;
 // The failure of a run that waited too long for another run writing the same display file.
 constexpr int kAnotherRun = 0x10001;
 
+// The failure to write a FIFO or a socket as a file: a run would wait there for a reader.
+constexpr int kNotAFile = 0x10002;
+
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
 // every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
-// "another program holds the file open"; for kAnotherRun, "another run is writing it".
+// "another program holds the file open"; for kAnotherRun, "another run is writing it"; for
+// kNotAFile, "a FIFO or a socket, not a file".
 std::string errorText(int error);
 
 }  // namespace gagwit

@@ -221,6 +221,7 @@ bool stickyRefuses(System& system, const std::string& target) {
 
 WritePlan writeWayFor(FileType type, Error folderError, bool stuck) {
   if (type == FileType::kFolder) return {WriteWay::kRefused, EISDIR};
+  if (type == FileType::kOther) return {WriteWay::kRefused, kNotAFile};
   if (type != FileType::kRegular && type != FileType::kMissing) return {WriteWay::kInPlace};
   if (stuck && type == FileType::kRegular) return {WriteWay::kInPlace};
   if (folderError == 0) return {WriteWay::kReplace};

@@ -46,7 +46,8 @@ struct WritePlan {
 
 // The plan for a display file of `type` (as fileType says, symbolic links followed) whose folder
 // takes a new file (`folderError` 0) or refuses it with `folderError`: a folder is refused
-// (EISDIR); any other file that is neither regular nor missing (a device) is written in place,
+// (EISDIR), and so are a FIFO and a socket (kNotAFile), where a run would wait; a device is
+// written in place,
 // and so is an existing file whose folder refuses new files (EACCES, EPERM) or that this user may
 // not replace (`stuck`, as stickyRefuses says; the folder is then not asked); otherwise a folder's
 // refusal refuses the file.

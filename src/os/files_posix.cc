@@ -24,6 +24,7 @@ FileType typeOf(mode_t mode) {
   if (S_ISREG(mode)) return FileType::kRegular;
   if (S_ISDIR(mode)) return FileType::kFolder;
   if (S_ISLNK(mode)) return FileType::kSymbolicLink;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileType::kDevice;
   return FileType::kOther;
 }
 
@@ -140,7 +141,17 @@ Error RealSystem::createNew(const std::string& name, std::unique_ptr<WritableFil
 }
 
 Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
-  return openForWriting(name, O_TRUNC, file);
+  if (!validName(name)) return ENOENT;
+  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
+  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return errno == ENXIO ? kNotAFile : lastError();
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return lastError();
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return kNotAFile;
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return lastError();
+  file = std::make_unique<FdWritable>(std::move(fd));
+  return 0;
 }
 
 Error RealSystem::status(const std::string& name, FileStatus& status) {

@@ -72,9 +72,11 @@ Error unlessHeld(const std::string& name, Call call) {
 Error statusOf(HANDLE handle, FileStatus& status) {
   status = {};
   BY_HANDLE_FILE_INFORMATION info;
-  bool disk = ::GetFileType(handle) == FILE_TYPE_DISK;
-  if (!disk || !::GetFileInformationByHandle(handle, &info)) {
-    status.identified = false;  // a device such as NUL: known by its name only
+  DWORD kind = ::GetFileType(handle);
+  if (kind != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)) {
+    // A device such as NUL, known by its name only; or a pipe.
+    status.type = kind == FILE_TYPE_PIPE ? FileType::kOther : FileType::kDevice;
+    status.identified = false;
     return 0;
   }
   bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

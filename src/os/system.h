@@ -29,9 +29,9 @@ namespace gagwit {
 // 0, an errno value, or kHeldOpen (base/error_text.h).
 using Error = int;
 
-// What is at a name: kMissing where nothing is (no status has it), kOther for a device, a FIFO
-// or a socket.
-enum class FileType { kMissing, kRegular, kFolder, kSymbolicLink, kOther };
+// What is at a name: kMissing where nothing is (no status has it); kDevice for a character or
+// block device (/dev/null, a terminal; NUL and CON on Windows); kOther for a FIFO or a socket.
+enum class FileType { kMissing, kRegular, kFolder, kSymbolicLink, kDevice, kOther };
 
 // What the system tells of a file.
 struct FileStatus {
@@ -99,7 +99,8 @@ class System {
   // Creates `name`, which must not exist yet (EEXIST), for writing, with mode 0666 less the umask.
   // Other processes may read it, and it can be removed while it is open.
   virtual Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
-  // Opens the existing `name` for writing, emptied.
+  // Opens the existing `name` for writing, emptied, without waiting for a reader of a FIFO:
+  // kNotAFile for a FIFO or a socket, whatever the name stood for before.
   virtual Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
   // What `name` stands for, symbolic links followed.
   virtual Error status(const std::string& name, FileStatus& status) = 0;

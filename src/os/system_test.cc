@@ -36,7 +36,14 @@ TEST_F(SystemTest, StatusTellsTheKindOfAName) {
   ASSERT_EQ(system.status(dir / "folder", status), 0);
   EXPECT_EQ(status.type, FileType::kFolder);
   ASSERT_EQ(system.status(testing::deviceName(), status), 0);
-  EXPECT_EQ(status.type, FileType::kOther);
+  EXPECT_EQ(status.type, FileType::kDevice);
+  if (testing::makeFifo(dir / "fifo")) {
+    ASSERT_EQ(system.status(dir / "fifo", status), 0);
+    EXPECT_EQ(status.type, FileType::kOther);
+    // Written to, a FIFO would keep a run waiting for its reader: it is no file to write.
+    std::unique_ptr<WritableFile> file;
+    EXPECT_EQ(system.openToRewrite(dir / "fifo", file), kNotAFile);
+  }
   EXPECT_EQ(system.status(dir / "missing", status), ENOENT);
   EXPECT_EQ(system.linkStatus(dir / "missing", status), ENOENT);
   EXPECT_EQ(system.status(dir / "file" + std::string(1, '\0') + "x", status), ENOENT);

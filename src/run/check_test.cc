@@ -206,6 +206,10 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
   };
   testing::makeFolder(dir / "folder");
   writeFile(dir / "jokes.dat", kJokes);
+  if (testing::makeFifo(dir / "pipe.ans")) {
+    cases.push_back({"a FIFO named as the colour file, where a run would wait",
+                     {"Joke", "jokes.dat", "grey", "grey", "pipe.ans", "joke.txt"}});
+  }
   if (testing::makeSymbolicLink("same.txt", dir / "a.lnk") &&
       testing::makeSymbolicLink("same.txt", dir / "b.lnk")) {
     cases.push_back({"two links to one file not there yet",
@@ -218,6 +222,7 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
     RunResult run = testing::runBinary(dir.path(), {test.argument});
     EXPECT_EQ(checked.status, run.status) << checked.out << run.err;
     std::string message = run.err.substr(0, run.err.find('\n') + 1);
+    EXPECT_EQ(run.status != 0, !message.empty());
     if (run.status != 0) {
       EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out << run.err;
     }

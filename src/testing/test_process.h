@@ -4,6 +4,7 @@
 // Test helpers: fresh temporary folders, whole-file reads and writes, and runs of the built
 // gagwit binary with its output captured.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,22 @@ RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::strin
 RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment = {},
                               const std::function<void(int process)>& meanwhile = {});
+
+// A user to run the program as: its user and group ids, and its supplementary groups.
+struct Account {
+  std::uint32_t user;
+  std::uint32_t group;
+  std::vector<std::uint32_t> groups;
+};
+
+// Whether this process may run programs as other users (it runs as root on POSIX).
+bool canRunAsOthers();
+
+// runBinary, or with `check` runCheckBinary, as `account`, which must be able to reach `dir`.
+// The program runs from a copy in a folder that everyone may reach.
+// REQUIRES: canRunAsOthers()
+RunResult runBinaryAs(const Account& account, const std::string& dir,
+                      const std::vector<std::string>& arguments, bool check = false);
 
 // The command that runs a program of this build (the emulator of a cross build), or nothing.
 std::vector<std::string> emulatorCommand();

@@ -3,6 +3,7 @@
 // Runs of the program on POSIX systems: fork, exec and pseudo-terminals.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -159,6 +161,40 @@ int startBinary(const std::string& dir, const std::vector<std::string>& argument
 }
 
 int waitForExit(int process) { return exitStatus(process); }
+
+bool canRunAsOthers() { return ::geteuid() == 0; }
+
+RunResult runBinaryAs(const Account& account, const std::string& dir,
+                      const std::vector<std::string>& arguments, bool check) {
+  TempDir shared;  // the program's copy and the captured output
+  std::string program = shared / "program";
+  std::filesystem::copy_file(check ? GAGWIT_CHECK_BINARY : GAGWIT_BINARY, program);
+  if (::chmod(shared.path().c_str(), 0755) != 0 || ::chmod(program.c_str(), 0755) != 0) {
+    throw std::runtime_error("cannot share " + program);
+  }
+  int out = ::open((shared / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int err = ::open((shared / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0 || err < 0) throw std::runtime_error("cannot capture the output");
+  std::vector<gid_t> groups(account.groups.begin(), account.groups.end());
+  pid_t child = ::fork();
+  if (child == 0) {
+    int null = ::open("/dev/null", O_RDONLY);
+    bool ready = null >= 0 && ::dup2(null, 0) == 0 && ::dup2(out, 1) == 1 && ::dup2(err, 2) == 2;
+    ready = ready && ::setgroups(groups.size(), groups.data()) == 0 &&
+            ::setresgid(account.group, account.group, account.group) == 0 &&
+            ::setresuid(account.user, account.user, account.user) == 0;
+    if (!ready) ::_exit(126);
+    execGagwit(dir, arguments, {}, program.c_str());
+  }
+  ::close(out);
+  ::close(err);
+  if (child < 0) throw std::runtime_error("fork failed");
+  RunResult result;
+  result.status = exitStatus(child);
+  result.out = readFile(shared / "out");
+  result.err = readFile(shared / "err");
+  return result;
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -205,6 +205,12 @@ int BackgroundLoop::stop() {
   return state_->failures;
 }
 
+bool canRunAsOthers() { return false; }
+
+RunResult runBinaryAs(const Account&, const std::string&, const std::vector<std::string>&, bool) {
+  throw std::runtime_error("running as another user is done on POSIX only");
+}
+
 bool makeFifo(const std::string&) { return false; }
 
 bool makeSymbolicLink(const std::string&, const std::string&) { return false; }

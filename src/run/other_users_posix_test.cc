@@ -1,0 +1,116 @@
+// Runs of the built programs as other users than the owners of the display files: a sysop in the
+// BBS's group, and users sharing a sticky folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testing/bulletin.h"
+#include "testing/fixtures.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::Account;
+using testing::configFor;
+using testing::kEarlierColour;
+using testing::kEarlierPlain;
+using testing::listFolder;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+constexpr std::uint32_t kSysop = 1001;  // a user of the BBS's group
+constexpr std::uint32_t kBbs = 1002;    // the BBS's own user
+constexpr std::uint32_t kBbsGroup = 2000;
+const Account kSysopAccount = {kSysop, kSysop, {kSysop, kBbsGroup}};
+
+class OtherUsersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::canRunAsOthers()) {
+      // In CI the machine must allow these runs: a skip there would hide that they never ran.
+      const char* ci = std::getenv("CI");
+      if (ci != nullptr && std::string(ci) == "true") FAIL() << "cannot run as other users here";
+      GTEST_SKIP() << "running as other users needs root";
+    }
+    writeFile(dir / "jokes.dat", "***\r\nOne joke\r\n***\r\n");
+  }
+
+  // Makes `name` (a folder, or a file holding `bytes`) with that owner, group and mode.
+  void make(const std::string& name, std::uint32_t owner, std::uint32_t group, mode_t mode,
+            const std::string* bytes = nullptr) {
+    if (bytes != nullptr) {
+      writeFile(dir / name, *bytes);
+    } else {
+      testing::makeFolder(dir / name);
+    }
+    ASSERT_EQ(::chown((dir / name).c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod((dir / name).c_str(), mode), 0);
+  }
+
+  struct stat statusOf(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((dir / name).c_str(), &info), 0) << name;
+    return info;
+  }
+
+  TempDir dir;  // everyone may reach it
+  testing::Bulletin joke{"Joke", {"One joke"}, "\x1b[1;33;40m", "\x1b[0;37;40m"};
+};
+
+// The BBS's files, 1002:2000 0640, and a sysop in group 2000: the new files keep the group, so
+// that the BBS still reads them, though the owner cannot be kept.
+TEST_F(OtherUsersTest, ASysopOfTheGroupKeepsTheBulletinReadableToTheBbs) {
+  make("bbs", kBbs, kBbsGroup, 0775);
+  make("bbs/joke.txt", kBbs, kBbsGroup, 0640, &kEarlierPlain);
+  make("bbs/joke.ans", kBbs, kBbsGroup, 0640, &kEarlierColour);
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "bbs/joke.ans", "bbs/joke.txt"));
+  RunResult checked = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"}, true);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  RunResult result = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  for (const char* name : {"bbs/joke.txt", "bbs/joke.ans"}) {
+    SCOPED_TRACE(name);
+    struct stat info = statusOf(name);
+    EXPECT_EQ(info.st_uid, kSysop);
+    EXPECT_EQ(info.st_gid, kBbsGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+  EXPECT_EQ(readFile(dir / "bbs/joke.txt"), joke.plain());
+  EXPECT_EQ(readFile(dir / "bbs/joke.ans"), joke.colour());
+  EXPECT_EQ(listFolder(dir / "bbs"), (std::vector<std::string>{"joke.ans", "joke.txt"}));
+}
+
+// Another user's writable display files in a shared sticky folder: each run writes them in place
+// and leaves nothing beside them that it could not remove.
+TEST_F(OtherUsersTest, RunsInAStickyFolderLeaveNothingTheyCannotRemove) {
+  make("shared", 0, 0, 01777);
+  make("shared/joke.txt", kBbs, kBbs, 0666, &kEarlierPlain);
+  make("shared/joke.ans", kBbs, kBbs, 0666, &kEarlierColour);
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "shared/joke.ans", "shared/joke.txt"));
+  RunResult checked = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"}, true);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(checked.out.find("Warning"), std::string::npos) << checked.out;
+  for (int run = 0; run < 3; ++run) {
+    RunResult result = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"});
+    EXPECT_EQ(result.status, 0) << result.err;
+  }
+  EXPECT_EQ(statusOf("shared/joke.txt").st_uid, kBbs);  // the same file, written in place
+  EXPECT_EQ(readFile(dir / "shared/joke.txt"), joke.plain());
+  EXPECT_EQ(readFile(dir / "shared/joke.ans"), joke.colour());
+  EXPECT_EQ(listFolder(dir / "shared"), (std::vector<std::string>{"joke.ans", "joke.txt"}));
+  for (const std::string& lock : testing::lockFilesIn(dir / "shared")) {
+    EXPECT_EQ(statusOf("shared/" + lock).st_uid, kSysop) << lock;  // the run's own: removable
+  }
+}
+
+}  // namespace
+}  // namespace gagwit

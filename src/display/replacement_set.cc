@@ -213,8 +213,11 @@ bool stickyRefuses(System& system, const std::string& target) {
   FileStatus file;
   FileStatus shared;
   std::uint32_t user = system.userId();
-  if (user == 0 || system.status(target, file) != 0) return false;
-  if (system.status(folder.empty() ? "." : folder, shared) != 0) return false;
+  if (user == 0) return false;
+  Error error = system.status(target, file);
+  if (error == 0) error = system.status(folder.empty() ? "." : folder, shared);
+  failUnlessMissing(error, target);
+  if (error != 0) return false;
   constexpr std::uint32_t kSticky = 01000;
   return (shared.mode & kSticky) != 0 && file.owner != user && shared.owner != user;
 }

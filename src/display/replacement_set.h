@@ -28,7 +28,8 @@ bool readersNeedOwner(std::uint32_t mode);
 
 // Whether this user may not replace or remove the existing file `target` (symbolic links
 // followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
-// is this user's, who is not root either.
+// is this user's, who is not root either. A query that fails but for a missing file throws
+// RunFailure (kStatusFailed) naming `target`.
 bool stickyRefuses(System& system, const std::string& target);
 
 // How a display file gets its new content.

@@ -1,0 +1,55 @@
+#ifndef GAGWIT_DISPLAY_DISPLAY_RULES_H_
+#define GAGWIT_DISPLAY_DISPLAY_RULES_H_
+
+// What a run may do with a display file, stated once for the replacement that does it and for
+// gagwit-check, which predicts it.
+
+#include <cstdint>
+#include <string>
+
+#include "os/system.h"
+
+namespace gagwit {
+
+// Why no file can be made under `name`, before anything is looked up: ENOENT for an empty name,
+// EISDIR for one that names a folder by its final separator; 0 for any other name.
+Error unusableNameError(const std::string& name);
+
+// Whether another run holds the lock of the display file `target` (symbolic links followed) now.
+bool anotherRunWrites(System& system, const std::string& target);
+
+// Whether the readers of a file of permission bits `mode` need its group: the group may read it
+// and others may not; and whether they need its owner: only the owner may read it.
+bool readersNeedGroup(std::uint32_t mode);
+bool readersNeedOwner(std::uint32_t mode);
+
+// Whether this user may not replace or remove the existing file `target` (symbolic links
+// followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
+// is this user's, who is not root either. A query that fails but for a missing file throws
+// RunFailure (kStatusFailed) naming `target`.
+bool stickyRefuses(System& system, const std::string& target);
+
+// How a display file gets its new content.
+enum class WriteWay {
+  kReplace,  // a new file beside it, renamed over it
+  kInPlace,  // the file itself, emptied and written: it gives up the whole-file guarantees
+  kRefused,  // not at all
+};
+
+// The way a display file is written, and for kRefused the reason.
+struct WritePlan {
+  WriteWay way;
+  Error refusal = 0;
+};
+
+// The plan for a display file of `type` (as fileType says, symbolic links followed) whose folder
+// takes a new file (`folderError` 0) or refuses it with `folderError`: a folder is refused
+// (EISDIR), and so are a FIFO and a socket (kNotAFile), where a run would wait; a device is
+// written in place, and so is an existing file whose folder refuses new files (EACCES, EPERM) or
+// that this user may not replace (`stuck`, as stickyRefuses says; the folder is then not asked);
+// otherwise a folder's refusal refuses the file.
+WritePlan writeWayFor(FileType type, Error folderError, bool stuck = false);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_DISPLAY_RULES_H_

@@ -1,0 +1,160 @@
+// Putting staged content in place: the earlier content kept to put back, the renames, the
+// folders' syncs and the undoing of a commit that fails half-way.
+
+#include <map>
+#include <vector>
+
+#include "base/run_failure.h"
+#include "display/replacement_set.h"
+#include "display/replacement_set_internal.h"
+#include "display/spare_files.h"
+#include "os/paths.h"
+
+namespace gagwit {
+namespace {
+
+// Copies the rest of `from` to `to`.
+Error copyBytes(ReadableFile& from, WritableFile& to) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    std::size_t got = 0;
+    Error error = retryingInterrupted([&] { return from.read(buffer.data(), buffer.size(), got); });
+    if (error != 0 || got == 0) return error;
+    for (std::size_t done = 0; done < got;) {
+      std::size_t count = 0;
+      error =
+          retryingInterrupted([&] { return to.write(buffer.data() + done, got - done, count); });
+      if (error != 0) return error;
+      if (count == 0) return EIO;
+      done += count;
+    }
+  }
+}
+
+}  // namespace
+
+// Gives the earlier target a second name, so that it can be put back if a later rename or the
+// folder's sync fails; returns how the link went.
+Error ReplacementSet::linkEarlier(Staged& staged) {
+  for (;;) {
+    std::string backup = spareName(staged.target, SparePurpose::kOld);
+    Error error = system_.link(staged.target, backup);
+    if (error == 0) staged.backup = std::move(backup);
+    if (error != EEXIST) return error;
+  }
+}
+
+// Puts the new content of `staged` in place of its target, keeping the earlier content under a
+// spare name to put back: a second name; where the system gives none (a file of another user
+// under protected hard links, a file system without them), the two swapped in one step; where
+// that cannot be done either, a copy. Without any of them nothing is renamed.
+Error ReplacementSet::putInPlace(Staged& staged) {
+  if (!staged.existed || linkEarlier(staged) == 0) {
+    return renameHeld(staged.temporary, staged.target);
+  }
+  Error error = retryingWhileHeld(
+      system_, heldSince_, [&] { return system_.exchange(staged.temporary, staged.target); });
+  if (error == 0) {
+    // The temporary's name now holds the earlier content: named for what it holds.
+    std::string backup = spareName(staged.target, SparePurpose::kOld);
+    bool renamed = system_.rename(staged.temporary, backup) == 0;
+    staged.backup = renamed ? backup : staged.temporary;
+    if (!renamed) cleanup_.release(staged.temporary);
+    return 0;
+  }
+  if (error != EINVAL && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
+  if (Error copied = copyEarlier(staged)) return copied;
+  return renameHeld(staged.temporary, staged.target);
+}
+
+// Copies the earlier target to a backup, with its permission bits, durably.
+Error ReplacementSet::copyEarlier(Staged& staged) {
+  std::unique_ptr<ReadableFile> earlier;
+  std::unique_ptr<WritableFile> copy;
+  std::string backup;
+  Error error = retryingInterrupted([&] { return system_.openForReading(staged.target, earlier); });
+  if (error != 0) return error;
+  do {
+    backup = spareName(staged.target, SparePurpose::kOld);
+    error = retryingInterrupted([&] { return system_.createNew(backup, copy); });
+  } while (error == EEXIST);
+  if (error != 0) return error;
+  staged.backup = backup;  // removed again, with the others, whatever happens next
+  FileStatus status;
+  error = earlier->status(status);
+  if (error == 0) error = copy->setMode(status.mode);
+  if (error == 0) error = copyBytes(*earlier, *copy);
+  if (error == 0) error = retryingInterrupted([&] { return copy->sync(); });
+  if (error == 0) error = copy->close();
+  return error;
+}
+
+void ReplacementSet::commit() {
+  InterruptionsHeld held(system_);
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    Staged& staged = *staged_[i];
+    if (staged.temporary.empty()) continue;
+    if (Error error = putInPlace(staged)) {
+      undo(i);
+      throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name, error};
+    }
+    staged.replaced = true;
+    cleanup_.release(staged.temporary);
+    staged.temporary.clear();
+  }
+  syncFolders();
+  for (const auto& staged : staged_) {
+    if (!staged->backup.empty()) unlinkHeld(staged->backup);
+  }
+}
+
+Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {
+  return retryingWhileHeld(system_, heldSince_, [&] { return system_.rename(from, to); });
+}
+
+Error ReplacementSet::unlinkHeld(const std::string& name) {
+  return retryingWhileHeld(system_, heldSince_, [&] { return system_.unlink(name); });
+}
+
+// Puts back what the files before `failed` held before the commit.
+void ReplacementSet::undo(std::size_t failed) {
+  heldSince_.reset();  // putting back waits for readers as long as putting in place did
+  for (std::size_t i = 0; i <= failed; ++i) {
+    Staged& staged = *staged_[i];
+    if (staged.replaced && !staged.backup.empty()) {
+      renameHeld(staged.backup, staged.target);
+    } else if (staged.replaced && !staged.existed) {
+      unlinkHeld(staged.target);
+    } else if (!staged.backup.empty()) {
+      unlinkHeld(staged.backup);
+    }
+  }
+}
+
+// Makes the renames durable. When a folder cannot be synced although it could be, the earlier
+// files are put back and RunFailure (kWriteFailed) names a file of that folder; where they cannot
+// be put back (no second names), the new files stay, as they would without a folder sync.
+void ReplacementSet::syncFolders() {
+  std::map<std::string, std::string> folders;  // each folder, and a file in it by the run's name
+  for (const auto& staged : staged_) {
+    if (staged->replaced) folders.emplace(folderOf(staged->target), staged->name);
+  }
+  for (const auto& entry : folders) {
+    const std::string& folder = entry.first;
+    Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
+    if (error == 0 || cannotSync(error) || !undoable()) continue;
+    undo(staged_.size() - 1);
+    for (const auto& other : folders) system_.syncFolder(other.first);
+    throw RunFailure{RunFailure::Kind::kWriteFailed, entry.second, error};
+  }
+}
+
+// Whether every file replaced can get its earlier content back.
+bool ReplacementSet::undoable() const {
+  for (const auto& staged : staged_) {
+    if (staged->replaced && staged->existed && staged->backup.empty()) return false;
+  }
+  return true;
+}
+
+}  // namespace gagwit

@@ -1,0 +1,68 @@
+#ifndef GAGWIT_DISPLAY_REPLACEMENT_SET_INTERNAL_H_
+#define GAGWIT_DISPLAY_REPLACEMENT_SET_INTERNAL_H_
+
+// What the two halves of the replacement share, replacement_set.cc (staging the new content) and
+// replacement_commit.cc (putting it in place); only they include it.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display/replacement_set.h"
+#include "os/system.h"
+
+namespace gagwit {
+
+struct ReplacementSet::Staged {
+  std::string name;       // as the run names it, for messages
+  std::string target;     // the file replaced: `name` with symbolic links followed
+  std::string temporary;  // the new content until it is renamed; empty when written in place
+  std::string backup;     // a second name of the earlier target while the set is committed
+  bool existed = false;
+  bool replaced = false;
+  std::unique_ptr<WritableFile> file;  // open until its sink is closed
+};
+
+// Whether a sync failed only because there is nothing that can be synced: a device or a file
+// system that cannot sync says EINVAL or ENOTSUP, and a folder that cannot be opened for reading
+// (a folder that only takes new files) cannot be synced at all. None of these fails a write.
+inline bool cannotSync(Error error) {
+  return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP || error == EACCES ||
+         error == EPERM;
+}
+
+// How long calls on files that other programs hold open are made again, in all, before they
+// fail, and how long a run waits for another run's lock: milliseconds on the system's clock from
+// the first failure; and the longest pause between two tries.
+inline constexpr std::uint64_t kHeldOpenPatience = 30'000;
+inline constexpr std::uint64_t kLockPatience = 60'000;
+inline constexpr std::uint32_t kLongestPause = 256;
+
+// Makes `call` again for as long as it fails with `busy`, pausing longer each time, until
+// `patience` has passed since `since`, which the first such failure sets; returns how it went
+// then.
+template <typename Call>
+Error retryingWhileBusy(System& system, Error busy, std::uint64_t patience,
+                        std::optional<std::uint64_t>& since, Call call) {
+  for (std::uint32_t pause = 1;; pause = std::min(2 * pause, kLongestPause)) {
+    Error error = call();
+    if (error != busy) return error;
+    std::uint64_t now = system.steadyMilliseconds();
+    if (!since) since = now;
+    std::uint64_t waited = now - *since;
+    if (waited >= patience) return error;
+    system.pause(static_cast<std::uint32_t>(std::min<std::uint64_t>(pause, patience - waited)));
+  }
+}
+
+template <typename Call>
+Error retryingWhileHeld(System& system, std::optional<std::uint64_t>& heldSince, Call call) {
+  return retryingWhileBusy(system, kHeldOpen, kHeldOpenPatience, heldSince, call);
+}
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_REPLACEMENT_SET_INTERNAL_H_

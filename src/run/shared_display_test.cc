@@ -1,0 +1,240 @@
+// Whole runs, in this process, on display files that others share: readers that hold them open,
+// other runs, other users.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/spare_files.h"
+#include "testing/faulty_run.h"
+#include "testing/faulty_system.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::FaultySystem;
+using testing::RunFaultsTest;
+using testing::shown;
+using testing::SystemCall;
+
+// A display file held open by a reader (on Windows), and another run's lock on one: the run waits
+// as long as the system's clock says, without the test waiting, and fails if it is not let go.
+TEST_F(RunFaultsTest, ARunWaitsForWhatHoldsADisplayFileUpToItsTime) {
+  const std::string held = ": another program holds the file open";
+  const std::string locked = ": another run is writing it";
+  struct Case {
+    const char* comment;
+    SystemCall call;  // the call that fails until let go of
+    Error error;
+    std::uint64_t letGoAfter;  // milliseconds; 0: never
+    std::uint64_t waited;      // milliseconds, when never let go of
+    std::string err;           // empty: the run succeeds
+  } cases[] = {
+      {"a reader lets go within 30 seconds", SystemCall::kRename, kHeldOpen, 29'000, 0, ""},
+      {"a reader holds on", SystemCall::kRename, kHeldOpen, 0, 30'000,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + held)},
+      {"another run finishes within 60 seconds", SystemCall::kLock, EWOULDBLOCK, 59'000, 0, ""},
+      // The locks are taken in the order of their names.
+      {"another run holds on", SystemCall::kLock, EWOULDBLOCK, 0, 60'000,
+       shown("Cannot write Display file! - ", dir / "joke.ans" + locked)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(test.call, 1, test.error, 0);
+    system.afterPause = [&] {
+      if (test.letGoAfter != 0 && system.paused() >= test.letGoAfter) system.stopFailing();
+    };
+    int status = run(system);
+    EXPECT_EQ(status, test.err.empty() ? 0 : 1);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, status);
+    if (test.letGoAfter == 0) {
+      EXPECT_EQ(system.paused(), test.waited);
+    }
+  }
+}
+
+// The lock is the system's: one taken elsewhere (by another open of its file, as another run
+// would) holds a run off; the run's own are taken in one order and let go of when it ends.
+TEST_F(RunFaultsTest, ARunTakesTheLocksOfBothDisplayFilesInOneOrder) {
+  std::unique_ptr<FileLock> held;
+  ASSERT_EQ(realSystem().lockFile(lockFileName(dir / "joke.txt"), true, held), 0);
+  FaultySystem system;
+  EXPECT_EQ(run(system), 1);
+  EXPECT_EQ(err.str(), shown("Cannot write Display file! - ",
+                             dir / "joke.txt" + ": another run is writing it"));
+  EXPECT_EQ(system.paused(), 60'000u);
+  held.reset();
+  writeEarlierPair();
+  FaultySystem again;
+  EXPECT_EQ(run(again), 0) << err.str();
+  std::vector<std::string> locked;
+  for (const testing::CallRecord& call : again.calls()) {
+    if (call.call == SystemCall::kLock) locked.push_back(call.name);
+  }
+  EXPECT_EQ(locked, (std::vector<std::string>{lockFileName(dir / "joke.ans"),
+                                              lockFileName(dir / "joke.txt")}));
+  EXPECT_EQ(testing::lockFilesIn(dir.path()),
+            (std::vector<std::string>{".joke.ans.gagwit-lock", ".joke.txt.gagwit-lock"}));
+  // Let go of: this process can take them again.
+  EXPECT_EQ(realSystem().lockFile(lockFileName(dir / "joke.ans"), false, held), 0);
+}
+
+// The running system, except that the display files are another user's (1002, of the group
+// 2000) with the permission bits `mode`, the run's new files are made as 1001:1001, and giving a
+// new file another owner or group answers as the test says, without reaching the system.
+class ForeignDisplayFiles : public SystemWrapper {
+ public:
+  ForeignDisplayFiles(std::uint32_t mode, Error ownerAnswer, Error groupAnswer)
+      : SystemWrapper(realSystem()), mode_(mode), owner_(ownerAnswer), group_(groupAnswer) {}
+
+  Error status(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::status(name, status);
+    bool fresh = name.ends_with(".gagwit-new");
+    bool display = name.ends_with("/joke.txt") || name.ends_with("/joke.ans");
+    if (error == 0 && (fresh || display)) {
+      status.owner = fresh ? 1001 : 1002;
+      status.group = fresh ? 1001 : 2000;
+      if (display) status.mode = mode_;
+    }
+    return error;
+  }
+  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
+    Error error = SystemWrapper::createNew(name, file);
+    if (error == 0) file = std::make_unique<Answering>(*this, std::move(file));
+    return error;
+  }
+
+  std::vector<std::string> changes;  // "owner 1002", "group 2000", in order
+
+ private:
+  class Answering : public WritableFile {
+   public:
+    Answering(ForeignDisplayFiles& system, std::unique_ptr<WritableFile> file)
+        : system_(system), file_(std::move(file)) {}
+    Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+      return file_->write(bytes, size, count);
+    }
+    Error sync() override { return file_->sync(); }
+    Error setMode(std::uint32_t mode) override { return file_->setMode(mode); }
+    Error setOwner(std::uint32_t owner) override {
+      system_.changes.push_back("owner " + std::to_string(owner));
+      return system_.owner_;
+    }
+    Error setGroup(std::uint32_t group) override {
+      system_.changes.push_back("group " + std::to_string(group));
+      return system_.group_;
+    }
+    Error close() override { return file_->close(); }
+
+   private:
+    ForeignDisplayFiles& system_;
+    std::unique_ptr<WritableFile> file_;
+  };
+
+  std::uint32_t mode_;
+  Error owner_;
+  Error group_;
+};
+
+// Display files of another user's, with a sysop in their group: what their readers need is kept,
+// or the run fails before anything is renamed.
+TEST_F(RunFaultsTest, TheOwnerAndGroupThatReadersNeedAreKept) {
+  const std::string group = ": cannot keep its group 2000";
+  const std::string owner = ": cannot keep its owner 1002";
+  struct Case {
+    const char* comment;
+    std::uint32_t mode;
+    Error ownerAnswer;
+    Error groupAnswer;
+    std::string err;  // empty: the run succeeds
+  } cases[] = {
+      {"the group reads it: the group is kept, the owner need not be", 0640, EPERM, 0, ""},
+      {"the group reads it, and the group cannot be kept", 0640, EPERM, EPERM,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + group)},
+      {"only the owner reads it, and the owner cannot be kept", 0600, EPERM, 0,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + owner)},
+      {"everyone reads it: neither need be kept", 0644, EPERM, EPERM, ""},
+      {"root keeps both", 0600, 0, 0, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    ForeignDisplayFiles foreign(test.mode, test.ownerAnswer, test.groupAnswer);
+    FaultySystem system(foreign);
+    int status = run(system);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, status);
+    // The group first, then the owner, for each file; nothing more after a failure.
+    std::vector<std::string> changes = {"group 2000", "owner 1002", "group 2000", "owner 1002"};
+    if (!test.err.empty()) changes.resize(test.groupAnswer != 0 ? 1 : 2);
+    EXPECT_EQ(foreign.changes, changes);
+  }
+}
+
+// The running system as user 1001 sees it, where the display files are user 1002's and their
+// folder is a sticky one of root's (`folderOwner` 0) or the user's own.
+class StickyFolder : public SystemWrapper {
+ public:
+  StickyFolder(std::string folder, std::uint32_t folderOwner)
+      : SystemWrapper(realSystem()), folder_(std::move(folder)), folderOwner_(folderOwner) {}
+
+  std::uint32_t userId() override { return 1001; }
+  Error status(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::status(name, status);
+    if (error == 0 && name == folder_) {
+      status.mode |= 01777;
+      status.owner = folderOwner_;
+    } else if (error == 0 && (name.ends_with("/joke.txt") || name.ends_with("/joke.ans"))) {
+      status.owner = 1002;
+    }
+    return error;
+  }
+
+ private:
+  std::string folder_;
+  std::uint32_t folderOwner_;
+};
+
+// A user may not replace another user's files in a shared sticky folder: the run writes them in
+// place where it may, or fails, and makes nothing it could not remove.
+TEST_F(RunFaultsTest, AnotherUsersFilesInAStickyFolderAreWrittenInPlace) {
+  struct Case {
+    const char* comment;
+    std::uint32_t folderOwner;
+    Error rewriteError;  // of opening a display file to write it in place
+    int status;
+    std::string err;
+    bool replaced;  // through new files
+  } cases[] = {
+      {"writable files", 0, 0, 0, "", false},
+      {"files this user may not write", 0, EACCES, 1,
+       shown("Cannot write Display file! - ", dir / "joke.txt" + ": Permission denied"), false},
+      {"the folder is this user's", 1001, 0, 0, "", true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    StickyFolder sticky(dir.path() + "/", test.folderOwner);
+    FaultySystem system(sticky);
+    if (test.rewriteError != 0) system.failCall(SystemCall::kOpenToRewrite, 1, test.rewriteError);
+    EXPECT_EQ(run(system), test.status);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, test.status);
+    auto made = [&](SystemCall call) {
+      return std::any_of(system.calls().begin(), system.calls().end(),
+                         [&](const testing::CallRecord& record) { return record.call == call; });
+    };
+    EXPECT_EQ(made(SystemCall::kCreateNew), test.replaced);
+    EXPECT_EQ(made(SystemCall::kOpenToRewrite), !test.replaced);
+  }
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -188,8 +188,19 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
   }
 }
 
-// Each setup is checked, then run: the check says a run would succeed where the run succeeds, and
-// otherwise shows the run's own message.
+// Whether `checked` says what `run` met: success where it succeeded, and otherwise the run's own
+// message.
+void expectSameVerdict(const RunResult& checked, const RunResult& run) {
+  EXPECT_EQ(checked.status, run.status) << checked.out << run.err;
+  std::string message = run.err.substr(0, run.err.find('\n') + 1);
+  EXPECT_EQ(run.status != 0, !message.empty());
+  if (run.status != 0) {
+    EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out << run.err;
+  }
+}
+
+// Each setup is checked, then run, by this user and by one who may write nothing there: the
+// check says a run would succeed where the run succeeds, and otherwise shows the run's message.
 TEST_F(CheckTest, PredictsTheRunsVerdict) {
   struct Case {
     const char* comment;
@@ -218,16 +229,16 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     if (!test.config.empty()) writeFile(dir / "gagwit.cfg", crlf(test.config));
-    RunResult checked = check({test.argument});
-    RunResult run = testing::runBinary(dir.path(), {test.argument});
-    EXPECT_EQ(checked.status, run.status) << checked.out << run.err;
-    std::string message = run.err.substr(0, run.err.find('\n') + 1);
-    EXPECT_EQ(run.status != 0, !message.empty());
-    if (run.status != 0) {
-      EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out << run.err;
-    }
+    expectSameVerdict(check({test.argument}), testing::runBinary(dir.path(), {test.argument}));
     for (const char* name : {"joke.ans", "joke.txt", "same.txt"})
       std::filesystem::remove(dir / name);
+    // And as a user who may write nothing here.
+    if (testing::canRunAsOthers()) {
+      SCOPED_TRACE("as nobody");
+      const testing::Account nobody = {65534, 65534, {65534}};
+      expectSameVerdict(testing::runBinaryAs(nobody, dir.path(), {test.argument}, true),
+                        testing::runBinaryAs(nobody, dir.path(), {test.argument}));
+    }
   }
 }
 

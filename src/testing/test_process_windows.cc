@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -71,9 +72,20 @@ HANDLE start(const std::string& dir, const std::vector<std::string>& arguments, 
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   std::string line = commandLine(arguments, binary);
-  if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                        dir.c_str(), &startup, &process)) {
-    throw std::runtime_error("cannot start " + line);
+  // Under wine on a loaded machine a start now and then fails for want of resources of its own;
+  // a start is tried again a few times before that counts.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                         dir.c_str(), &startup, &process)) {
+      error = 0;
+      break;
+    }
+    error = ::GetLastError();
+    ::Sleep(100);
+  }
+  if (error != 0) {
+    throw std::runtime_error("cannot start " + line + ": error " + std::to_string(error));
   }
   ::CloseHandle(process.hThread);
   return process.hProcess;

@@ -12,6 +12,36 @@ constexpr std::string_view kTitleLine = "Zelvane's Joke of the Day";
 constexpr std::string_view kNoticeLine =
     "(C) 2026 The Gagwit developers. Free to use, copy and share.";
 
+constexpr std::string_view kHelp =
+    "Usage: gagwit [OPTION]... CONFIG\n"
+    "Writes the joke of the day: picks one joke at random from the joke data file\n"
+    "that the configuration file CONFIG names, and writes it into a plain and an\n"
+    "ANSI colour display file, framed by @CLS@ and @MORE@, for BBS software to show.\n"
+    "Run it once a day.\n"
+    "\n"
+    "CONFIG holds six lines, each ending in CR LF:\n"
+    "  1  the title shown above the joke\n"
+    "  2  the joke data file: jokes stand between lines of exactly ***\n"
+    "  3  the title's colour, such as BRIGHT WHITE\n"
+    "  4  the jokes' colour, such as YELLOW\n"
+    "  5  the colour display file (ANSI)\n"
+    "  6  the plain display file\n"
+    "File names are looked up from the folder gagwit starts in, not from the\n"
+    "configuration's folder.\n"
+    "\n"
+    "Options, before CONFIG only:\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "  --         end the options: the next word is CONFIG, even if it starts with -\n"
+    "\n"
+    "Exit status: 0 when both display files were written; 1 when the run failed and\n"
+    "said why on standard error; 2 when no configuration was named (the usage\n"
+    "screen).\n"
+    "\n"
+    "gagwit-check CONFIG checks a configuration without writing anything.\n"
+    "See gagwit(1) and gagwit-check(1).\n";
+constexpr std::string_view kVersion = "gagwit (Gagwit) 2.0\n";
+
 // SGR 0 and cursor up one line, then a line end: the cursor ends where it was.
 constexpr std::string_view kExitBytes = "\x1b[0m\x1b[1A\n";
 
@@ -120,6 +150,21 @@ void ConsoleScreen::showUsage() {
   out_.setColour(ConsoleColour::kLightBlue);
   out_.text("Where filename is the name of the configuration file.");
   out_.lineEnd();
+  out_.flush();
+}
+
+void ConsoleStream::lines(std::string_view text) {
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  column_ = 0;
+}
+
+void ConsoleScreen::showHelp() {
+  out_.lines(kHelp);
+  out_.flush();
+}
+
+void ConsoleScreen::showVersion() {
+  out_.lines(kVersion);
   out_.flush();
 }
 

@@ -36,6 +36,8 @@ class ConsoleStream {
   // Writes `text`; one that does not fit in the rest of the line starts on the next one.
   void text(std::string_view text);
   void lineEnd();
+  // Writes `text`, whole lines ending in LF, as it is.
+  void lines(std::string_view text);
   // Writes `bytes` as they are, where escapes are allowed only.
   void control(std::string_view bytes);
   // Whether escapes are allowed.
@@ -57,6 +59,11 @@ class ConsoleScreen {
   void showBanner();
   // The usage screen of a run without argument, on a cleared screen.
   void showUsage();
+  // The answer to --help: what the program does, its configuration, options and exit statuses,
+  // as plain text on standard output.
+  void showHelp();
+  // The answer to --version.
+  void showVersion();
   // "File Not Found! - " and the argument text.
   void showConfigFailure(std::string_view argumentText);
   // "No Joke Data file Found!".

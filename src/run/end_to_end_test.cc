@@ -105,6 +105,56 @@ TEST_F(EndToEndTest, UsageScreenWithoutArgument) {
   }
 }
 
+TEST_F(EndToEndTest, OptionsStandBeforeTheName) {
+  writeConfig();
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***"}));
+  writeFile(dir / "my jokes.cfg", readFile(dir / "gagwit.cfg"));
+  const std::string help = "Usage: gagwit [OPTION]... CONFIG\n";
+  const std::string version = "gagwit (Gagwit) 2.0\n";
+  const std::string usage = "\n" + kBanner +
+                            "\nUsage: GAGWIT filename\n\n"
+                            "Where filename is the name of the configuration file.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;  // all of it, or for --help its first line
+    std::string err;
+    bool writes;
+  } cases[] = {
+      {{"--help"}, 0, help, "", false},
+      {{"--help", "gagwit.cfg"}, 0, help, "", false},
+      {{"--version"}, 0, version, "", false},
+      {{"--version", "--help"}, 0, version, "", false},
+      {{"--"}, 2, usage, "", false},
+      {{"--", "gagwit.cfg"}, 0, kBanner, "", true},
+      {{"my jokes.cfg"}, 0, kBanner, "", true},
+      // Anything else is a name, as it always was.
+      {{"--", "--help"}, 1, kBanner, "File Not Found! - --HELP\n", false},
+      {{"--HELP"}, 1, kBanner, "File Not Found! - --HELP\n", false},
+      {{"-h"}, 1, kBanner, "File Not Found! - -H\n", false},
+      {{"/?"}, 1, kBanner, "File Not Found! - /?\n", false},
+      {{"--x.cfg"}, 1, kBanner, "File Not Found! - --X.CFG\n", false},
+      {{"gagwit.cfg", "--help"}, 1, kBanner, "File Not Found! - GAGWIT.CFG --HELP\n", false},
+  };
+  for (const Case& test : cases) {
+    std::string trace;
+    for (const std::string& word : test.arguments) trace += "[" + word + "]";
+    SCOPED_TRACE(trace);
+    std::remove((dir / "joke.txt").c_str());
+    RunResult result = run(test.arguments);
+    EXPECT_EQ(result.status, test.status);
+    if (test.out == help) {
+      EXPECT_EQ(result.out.substr(0, help.size()), help);
+      EXPECT_NE(result.out.find("gagwit(1)"), std::string::npos);
+      EXPECT_NE(result.out.find("gagwit-check"), std::string::npos);
+    } else {
+      EXPECT_EQ(result.out, test.out);
+    }
+    EXPECT_EQ(result.err, test.err);
+    EXPECT_EQ(fileExists(dir / "joke.txt"), test.writes);
+  }
+}
+
 TEST_F(EndToEndTest, ConfigurationNotFound) {
   writeFile(dir / "short.cfg", crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}));
   testing::makeFolder(dir / "folder.cfg");
@@ -310,6 +360,14 @@ TEST_F(EndToEndTest, TerminalGetsColoursAndTheReset) {
   }
   result = testing::runBinaryOnTerminal(dir.path(), {"none.cfg"}, {"NO_COLOR="});
   EXPECT_EQ(result.out, banner + "File Not Found! - NONE.CFG\n" + reset);
+
+  // Help and version clear nothing and give no colours, but the reset still ends the run.
+  for (const char* option : {"--help", "--version"}) {
+    result = testing::runBinaryOnTerminal(dir.path(), {option});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find('\x1b'), result.out.size() - reset.size()) << option;
+    EXPECT_TRUE(result.out.ends_with(reset)) << option;
+  }
 
   result = testing::runBinaryOnTerminal(dir.path(), {});
   EXPECT_EQ(result.status, 2);

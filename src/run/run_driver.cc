@@ -11,6 +11,7 @@
 #include "jokes/joke_selection.h"
 #include "run/argument_text.h"
 #include "run/console_output.h"
+#include "run/program_options.h"
 #include "run/run_steps.h"
 #include "text/text_lines.h"
 
@@ -126,6 +127,22 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
   return RunDriver(screen, chooseJoke, system).run(commandTail);
 }
 
+int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
+                     const JokeChooser& chooseJoke, System& system) {
+  static constexpr OptionSpec kOptions[] = {{"--help"}, {"--version"}};
+  ParsedOptions options = parseOptions(arguments, kOptions);
+  if (options.has("--help") || options.has("--version")) {
+    if (options.given.front().name == "--help") {
+      screen.showHelp();
+    } else {
+      screen.showVersion();
+    }
+    screen.resetConsole();
+    return kExitSuccess;
+  }
+  return runGagwit(commandTail(options.rest), screen, chooseJoke, system);
+}
+
 int runProgram(int argc, const char* const* argv) {
   System& system = realSystem();
   auto chooseAtRandom = [&system](std::uint64_t separators) {
@@ -145,7 +162,7 @@ int runProgram(int argc, const char* const* argv, System& system, const JokeChoo
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  return runGagwit(commandTail(arguments), screen, chooseJoke, system);
+  return runGagwitCommand(arguments, screen, chooseJoke, system);
 }
 
 }  // namespace gagwit

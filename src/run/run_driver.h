@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "os/system.h"
@@ -32,6 +33,12 @@ using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
 // once; every file is read and written through `system`. Returns the exit status.
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
               System& system);
+
+// The run for `arguments`, the words after the program's name: gagwit's options (--help,
+// --version, "--") from their front, then runGagwit on the rest as the command tail. Every path
+// ends with the console's reset. Returns the exit status.
+int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
+                     const JokeChooser& chooseJoke, System& system);
 
 // The program: the run for the process's arguments, on its standard output and error, with the
 // choice seeded from the system's random source. Returns the exit status.

@@ -1,0 +1,46 @@
+#include "run/program_options.h"
+
+#include <algorithm>
+
+namespace gagwit {
+
+bool ParsedOptions::has(std::string_view name) const {
+  return std::any_of(given.begin(), given.end(),
+                     [name](const GivenOption& option) { return option.name == name; });
+}
+
+std::string_view ParsedOptions::valueOf(std::string_view name) const {
+  std::string_view value;
+  for (const GivenOption& option : given) {
+    if (option.name == name) value = option.value;
+  }
+  return value;
+}
+
+ParsedOptions parseOptions(std::span<const char* const> arguments,
+                           std::span<const OptionSpec> known) {
+  ParsedOptions parsed;
+  std::size_t i = 0;
+  while (i < arguments.size()) {
+    std::string_view word = arguments[i];
+    if (word == "--") {
+      ++i;
+      break;
+    }
+    auto spec = std::find_if(known.begin(), known.end(),
+                             [word](const OptionSpec& option) { return option.name == word; });
+    if (spec == known.end()) break;
+    ++i;
+    if (!spec->takesValue) {
+      parsed.given.push_back({spec->name, {}});
+    } else if (i < arguments.size()) {
+      parsed.given.push_back({spec->name, arguments[i++]});
+    } else {
+      parsed.missingValue = std::string(spec->name);
+    }
+  }
+  parsed.rest = arguments.subspan(i);
+  return parsed;
+}
+
+}  // namespace gagwit

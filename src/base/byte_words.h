@@ -25,6 +25,16 @@ constexpr std::uint64_t matchingBytes(std::uint64_t word, unsigned char byte) {
   return (word - kOnes) & ~word & kHighs;
 }
 
+// A mask that is not zero exactly when a byte of `word` is below `limit` (at most 128).
+constexpr std::uint64_t bytesBelow(std::uint64_t word, unsigned char limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  return (word - kOnes * limit) & ~word & kHighs;
+}
+
+// A mask that is not zero exactly when a byte of `word` is 128 or above.
+constexpr std::uint64_t highBytes(std::uint64_t word) { return word & 0x8080808080808080; }
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_BASE_BYTE_WORDS_H_

@@ -74,6 +74,12 @@ std::vector<std::string_view> coloursNear(std::string_view name) {
   return nearest <= 2 ? near : std::vector<std::string_view>();
 }
 
+std::vector<std::string_view> colourNames() {
+  std::vector<std::string_view> names;
+  for (const auto& row : kColourTable) names.push_back(row.first);
+  return names;
+}
+
 std::string_view colourCodeFor(std::string_view name) {
   for (const auto& [rowName, code] : kColourTable) {
     if (rowName == name) return code;

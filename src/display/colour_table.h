@@ -18,6 +18,9 @@ std::string_view colourCodeFor(std::string_view name);
 // order, if they are within two edits (a byte added, dropped or changed) of it.
 std::vector<std::string_view> coloursNear(std::string_view name);
 
+// The names of the colour table, in table order.
+std::vector<std::string_view> colourNames();
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_DISPLAY_COLOUR_TABLE_H_

@@ -1,29 +1,94 @@
 #include "jokes/collection_survey.h"
 
+#include <functional>
+
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
 
 namespace gagwit {
 namespace {
 
-// Whether `line` holds `byte`, and in `tab` whether it holds a tab: one pass over a line eight
-// bytes at a time, where two searches of a short line cost more than the rest of its survey.
-bool holds(std::string_view line, char byte, bool& tab) {
-  std::uint64_t found = 0;
-  std::uint64_t tabs = 0;
+// The factor of the FNV hash, which mixes the lines of a joke into its hash.
+constexpr std::uint64_t kHashFactor = 0x100000001b3;
+
+// What a line holds that the survey looks at more closely.
+struct LineBytes {
+  bool lf = false;       // an LF
+  bool tab = false;      // a tab
+  bool high = false;     // a byte of 128 or above
+  bool control = false;  // a byte below 32, or DEL
+};
+
+// One pass over a line eight bytes at a time, where several searches of a short line cost more
+// than the rest of its survey.
+LineBytes bytesOf(std::string_view line) {
+  std::uint64_t lf = 0;
+  std::uint64_t tab = 0;
+  std::uint64_t high = 0;
+  std::uint64_t control = 0;
   std::size_t i = 0;
   for (; i + 8 <= line.size(); i += 8) {
     std::uint64_t word = loadWord(line.data() + i);
-    found |= matchingBytes(word, static_cast<unsigned char>(byte));
-    tabs |= matchingBytes(word, '\t');
+    lf |= matchingBytes(word, '\n');
+    tab |= matchingBytes(word, '\t');
+    high |= highBytes(word);
+    control |= bytesBelow(word, 0x20) | matchingBytes(word, 0x7f);
   }
-  bool held = found != 0;
-  tab = tabs != 0;
+  LineBytes bytes{lf != 0, tab != 0, high != 0, control != 0};
   for (; i < line.size(); ++i) {
-    held |= line[i] == byte;
-    tab |= line[i] == '\t';
+    auto c = static_cast<unsigned char>(line[i]);
+    bytes.lf |= c == '\n';
+    bytes.tab |= c == '\t';
+    bytes.high |= c >= 0x80;
+    bytes.control |= c < 0x20 || c == 0x7f;
   }
-  return held;
+  return bytes;
+}
+
+// Whether `line` holds a control byte that a caller's terminal may act on: any below 32 or DEL,
+// but for the tab, the LF (which has a warning of its own) and the ESC of colour sequences.
+bool holdsStrayControl(std::string_view line) {
+  for (char c : line) {
+    auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 || byte == 0x7f) && byte != '\t' && byte != '\n' && byte != 0x1b) return true;
+  }
+  return false;
+}
+
+// The length of the UTF-8 sequence of two to four bytes that starts `text`, or 0 where none does.
+std::size_t utf8SequenceAt(std::string_view text) {
+  auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = at(0);
+  std::size_t size = lead >= 0xc2 && lead <= 0xdf   ? 2
+                     : lead >= 0xe0 && lead <= 0xef ? 3
+                     : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                    : 0;
+  if (size == 0 || text.size() < size) return 0;
+  // The second byte's range, narrower after leads that would give overlong forms, surrogates or
+  // code points past U+10FFFF.
+  unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+  unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < size; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+  }
+  return size;
+}
+
+// Whether every byte of 128 or above in `line` is part of a UTF-8 sequence, as in text saved as
+// UTF-8; REQUIRES: the line holds one such byte at least.
+bool isUtf8Text(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (static_cast<unsigned char>(line[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t size = utf8SequenceAt(line.substr(i));
+    if (size == 0) return false;
+    i += size;
+  }
+  return true;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -60,21 +125,27 @@ std::uint64_t screenColumns(std::string_view line) {
 
 void CollectionSurvey::addLine(std::string_view line) {
   ++lines_;
-  bool wide = line.size() > kWidestLine;
-  bool tab = false;
-  if (holds(line, '\n', tab)) lfLines_.add(lines_);
+  if (lines_ == 1 && line.starts_with(kByteOrderMark)) {
+    startsWithMark_ = true;
+    markHidesSeparator_ = isSeparator(line.substr(kByteOrderMark.size()));
+  }
+  LineBytes bytes = bytesOf(line);
+  if (bytes.lf) lfLines_.add(lines_);
   if (isSeparator(line)) {
     endJoke();
     ++separators_;
     textSinceSeparator_ = 0;
     return;
   }
-  if (line == "%") percentLines_.add(lines_);
   if (looksLikeSeparator(line)) nearSeparators_.add(lines_);
   if (!blank(line)) ++(separators_ == 0 ? textBefore_ : textSinceSeparator_);
   ++jokeLines_;
   // A tab only widens a line: one of more bytes than columns allowed is wide whatever it holds.
-  jokeWide_ = jokeWide_ || wide || (tab && screenColumns(line) > kWidestLine);
+  jokeWide_ =
+      jokeWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
+  jokeUtf8_ = jokeUtf8_ || (bytes.high && isUtf8Text(line));
+  jokeControl_ = jokeControl_ || (bytes.control && holdsStrayControl(line));
+  jokeHash_ = (jokeHash_ ^ std::hash<std::string_view>()(line)) * kHashFactor;
 }
 
 void CollectionSurvey::addLongLine() {
@@ -86,16 +157,35 @@ void CollectionSurvey::addLongLine() {
   ++(separators_ == 0 ? textBefore_ : textSinceSeparator_);
   ++jokeLines_;
   jokeWide_ = true;
+  // Its bytes are not seen: the joke is taken for one of its own.
+  jokeHash_ = (jokeHash_ ^ (lines_ | std::uint64_t{1} << 63)) * kHashFactor;
 }
 
 // Ends the joke that the separator about to be counted closes, if one is open.
 void CollectionSurvey::endJoke() {
   if (separators_ > 0) {
-    if (jokeLines_ > kTallestJoke) tallJokes_.add(separators_);
-    if (jokeWide_) wideJokes_.add(separators_);
+    std::uint64_t joke = separators_;
+    if (jokeLines_ > kTallestJoke) tallJokes_.add(joke);
+    if (jokeWide_) wideJokes_.add(joke);
+    if (jokeUtf8_) utf8Jokes_.add(joke);
+    if (jokeControl_) controlJokes_.add(joke);
+    compareWithEarlierJokes(joke);
   }
   jokeLines_ = 0;
   jokeWide_ = false;
+  jokeUtf8_ = false;
+  jokeControl_ = false;
+  jokeHash_ = kEmptyJokeHash;
+}
+
+void CollectionSurvey::compareWithEarlierJokes(std::uint64_t joke) {
+  if (duplicatesComparedTo_ != 0) return;
+  auto [earlier, added] = jokesByHash_.try_emplace(jokeHash_ ^ jokeLines_, joke);
+  if (!added) {
+    duplicateJokes_.add(joke);
+  } else if (jokesByHash_.size() >= kMostJokesCompared) {
+    duplicatesComparedTo_ = joke;
+  }
 }
 
 }  // namespace gagwit

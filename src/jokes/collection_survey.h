@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace gagwit {
+
+// The UTF-8 byte-order mark, which some editors put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // How many of something there are, and the first few of their numbers.
 struct Sample {
@@ -30,6 +34,8 @@ class CollectionSurvey {
   static constexpr std::uint64_t kTallestJoke = 12;
   // The widest joke line that fits an 80-column screen without wrapping.
   static constexpr std::uint64_t kWidestLine = 79;
+  // The most jokes kept for finding copies: a table of about 64 MiB.
+  static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 20;
 
   // Takes the next line of the collection.
   void addLine(std::string_view line);
@@ -44,8 +50,6 @@ class CollectionSurvey {
   std::uint64_t textAfter() const { return textSinceSeparator_; }
   // Lines that look like separators but are not ("*** ", " ***", "****"), by line number.
   const Sample& nearSeparators() const { return nearSeparators_; }
-  // Lines that are "%", the separators of another program's collections, by line number.
-  const Sample& percentLines() const { return percentLines_; }
   // Lines that hold an LF, as a file does whose lines end in LF only, by line number.
   const Sample& lfLines() const { return lfLines_; }
   // The first line too long to hold, by number; 0 when there is none.
@@ -53,9 +57,25 @@ class CollectionSurvey {
   // Jokes taller than kTallestJoke and jokes with a line wider than kWidestLine, by joke number.
   const Sample& tallJokes() const { return tallJokes_; }
   const Sample& wideJokes() const { return wideJokes_; }
+  // Jokes in text saved as UTF-8, which callers of a CP437 terminal see garbled, by joke number.
+  const Sample& utf8Jokes() const { return utf8Jokes_; }
+  // Jokes holding a control byte other than tab, LF and ESC, by joke number.
+  const Sample& controlJokes() const { return controlJokes_; }
+  // Jokes whose lines are those of an earlier joke, byte for byte, by joke number.
+  const Sample& duplicateJokes() const { return duplicateJokes_; }
+  // The last joke compared with those before it, where the table of jokes met its bound; 0 when
+  // every joke was.
+  std::uint64_t duplicatesComparedTo() const { return duplicatesComparedTo_; }
+  // Whether the first line starts with a UTF-8 byte-order mark, and whether the mark makes a
+  // separator of the first line one no more.
+  bool startsWithMark() const { return startsWithMark_; }
+  bool markHidesSeparator() const { return markHidesSeparator_; }
 
  private:
   void endJoke();
+  void compareWithEarlierJokes(std::uint64_t joke);
+
+  static constexpr std::uint64_t kEmptyJokeHash = 0xcbf29ce484222325;
 
   std::uint64_t lines_ = 0;
   std::uint64_t separators_ = 0;
@@ -65,11 +85,20 @@ class CollectionSurvey {
   std::uint64_t textSinceSeparator_ = 0;
   std::uint64_t jokeLines_ = 0;
   bool jokeWide_ = false;
+  bool jokeUtf8_ = false;
+  bool jokeControl_ = false;
+  std::uint64_t jokeHash_ = kEmptyJokeHash;
+  bool startsWithMark_ = false;
+  bool markHidesSeparator_ = false;
+  std::uint64_t duplicatesComparedTo_ = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> jokesByHash_;  // the first joke of each hash
   Sample nearSeparators_;
-  Sample percentLines_;
   Sample lfLines_;
   Sample tallJokes_;
   Sample wideJokes_;
+  Sample utf8Jokes_;
+  Sample controlJokes_;
+  Sample duplicateJokes_;
 };
 
 // The columns `line` takes on the screen: a byte each, a tab up to the next multiple of 8.

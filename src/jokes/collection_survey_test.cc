@@ -37,7 +37,6 @@ TEST(CollectionSurveyTest, WhatARunWouldNotShow) {
   EXPECT_EQ(survey.textAfter(), 2u);
   EXPECT_EQ(survey.nearSeparators().count, 2u);
   EXPECT_EQ(survey.nearSeparators().first, (std::vector<std::uint64_t>{4, 5}));
-  EXPECT_EQ(survey.percentLines().first, std::vector<std::uint64_t>{6});
   EXPECT_EQ(survey.lfLines().first, std::vector<std::uint64_t>{8});
   EXPECT_EQ(survey.wideJokes().first, std::vector<std::uint64_t>{2});  // 81 columns
   EXPECT_EQ(survey.tallJokes().count, 0u);
@@ -59,6 +58,75 @@ TEST(CollectionSurveyTest, TallJokesAndTheJokesBeyondALineTooLong) {
   EXPECT_EQ(survey.separators(), 10u);
   EXPECT_EQ(survey.reachableSeparators(), 8u);
   EXPECT_EQ(survey.wideJokes().first, std::vector<std::uint64_t>{8});
+}
+
+TEST(CollectionSurveyTest, TextThatCallersSeeGarbled) {
+  struct Case {
+    const char* comment;
+    std::string line;
+    bool utf8;
+    bool control;
+  } cases[] = {
+      {"plain ASCII", "Why the long face?", false, false},
+      {"two-byte UTF-8", "Caf\xc3\xa9", true, false},
+      {"three-byte UTF-8 quotes", "\xe2\x80\x9cNo carrier\xe2\x80\x9d", true, false},
+      {"four-byte UTF-8", "a \xf0\x9f\x98\x80 face", true, false},
+      {"CP437 box drawing, not UTF-8", "\xc4\xc4\xc4\xb3 \xc9\xcd\xbb", false, false},
+      {"a UTF-8 sequence cut short", "Caf\xc3", false, false},
+      {"UTF-8 beside a lone high byte", "Caf\xc3\xa9 \xb0", false, false},
+      {"an overlong form", "\xc0\xaf and \xe0\x80\xaf", false, false},
+      {"a surrogate", "\xed\xa0\x80", false, false},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", false, false},
+      {"a long line, UTF-8 past its first eight bytes", std::string(20, 'x') + "\xc3\xa9", true,
+       false},
+      {"tab, LF and ESC are no stray control bytes", "\ta\nb\x1b[1mc", false, false},
+      {"a bell", "ring\x07", false, true},
+      {"a backspace in a long line", std::string(17, 'x') + "\x08", false, true},
+      {"DEL", "x\x7f", false, true},
+      {"a form feed", "\x0c", false, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    CollectionSurvey survey = surveyOf({"***", "fine", "***", "first", test.line, "***"});
+    EXPECT_EQ(survey.utf8Jokes().first,
+              test.utf8 ? std::vector<std::uint64_t>{2} : std::vector<std::uint64_t>{});
+    EXPECT_EQ(survey.controlJokes().first,
+              test.control ? std::vector<std::uint64_t>{2} : std::vector<std::uint64_t>{});
+  }
+}
+
+TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
+  CollectionSurvey survey = surveyOf(
+      {"***", "a", "b",   "***", "a", "***", "a", "b",   "***",    "ab",  "***",    "a",   "b ",
+       "***", "",  "***", "a",   "b", "***", "",  "***", "<long>", "***", "<long>", "***", "a"});
+  // Jokes 3 and 7 are joke 1 again, and 8 is joke 6; jokes of one line too long are never
+  // taken for copies, nor is text after the last separator.
+  EXPECT_EQ(survey.duplicateJokes().first, (std::vector<std::uint64_t>{3, 7, 8}));
+  EXPECT_EQ(survey.duplicatesComparedTo(), 0u);
+}
+
+TEST(CollectionSurveyTest, TheTableOfJokesForCopiesIsBounded) {
+  CollectionSurvey survey;
+  survey.addLine("***");
+  for (std::size_t joke = 1; joke <= CollectionSurvey::kMostJokesCompared + 2; ++joke) {
+    survey.addLine(joke <= CollectionSurvey::kMostJokesCompared ? std::to_string(joke) : "1");
+    survey.addLine("***");
+  }
+  EXPECT_EQ(survey.duplicateJokes().count, 0u);
+  EXPECT_EQ(survey.duplicatesComparedTo(), CollectionSurvey::kMostJokesCompared);
+}
+
+TEST(CollectionSurveyTest, AByteOrderMarkAndWhatItHides) {
+  CollectionSurvey hiding = surveyOf({"\xef\xbb\xbf***", "one", "***", "two", "***"});
+  EXPECT_TRUE(hiding.startsWithMark());
+  EXPECT_TRUE(hiding.markHidesSeparator());
+  EXPECT_EQ(hiding.separators(), 2u);
+  EXPECT_EQ(hiding.textBefore(), 2u);
+  CollectionSurvey header = surveyOf({"\xef\xbb\xbfMy jokes", "***", "one", "***"});
+  EXPECT_TRUE(header.startsWithMark());
+  EXPECT_FALSE(header.markHidesSeparator());
+  CollectionSurvey later = surveyOf({"***", "\xef\xbb\xbf***", "***"});
+  EXPECT_FALSE(later.startsWithMark());
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ bool namesIgnoreCase();
 // upper-cased and without the dots and spaces that end it, as Windows stores a name.
 std::string nameKey(std::string_view name);
 
+// Whether `name` is found from the root of a file system (on Windows, of a drive) rather than
+// from the current folder.
+bool isAbsolute(std::string_view name);
+
 // The name of what the symbolic link at `path` points to, given the link's text `link`.
 std::string linkTargetName(const std::string& path, const std::string& link);
 

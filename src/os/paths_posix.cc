@@ -11,8 +11,10 @@ bool namesIgnoreCase() { return false; }
 
 std::string nameKey(std::string_view name) { return std::string(name); }
 
+bool isAbsolute(std::string_view name) { return name.starts_with('/'); }
+
 std::string linkTargetName(const std::string& path, const std::string& link) {
-  return link.starts_with('/') ? link : folderOf(path) + link;
+  return isAbsolute(link) ? link : folderOf(path) + link;
 }
 
 }  // namespace gagwit

@@ -24,9 +24,12 @@ std::string nameKey(std::string_view name) {
   return upperCaseAscii(name);
 }
 
+bool isAbsolute(std::string_view name) {
+  return (!name.empty() && isSeparator(name[0])) || (name.size() >= 2 && name[1] == ':');
+}
+
 std::string linkTargetName(const std::string& path, const std::string& link) {
-  bool absolute = (!link.empty() && isSeparator(link[0])) || (link.size() >= 2 && link[1] == ':');
-  return absolute ? link : folderOf(path) + link;
+  return isAbsolute(link) ? link : folderOf(path) + link;
 }
 
 }  // namespace gagwit

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <string>
 
 #include "os/handles_posix.h"
 #include "os/real_system.h"
@@ -26,6 +27,16 @@ void RealSystem::prepareProcess() {
 std::uint64_t RealSystem::processId() { return static_cast<std::uint64_t>(::getpid()); }
 
 std::uint32_t RealSystem::userId() { return static_cast<std::uint32_t>(::geteuid()); }
+
+std::string RealSystem::currentFolder() {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  return folder;
+}
 
 std::int64_t RealSystem::wallClockSeconds() {
   timespec now{};

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "os/handles_windows.h"
 #include "os/real_system.h"
@@ -57,6 +58,14 @@ void RealSystem::prepareProcess() {
 }
 
 std::uint64_t RealSystem::processId() { return ::GetCurrentProcessId(); }
+
+std::string RealSystem::currentFolder() {
+  DWORD size = ::GetCurrentDirectoryA(0, nullptr);
+  std::string folder(size, '\0');
+  DWORD length = size == 0 ? 0 : ::GetCurrentDirectoryA(size, folder.data());
+  folder.resize(length < size ? length : 0);
+  return folder;
+}
 
 std::uint32_t RealSystem::userId() { return 0; }
 

@@ -28,6 +28,7 @@ class RealSystem final : public System {
   void prepareProcess() override;
   std::uint64_t processId() override;
   std::uint32_t userId() override;
+  std::string currentFolder() override;
   std::int64_t wallClockSeconds() override;
   std::uint64_t steadyMilliseconds() override;
   void pause(std::uint32_t milliseconds) override;

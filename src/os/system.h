@@ -139,6 +139,9 @@ class System {
   // The user the process acts as (its effective user id), to compare with the owners of files; 0
   // where the system keeps no owners.
   virtual std::uint32_t userId() = 0;
+  // The current folder, from which relative names are looked up; empty where the system will not
+  // say.
+  virtual std::string currentFolder() = 0;
   // The time now, in seconds since 1970.
   virtual std::int64_t wallClockSeconds() = 0;
   // Milliseconds on a clock that only goes forward, from some start of its own.
@@ -239,6 +242,7 @@ class SystemWrapper : public System {
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
   std::uint32_t userId() override { return target_.userId(); }
+  std::string currentFolder() override { return target_.currentFolder(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
   std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
   void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }

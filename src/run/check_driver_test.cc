@@ -60,7 +60,8 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     std::ostringstream out;
     std::string config = dir / "gagwit.cfg";
     std::vector<const char*> arguments = {config.c_str()};
-    EXPECT_EQ(runCheck(arguments, system, out), test.status) << out.str();
+    std::ostringstream err;
+    EXPECT_EQ(runCheck(arguments, system, out, err), test.status) << out.str();
     std::string ending = test.ending;
     for (const char* name : {"joke.txt", "joke.ans", "jokes.dat"}) {
       for (const char* before : {" - ", "writing "}) {

@@ -21,6 +21,7 @@ using testing::TempDir;
 using testing::writeFile;
 
 const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
+const std::string kConfig = crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"});
 
 class CheckTest : public ::testing::Test {
  protected:
@@ -43,6 +44,7 @@ class CheckTest : public ::testing::Test {
 TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   writeConfig({"Joke", "jokes.dat", "bright white", "yellow", "joke.ans", "joke.txt"});
   writeFile(dir / "jokes.dat", kJokes);
+  writeFile(dir / "joke.txt", "an earlier bulletin\r\n");
   RunResult result = check();
   EXPECT_EQ(result.status, 0);
   // Where names ignore case, they are opened as written.
@@ -52,7 +54,8 @@ TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
                             "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
                             "Joke colour: YELLOW, ESC[1;33;40m\n"
                             "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
-                            "Colour display file: joke.ans, found as joke.ans\n"
+                            "Colour display file: joke.ans, not there yet: a run creates it as "
+                            "joke.ans\n"
                             "Plain display file: joke.txt, found as joke.txt\n"
                             "A run would succeed.\n");
 }
@@ -65,6 +68,7 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
     int status;
     std::vector<std::string> said;  // lines the report holds
     std::string spare = {};         // a file put beside the display files first, when not empty
+    std::string argument = "gagwit.cfg";
   } cases[] = {
       {"a typo in a colour",
        crlf({"Joke", "jokes.dat", "Yelow", "grey ", "joke.ans", "joke.txt"}),
@@ -93,7 +97,7 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        1,
        {"File Not Found! - GAGWIT.CFG",
         "A run would fail: 1 line; a configuration has six lines ending in CR LF; the lines end in "
-        "LF only; convert the file to CR LF line ends, for example with unix2dos."}},
+        "LF only: convert the file to CR LF line ends, for example with unix2dos."}},
       {"five lines",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans"}),
        kJokes,
@@ -104,14 +108,16 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        crlf({"Joke", "none.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        kJokes,
        1,
-       {"No Joke Data file Found!", "A run would fail: No such file or directory."}},
+       {"No Joke Data file Found!", "Joke data file: none.dat, not found from the folder ",
+        "A run would fail: No such file or directory; names in the configuration are looked up "
+        "from the folder a run starts in, not from the configuration's folder."}},
       {"another program's separators",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"%", "one", "%", "two", "%"}),
        1,
        {"No Jokes in data file! - jokes.dat",
-        "A run would fail: 0 separator lines; jokes stand between lines of exactly ***; lines of "
-        "% look like another program's separators."}},
+        "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
+        "CR LF; lines of % look like another program's separators."}},
       {"a missing display folder",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "nodir/joke.txt"}),
        kJokes,
@@ -130,30 +136,30 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
              "8",        "9",   "10",   "11",
              "12",       "13",  "***",  "an unfinished joke"}),
        0,
-       {"Warning: 1 line of text before the first *** line, never shown",
+       {"Note: 1 line of text before the first *** line: a header, never shown",
         "Warning: 1 line of text after the last *** line, never shown",
-        "Warning: 1 line looks like a separator but is not exactly *** (3); it shows as a joke "
+        "Warning: 1 line (3) looks like a separator but is not exactly ***; it shows as a joke "
         "line",
-        "Warning: 1 joke is taller than 12 lines, too tall for one screen (2)",
-        "Warning: 1 joke has lines wider than 79 columns (1)",
+        "Warning: 1 joke (2) is taller than 12 lines, too tall for one screen",
+        "Warning: 1 joke (1) has lines wider than 79 columns",
         "A run would succeed, with the warnings above."}},
       {"a joke of 12 lines fits the screen, one of 13 does not",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"***", "1", "2", "3", "4", "5", "6", "7", "8", "9",  "10", "11", "12", "***",
              "1",   "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "***"}),
        0,
-       {"Warning: 1 joke is taller than 12 lines, too tall for one screen (2)"}},
+       {"Warning: 1 joke (2) is taller than 12 lines, too tall for one screen"}},
       {"a line of 79 columns fits the screen, one of 80 does not",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"***", std::string(79, 'w'), "***", std::string(80, 'w'), "***"}),
        0,
-       {"Warning: 1 joke has lines wider than 79 columns (2)"}},
+       {"Warning: 1 joke (2) has lines wider than 79 columns"}},
       {"tabs near the start of a short line: nine and seven letters fit, ten and eight do not",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"***", std::string(9, '\t') + "letters", "***", std::string(10, '\t') + "eightchr",
              "***"}),
        0,
-       {"Warning: 1 joke has lines wider than 79 columns (2)"}},
+       {"Warning: 1 joke (2) has lines wider than 79 columns"}},
       {"a plain display file named as a colour file",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.col", "joke.ans"}),
        kJokes,
@@ -173,18 +179,120 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"Warning: 1 file beside joke.txt left by runs that ended before their cleanup; a later "
         "run removes them once they are an hour old"},
        ".joke.txt.99999-0.gagwit-new"},
+      {"a joke data file saved with LF line ends",
+       kConfig,
+       "***\none\n***\ntwo\n***\n",
+       1,
+       {"No Jokes in data file! - jokes.dat",
+        "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
+        "CR LF; 3 lines of *** end in LF only: convert the file to CR LF line ends, for example "
+        "with unix2dos."}},
+      {"another program's separators, with LF line ends",
+       kConfig,
+       "%\none\n%\ntwo\n%\n",
+       1,
+       {"A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
+        "CR LF; lines of % look like another program's separators."}},
+      {"one separator of a CR LF file ending in LF only",
+       kConfig,
+       crlf({"***", "one", "***"}) + "two\n***\nthree\r\n***\r\n",
+       0,
+       {"Warning: 1 line of *** (5) ends in LF only, and a run takes no such line for a "
+        "separator; convert the file to CR LF line ends, for example with unix2dos"}},
+      {"a lone LF inside a joke",
+       kConfig,
+       crlf({"***", "one\ntwo", "***"}),
+       0,
+       {"Warning: 1 line (2) holds an LF with no CR before it; a run passes it to the display "
+        "files as it is, and a caller's terminal goes down a line there without going back to "
+        "its start; end the line with CR LF"}},
+      {"a byte-order mark before the first separator",
+       kConfig,
+       "\xef\xbb\xbf" + crlf({"***", "one", "***", "two", "***"}),
+       0,
+       {"Warning: the file starts with a byte-order mark, which hides its first *** line: the "
+        "first joke is never shown; save the file without one",
+        "Note: 2 lines of text before the first *** line: a header, never shown",
+        "Joke data file: jokes.dat, found as jokes.dat: 1 joke"}},
+      {"a byte-order mark before a header",
+       kConfig,
+       "\xef\xbb\xbf" + crlf({"My jokes", "***", "one", "***"}),
+       0,
+       {"Warning: the file starts with a byte-order mark, which a run takes for text of its "
+        "first line; save the file without one"}},
+      {"UTF-8 text",
+       kConfig,
+       crlf({"***", "Caf\xc3\xa9", "***", "\xe2\x80\x9cNo carrier\xe2\x80\x9d", "***",
+             "\xc9\xcd\xbb CP437", "***"}),
+       0,
+       {"Warning: 2 jokes (1, 2) are in UTF-8 text, which a caller's CP437 terminal shows "
+        "garbled; convert the file, for example with iconv -f UTF-8 -t CP437//TRANSLIT"}},
+      {"a control byte",
+       kConfig,
+       crlf({"***", "ring\x07", "***", "\x1b[1mbold\x1b[0m\tand tab", "***"}),
+       0,
+       {"Warning: 1 joke (1) holds control bytes other than ESC and tab, which a caller's "
+        "terminal may act on; remove them"}},
+      {"two files joined, a Ctrl-Z between them",
+       kConfig,
+       crlf({"***", "a", "***"}) + "\x1a" + crlf({"***", "b", "***", "c", "***"}),
+       0,
+       {"Warning: a Ctrl-Z stands before the end of the file, where a run stops reading, so 2 "
+        "jokes after it never come up; remove it (files joined with COPY keep one between "
+        "them)",
+        "Joke data file: jokes.dat, found as jokes.dat: 1 joke"}},
+      {"a Ctrl-Z at the very end is fine", kConfig, kJokes + "\x1a", 0, {"A run would succeed."}},
+      {"the same joke twice",
+       kConfig,
+       crlf({"***", "same", "***", "other", "***", "same", "***", "other", "***", "last", "***"}),
+       0,
+       {"Warning: 2 jokes (3, 4) repeat an earlier joke byte for byte; remove the copies"}},
+      {"a title too wide",
+       crlf({std::string(85, 't'), "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 1, the title, is 85 columns wide; a screen shows 79 without wrapping"}},
+      {"a colour name with no near match",
+       crlf({"Joke", "jokes.dat", "white", "dark grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 3 (the title's colour) names no colour of the table: \"WHITE\"; the "
+        "table's names are BRIGHT RED, BRIGHT GREEN, YELLOW, BRIGHT BLUE, MAGENTA, BRIGHT CYAN, "
+        "BRIGHT WHITE, BRIGHT GREY, RED, GREEN, BROWN, BLUE, PURPLE, CYAN, GREY",
+        "Warning: line 4 (the jokes' colour) names no colour of the table: \"DARK GREY\"; the "
+        "table's names are"}},
+      {"a header alone is a note, not a warning",
+       kConfig,
+       crlf({"My jokes, one a day", "***", "one", "***"}),
+       0,
+       {"Note: 1 line of text before the first *** line: a header, never shown",
+        "A run would succeed."}},
+      {"a missing configuration",
+       kConfig,
+       kJokes,
+       1,
+       {"Configuration file: NONE.CFG, not found from the folder ",
+        "A run would fail: No such file or directory; a run looks the name up from the folder "
+        "it starts in."},
+       {},
+       "none.cfg"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     writeFile(dir / "gagwit.cfg", test.config);
     writeFile(dir / "jokes.dat", test.jokes);
     if (!test.spare.empty()) writeFile(dir / test.spare, "x");
-    RunResult result = check();
-    if (!test.spare.empty()) std::filesystem::remove(dir / test.spare);
+    RunResult result = check({test.argument});
     EXPECT_EQ(result.status, test.status) << result.out;
     for (const std::string& line : test.said) {
-      EXPECT_NE(result.out.find(line + "\n"), std::string::npos) << line << "\n" << result.out;
+      EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
     }
+    // With --strict, warnings have a status of their own; notes do not.
+    bool warned = result.out.find("\nWarning: ") != std::string::npos;
+    RunResult strict = check({"--strict", test.argument});
+    EXPECT_EQ(strict.status, test.status == 0 && warned ? 3 : test.status);
+    EXPECT_EQ(strict.out, result.out);
+    if (!test.spare.empty()) std::filesystem::remove(dir / test.spare);
   }
 }
 
@@ -242,16 +350,47 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
   }
 }
 
+TEST_F(CheckTest, AMissingFileIsNamedWithTheFolderItWasLookedUpFrom) {
+  // The configuration in a folder of its own names its collection as if the run started there.
+  testing::makeFolder(dir / "jokes");
+  writeFile(dir / "jokes/gagwit.cfg",
+            crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}));
+  writeFile(dir / "jokes/jokes.dat", kJokes);
+  RunResult result = check({"jokes/gagwit.cfg"});
+  EXPECT_EQ(result.status, 1);
+  std::string found = testing::namesIgnoreCase() ? "JOKES/jokes.dat" : "jokes/jokes.dat";
+  EXPECT_NE(result.out.find("Joke data file: jokes.dat, not found from the folder "),
+            std::string::npos)
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with(
+      "A run would fail: No such file or directory; names in the configuration are looked up "
+      "from the folder a run starts in, not from the configuration's folder; from the "
+      "configuration's folder it would be " +
+      found + ".\n"))
+      << result.out;
+#ifndef _WIN32
+  // The folder is the one the check started in, in full.
+  std::string folder = std::filesystem::canonical(dir.path()).string();
+  EXPECT_NE(result.out.find("not found from the folder " + folder + "\n"), std::string::npos)
+      << result.out;
+#endif
+}
+
 TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
   RunResult usage = check({});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_TRUE(usage.out.starts_with("Usage: gagwit-check CONFIG\n"));
+  EXPECT_TRUE(usage.out.starts_with("Usage: gagwit-check [OPTION]... CONFIG\n"));
+  EXPECT_EQ(check({"--"}).out, usage.out);
   RunResult help = check({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, usage.out);
   RunResult version = check({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "gagwit-check (Gagwit) 2.0\n");
+  // After "--", or not at the front, an option is a name.
+  RunResult named = check({"--", "--help"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.out.find("File Not Found! - --HELP\n"), std::string::npos) << named.out;
 }
 
 }  // namespace

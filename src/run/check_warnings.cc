@@ -9,8 +9,6 @@
 namespace gagwit {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-
 // " (1, 2, 3, ...)": the first numbers of `sample`.
 std::string numbers(const Sample& sample) {
   std::string text;
@@ -18,6 +16,14 @@ std::string numbers(const Sample& sample) {
     text += (text.empty() ? "" : ", ") + std::to_string(number);
   if (sample.count > sample.first.size()) text += ", ...";
   return " (" + text + ")";
+}
+
+// The count of `sample`, its noun, its first numbers and its verb: "1 joke (4) is",
+// "2 jokes (4, 9) are".
+std::string counted(const Sample& sample, std::string_view nounOne, std::string_view nounMany,
+                    std::string_view verbOne, std::string_view verbMany) {
+  return plural(sample.count, nounOne, nounMany) + numbers(sample) + " " +
+         std::string(sample.count == 1 ? verbOne : verbMany);
 }
 
 bool hasSpacesAround(std::string_view text) {
@@ -29,16 +35,28 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
          equalIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
+std::string joinedNames(const std::vector<std::string_view>& names, std::string_view between) {
+  std::string text;
+  for (std::string_view name : names) {
+    if (!text.empty()) text += between;
+    text += name;
+  }
+  return text;
+}
+
 void warnOfColour(std::vector<std::string>& warnings, std::string_view line,
                   std::string_view colour) {
   if (colour.empty() || !colourCodeFor(colour).empty()) return;
   std::string text = "line " + std::string(line) + " names no colour of the table: \"" +
                      std::string(colour) + "\"";
   if (hasSpacesAround(colour)) text += ", with spaces around it";
-  std::string near;
-  for (std::string_view name : coloursNear(colour))
-    near += (near.empty() ? "" : " or ") + std::string(name);
-  warnings.push_back(near.empty() ? text : text + "; did you mean " + near + "?");
+  std::vector<std::string_view> near = coloursNear(colour);
+  if (!near.empty()) {
+    text += "; did you mean " + joinedNames(near, " or ") + "?";
+  } else {
+    text += "; the table's names are " + joinedNames(colourNames(), ", ");
+  }
+  warnings.push_back(text);
 }
 
 void warnOfNames(std::vector<std::string>& warnings, const JokeConfig& config) {
@@ -59,14 +77,74 @@ void warnOfNames(std::vector<std::string>& warnings, const JokeConfig& config) {
   }
 }
 
+// The warnings of what a run reads differently from what an editor shows.
+void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+                      const FileBytesSurvey& bytes) {
+  if (lines.startsWithMark()) {
+    warnings.push_back(lines.markHidesSeparator()
+                           ? "the file starts with a byte-order mark, which hides its first *** "
+                             "line: the first joke is never shown; save the file without one"
+                           : "the file starts with a byte-order mark, which a run takes for "
+                             "text of its first line; save the file without one");
+  }
+  if (bytes.lfSeparators().count > 0) {
+    warnings.push_back(counted(bytes.lfSeparators(), "line of ***", "lines of ***", "ends", "end") +
+                       " in LF only, and a run takes no such line for a separator; " +
+                       std::string(kLfAdvice));
+  } else if (lines.lfLines().count > 0) {
+    warnings.push_back(counted(lines.lfLines(), "line", "lines", "holds", "hold") +
+                       " an LF with no CR before it; a run passes it to the display files as "
+                       "it is, and a caller's terminal goes down a line there without going "
+                       "back to its start; end the line with CR LF");
+  }
+  if (bytes.textAfterCtrlZ()) {
+    std::uint64_t hidden = bytes.separatorsAfterCtrlZ();
+    hidden = hidden >= 2 ? hidden - 1 : 0;
+    warnings.push_back(
+        "a Ctrl-Z stands before the end of the file, where a run stops reading, so " +
+        (hidden > 0 ? plural(hidden, "joke", "jokes") + " after it never come up"
+                    : std::string("the text after it is never shown")) +
+        "; remove it (files joined with COPY keep one between them)");
+  }
+}
+
+// The warnings of jokes that callers would see badly.
+void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines) {
+  if (lines.utf8Jokes().count > 0) {
+    warnings.push_back(counted(lines.utf8Jokes(), "joke", "jokes", "is", "are") +
+                       " in UTF-8 text, which a caller's CP437 terminal shows garbled; convert "
+                       "the file, for example with iconv -f UTF-8 -t CP437//TRANSLIT");
+  }
+  if (lines.controlJokes().count > 0) {
+    warnings.push_back(counted(lines.controlJokes(), "joke", "jokes", "holds", "hold") +
+                       " control bytes other than ESC and tab, which a caller's terminal may act "
+                       "on; remove them");
+  }
+  if (lines.duplicateJokes().count > 0) {
+    warnings.push_back(counted(lines.duplicateJokes(), "joke", "jokes", "repeats", "repeat") +
+                       " an earlier joke byte for byte; remove the copies");
+  }
+  if (lines.tallJokes().count > 0) {
+    warnings.push_back(counted(lines.tallJokes(), "joke", "jokes", "is", "are") + " taller than " +
+                       std::to_string(CollectionSurvey::kTallestJoke) +
+                       " lines, too tall for one screen");
+  }
+  if (lines.wideJokes().count > 0) {
+    warnings.push_back(counted(lines.wideJokes(), "joke", "jokes", "has", "have") +
+                       " lines wider than " + std::to_string(CollectionSurvey::kWidestLine) +
+                       " columns");
+  }
+}
+
 }  // namespace
 
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::vector<std::string> configurationWarnings(const JokeConfig& config) {
-  std::vector<std::string> warnings;
+Findings configurationFindings(const JokeConfig& config) {
+  Findings findings;
+  std::vector<std::string>& warnings = findings.warnings;
   if (config.title.starts_with(kByteOrderMark)) {
     warnings.push_back(
         "the configuration starts with a byte-order mark, which becomes part of the title; save "
@@ -76,56 +154,72 @@ std::vector<std::string> configurationWarnings(const JokeConfig& config) {
                                 &config.jokeColour, &config.colourFile, &config.plainFile};
   for (std::size_t i = 0; i < std::size(lines); ++i) {
     if (lines[i]->find('\n') != std::string::npos) {
-      warnings.push_back("line " + std::to_string(i + 1) +
-                         " holds an LF line end: " + std::string(kLfAdvice));
+      warnings.push_back("line " + std::to_string(i + 1) + " holds an LF line end; " +
+                         std::string(kLfAdvice));
     }
+  }
+  if (std::uint64_t columns = screenColumns(config.title);
+      columns > CollectionSurvey::kWidestLine) {
+    warnings.push_back("line 1, the title, is " + std::to_string(columns) +
+                       " columns wide; a screen shows " +
+                       std::to_string(CollectionSurvey::kWidestLine) + " without wrapping");
   }
   warnOfColour(warnings, "3 (the title's colour)", config.titleColour);
   warnOfColour(warnings, "4 (the jokes' colour)", config.jokeColour);
   warnOfNames(warnings, config);
-  return warnings;
+  return findings;
 }
 
-std::vector<std::string> collectionWarnings(const CollectionSurvey& survey) {
-  std::vector<std::string> warnings;
-  if (survey.textBefore() > 0) {
-    warnings.push_back(plural(survey.textBefore(), "line", "lines") +
-                       " of text before the first *** line, never shown");
+Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes) {
+  Findings findings;
+  std::vector<std::string>& warnings = findings.warnings;
+  if (lines.textBefore() > 0) {
+    findings.notes.push_back(plural(lines.textBefore(), "line", "lines") +
+                             " of text before the first *** line: a header, never shown");
   }
-  if (survey.textAfter() > 0) {
-    warnings.push_back(plural(survey.textAfter(), "line", "lines") +
+  if (lines.duplicatesComparedTo() > 0) {
+    findings.notes.push_back("copies of jokes were looked for up to joke " +
+                             std::to_string(lines.duplicatesComparedTo()) + " only");
+  }
+  warnOfHiddenText(warnings, lines, bytes);
+  if (lines.textAfter() > 0) {
+    warnings.push_back(plural(lines.textAfter(), "line", "lines") +
                        " of text after the last *** line, never shown");
   }
-  if (survey.nearSeparators().count > 0) {
-    warnings.push_back(plural(survey.nearSeparators().count, "line looks", "lines look") +
-                       " like a separator but is not exactly ***" +
-                       numbers(survey.nearSeparators()) + "; it shows as a joke line");
+  if (lines.nearSeparators().count > 0) {
+    bool one = lines.nearSeparators().count == 1;
+    warnings.push_back(counted(lines.nearSeparators(), "line", "lines", "looks", "look") +
+                       (one ? " like a separator but is not exactly ***; it shows as a joke line"
+                            : " like separators but are not exactly ***; they show as joke "
+                              "lines"));
   }
-  if (survey.percentLines().count > 0) {
+  if (bytes.percentLines().count > 0) {
+    bool one = bytes.percentLines().count == 1;
     warnings.push_back(
-        plural(survey.percentLines().count, "line", "lines") + " of %" +
-        numbers(survey.percentLines()) +
-        " look like another program's separators; jokes stand between lines of exactly ***");
+        counted(bytes.percentLines(), "line of %", "lines of %", "looks", "look") +
+        (one ? " like another program's separator" : " like another program's separators") +
+        "; jokes stand between lines of exactly ***");
   }
-  if (survey.lfLines().count > 0)
-    warnings.push_back(std::string(kLfAdvice) + numbers(survey.lfLines()));
-  if (survey.longLine() > 0) {
-    std::uint64_t lost = survey.separators() - survey.reachableSeparators();
-    warnings.push_back("line " + std::to_string(survey.longLine()) + " is longer than " +
+  if (lines.longLine() > 0) {
+    std::uint64_t lost = lines.separators() - lines.reachableSeparators();
+    warnings.push_back("line " + std::to_string(lines.longLine()) + " is longer than " +
                        std::to_string(kLongestLine) + " bytes: a run counts no further, and " +
                        plural(lost, "joke", "jokes") + " after it cannot come up");
   }
-  if (survey.tallJokes().count > 0) {
-    warnings.push_back(plural(survey.tallJokes().count, "joke is", "jokes are") + " taller than " +
-                       std::to_string(CollectionSurvey::kTallestJoke) +
-                       " lines, too tall for one screen" + numbers(survey.tallJokes()));
+  warnOfJokes(warnings, lines);
+  return findings;
+}
+
+std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes) {
+  std::string cause = plural(lines.reachableSeparators(), "separator line", "separator lines") +
+                      "; jokes stand between lines of exactly *** ending in CR LF";
+  if (bytes.lfSeparators().count > 0) {
+    cause += "; " + plural(bytes.lfSeparators().count, "line of *** ends", "lines of *** end") +
+             " in LF only: " + std::string(kLfAdvice);
   }
-  if (survey.wideJokes().count > 0) {
-    warnings.push_back(plural(survey.wideJokes().count, "joke has", "jokes have") +
-                       " lines wider than " + std::to_string(CollectionSurvey::kWidestLine) +
-                       " columns" + numbers(survey.wideJokes()));
-  }
-  return warnings;
+  if (bytes.percentLines().count > 0)
+    cause += "; lines of % look like another program's separators";
+  return cause;
 }
 
 }  // namespace gagwit

@@ -1,7 +1,8 @@
 #ifndef GAGWIT_RUN_CHECK_WARNINGS_H_
 #define GAGWIT_RUN_CHECK_WARNINGS_H_
 
-// gagwit-check's warnings, in a sysop's words: what a run would read wrongly or show badly.
+// gagwit-check's findings, in a sysop's words: what a run would read wrongly or show badly
+// (warnings), each with how to mend it, and what is fine but worth knowing (notes).
 
 #include <cstdint>
 #include <string>
@@ -9,24 +10,33 @@
 #include <vector>
 
 #include "jokes/collection_survey.h"
+#include "jokes/file_bytes_survey.h"
 #include "text/joke_config.h"
 
 namespace gagwit {
 
-// The warnings of a configuration as a run reads it: a byte-order mark, LF line ends, colour
-// names not in the table (with the nearest), spaces around names, display files that look
-// swapped.
-std::vector<std::string> configurationWarnings(const JokeConfig& config);
+struct Findings {
+  std::vector<std::string> notes;
+  std::vector<std::string> warnings;
+};
 
-// The warnings of a survey of the joke collection.
-std::vector<std::string> collectionWarnings(const CollectionSurvey& survey);
+// The findings of a configuration as a run reads it: a byte-order mark, LF line ends, a title too
+// wide, colour names not in the table (with the nearest, or the table's names), spaces around
+// names, display files that look swapped.
+Findings configurationFindings(const JokeConfig& config);
+
+// The findings of the joke collection, from its lines as a run reads them and from its bytes.
+Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes);
+
+// Why a collection holds no joke for a run: its separators, and what hid the others.
+std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes);
 
 // "1 line" or "2 lines": `count` and the word for it.
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many);
 
 // What to do with a file whose lines end in LF only.
 inline constexpr std::string_view kLfAdvice =
-    "the lines end in LF only; convert the file to CR LF line ends, for example with unix2dos";
+    "convert the file to CR LF line ends, for example with unix2dos";
 
 }  // namespace gagwit
 

@@ -2,6 +2,7 @@
 
 #include "display/display_files.h"
 #include "text/file_names.h"
+#include "text/input_file.h"
 
 namespace gagwit {
 namespace {
@@ -23,6 +24,11 @@ void RunSteps::readConfiguration(const std::string& argumentText,
 TextLineReader RunSteps::openData() {
   dataName_ = resolveName(system_, config_.dataFile);
   return reopenData();
+}
+
+std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
+  dataName_ = resolveName(system_, config_.dataFile);
+  return openInput(system_, dataName_, InputKind::kRegularFile);
 }
 
 TextLineReader RunSteps::reopenData() {

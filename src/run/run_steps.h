@@ -6,6 +6,7 @@
 // there; the driver that takes it decides what the failure means.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class RunSteps {
   // Finds the joke data file and opens it from its start: it must be a regular file.
   // REQUIRES: readConfiguration() has succeeded.
   TextLineReader openData();
+  // The same file's bytes, for a reader of the caller's own.
+  std::unique_ptr<ByteSource> openDataBytes();
   // The file openData found, opened again from its start.
   TextLineReader reopenData();
 

@@ -1,0 +1,296 @@
+#include "run/check_report.h"
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/error_text.h"
+#include "base/run_failure.h"
+#include "display/colour_table.h"
+#include "display/display_rules.h"
+#include "display/spare_files.h"
+#include "jokes/collection_survey.h"
+#include "jokes/file_bytes_survey.h"
+#include "jokes/joke_selection.h"
+#include "os/paths.h"
+#include "run/check_warnings.h"
+#include "run/console_screen.h"
+#include "run/run_steps.h"
+#include "text/file_names.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+namespace {
+
+enum class CheckPhase { kConfig, kData, kDisplay };
+
+constexpr std::string_view kStartFolderHint =
+    "names in the configuration are looked up from the folder a run starts in, not from the "
+    "configuration's folder";
+
+// `sequence` with ESC shown as such.
+std::string shown(std::string_view sequence) {
+  if (sequence.empty()) return "no colour";
+  return "ESC" + std::string(sequence.substr(1));
+}
+
+class CheckReport {
+ public:
+  CheckReport(System& system, bool strict, std::ostream& out)
+      : system_(system),
+        strict_(strict),
+        steps_(system),
+        stream_(out, false),
+        screen_(stream_, stream_),
+        out_(out) {}
+
+  int run(const std::string& argumentText);
+
+ private:
+  void checkConfiguration();
+  void checkData();
+  void surveyLines(TextLineReader& reader);
+  void checkDisplayFiles();
+  void reportDisplayName(std::string_view label, const std::string& configured,
+                         const std::string& found);
+  void checkWritable(const std::string& name);
+  void warnOfLeftovers(const std::string& target, const std::string& name);
+  void report(std::string_view text) { out_ << text << '\n'; }
+  void take(Findings findings);
+  void reportFindings();
+  void reportMissing(std::string_view label, const std::string& name);
+  std::string configCause(const RunFailure& failure);
+  std::string causeOf(const RunFailure& failure);
+  std::string missingHint(const RunFailure& failure);
+  int fail(const RunFailure& failure);
+
+  System& system_;
+  bool strict_;
+  RunSteps steps_;
+  ConsoleStream stream_;
+  ConsoleScreen screen_;
+  std::ostream& out_;
+  CheckPhase phase_ = CheckPhase::kConfig;
+  std::string argumentText_;
+  std::uint64_t configLines_ = 0;  // the lines read, up to six
+  bool configLf_ = false;          // whether one of them holds an LF
+  CollectionSurvey survey_;
+  FileBytesSurvey bytesSurvey_;
+  Findings findings_;
+};
+
+int CheckReport::run(const std::string& argumentText) {
+  argumentText_ = argumentText;
+  try {
+    checkConfiguration();
+    checkData();
+    checkDisplayFiles();
+  } catch (const RunFailure& failure) {
+    return fail(failure);
+  }
+  reportFindings();
+  if (findings_.warnings.empty()) {
+    report("A run would succeed.");
+    return kCheckPasses;
+  }
+  report("A run would succeed, with the warnings above.");
+  return strict_ ? kCheckWarnings : kCheckPasses;
+}
+
+void CheckReport::take(Findings findings) {
+  for (std::string& note : findings.notes) findings_.notes.push_back(std::move(note));
+  for (std::string& warning : findings.warnings) findings_.warnings.push_back(std::move(warning));
+}
+
+void CheckReport::reportFindings() {
+  for (const std::string& note : findings_.notes) report("Note: " + note);
+  for (const std::string& warning : findings_.warnings) report("Warning: " + warning);
+}
+
+void CheckReport::checkConfiguration() {
+  // The lines are counted, so that a configuration too short can be explained.
+  steps_.readConfiguration(argumentText_, [this](std::string_view line) {
+    ++configLines_;
+    configLf_ = configLf_ || line.find('\n') != std::string_view::npos;
+  });
+  const JokeConfig& config = steps_.config();
+  report("Configuration file: " + argumentText_ + ", found as " + steps_.configName());
+  report("Title colour: " + config.titleColour + ", " + shown(colourCodeFor(config.titleColour)));
+  report("Joke colour: " + config.jokeColour + ", " + shown(colourCodeFor(config.jokeColour)));
+  take(configurationFindings(config));
+}
+
+void CheckReport::checkData() {
+  phase_ = CheckPhase::kData;
+  auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
+  SurveyedSource& surveyed = *source;
+  TextLineReader reader(std::move(source), steps_.dataName());
+  surveyLines(reader);
+  surveyed.readToEnd();
+  std::uint64_t separators = survey_.reachableSeparators();
+  const std::string& configured = steps_.config().dataFile;
+  if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, configured};
+  report("Joke data file: " + configured + ", found as " + steps_.dataName() + ": " +
+         plural(separators - 1, "joke", "jokes"));
+  take(collectionFindings(survey_, bytesSurvey_));
+}
+
+// Reads every line of the collection, on past lines too long for a run.
+void CheckReport::surveyLines(TextLineReader& reader) {
+  for (;;) {
+    std::string_view line;
+    switch (reader.nextLine(line)) {
+      case LineRead::kLine:
+        survey_.addLine(line);
+        break;
+      case LineRead::kTooLong:
+        survey_.addLongLine();
+        reader.skipRestOfLine();
+        break;
+      case LineRead::kEndOfFile:
+        return;
+    }
+  }
+}
+
+void CheckReport::checkDisplayFiles() {
+  phase_ = CheckPhase::kDisplay;
+  steps_.findDisplayFiles();
+  const JokeConfig& config = steps_.config();
+  reportDisplayName("Colour display file", config.colourFile, steps_.colourName());
+  reportDisplayName("Plain display file", config.plainFile, steps_.plainName());
+  steps_.refuseUnsafeDisplayFiles();
+  checkWritable(steps_.plainName());
+  checkWritable(steps_.colourName());
+}
+
+void CheckReport::reportDisplayName(std::string_view label, const std::string& configured,
+                                    const std::string& found) {
+  FileStatus status;
+  bool there = system_.linkStatus(found, status) == 0;
+  report(std::string(label) + ": " + configured +
+         (there ? ", found as " + found : ", not there yet: a run creates it as " + found));
+}
+
+// Whether a run could write the display file `name` (as found): replace it through a new file
+// in its folder, or write it in place, as the replacement would.
+void CheckReport::checkWritable(const std::string& name) {
+  if (Error error = unusableNameError(name)) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  }
+  std::string target = followLinks(system_, name);
+  FileType type = fileType(system_, target);
+  bool stuck = type == FileType::kRegular && stickyRefuses(system_, target);
+  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
+  Error folderError = replaceable ? system_.writable(folderOf(target)) : 0;
+  WritePlan plan = writeWayFor(type, folderError, stuck);
+  Error error = plan.refusal;
+  if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  if (replaceable) warnOfLeftovers(target, name);
+  if (replaceable && anotherRunWrites(system_, target)) {
+    findings_.warnings.push_back("another run is writing " + steps_.asConfigured(name) +
+                                 " now; a run waits up to 60 seconds for it to finish");
+  }
+}
+
+void CheckReport::warnOfLeftovers(const std::string& target, const std::string& name) {
+  std::size_t left = spareFilesOf(system_, target, name).size();
+  const std::string& configured = steps_.asConfigured(name);
+  if (left > 0) {
+    findings_.warnings.push_back(
+        plural(left, "file", "files") + " beside " + configured +
+        " left by runs that ended before their cleanup; a later run removes them once they are "
+        "an hour old");
+  }
+}
+
+// The line that names a file that is not there, and the folder it was looked up from.
+void CheckReport::reportMissing(std::string_view label, const std::string& name) {
+  std::string folder = isAbsolute(name) ? std::string() : system_.currentFolder();
+  report(std::string(label) + ": " + name + ", not found" +
+         (folder.empty() ? "" : " from the folder " + folder));
+}
+
+// For a name that finds nothing, where names are looked up, and where the name would have
+// found its file, or a display file its folder.
+std::string CheckReport::missingHint(const RunFailure& failure) {
+  if (failure.error != ENOENT || phase_ == CheckPhase::kConfig) return {};
+  std::string hint = "; " + std::string(kStartFolderHint);
+  bool data = phase_ == CheckPhase::kData;
+  const std::string& configured =
+      data ? steps_.config().dataFile : steps_.asConfigured(failure.name);
+  std::string configFolder = folderOf(steps_.configName());
+  if (configFolder.empty() || isAbsolute(configured)) return hint;
+  std::string beside = resolveName(system_, configFolder + configured);
+  bool found = data ? fileType(system_, beside) == FileType::kRegular
+                    : fileType(system_, folderOf(beside)) == FileType::kFolder;
+  return found ? hint + "; from the configuration's folder it would be " + beside : hint;
+}
+
+std::string CheckReport::configCause(const RunFailure& failure) {
+  if (failure.kind == RunFailure::Kind::kOpenFailed && failure.error == ENOENT)
+    return causeOf(failure) + "; a run looks the name up from the folder it starts in";
+  if (failure.kind != RunFailure::Kind::kEndOfFile) return causeOf(failure);
+  std::string cause =
+      plural(configLines_, "line", "lines") + "; a configuration has six lines ending in CR LF";
+  return configLf_ ? cause + "; the lines end in LF only: " + std::string(kLfAdvice) : cause;
+}
+
+std::string CheckReport::causeOf(const RunFailure& failure) {
+  using Kind = RunFailure::Kind;
+  switch (failure.kind) {
+    case Kind::kLineTooLong:
+      return "a line is longer than " + std::to_string(kLongestLine) + " bytes";
+    case Kind::kNoJokes:
+      return noJokesCause(survey_, bytesSurvey_);
+    case Kind::kSameDisplayFile:
+      return "lines 5 and 6 of the configuration name one file";
+    case Kind::kDisplayIsInput:
+      return "lines 5 and 6 must not name the configuration or the joke data file";
+    default:
+      if (!failure.reason.empty()) return failure.reason;
+      return failure.error != 0 ? errorText(failure.error) : "not a regular file";
+  }
+}
+
+int CheckReport::fail(const RunFailure& failure) {
+  bool missing = failure.kind == RunFailure::Kind::kOpenFailed && failure.error == ENOENT;
+  if (missing && phase_ == CheckPhase::kConfig) reportMissing("Configuration file", argumentText_);
+  if (missing && phase_ == CheckPhase::kData) {
+    reportMissing("Joke data file", steps_.config().dataFile);
+  }
+  reportFindings();
+  std::string cause;
+  switch (phase_) {
+    case CheckPhase::kConfig:
+      screen_.showConfigFailure(argumentText_);
+      cause = configCause(failure);
+      break;
+    case CheckPhase::kData:
+      if (failure.kind == RunFailure::Kind::kOpenFailed) {
+        screen_.showDataFailure();
+      } else {
+        screen_.showRunFailure(failure);
+      }
+      cause = causeOf(failure) + missingHint(failure);
+      break;
+    case CheckPhase::kDisplay:
+      screen_.showRunFailure(steps_.asConfigured(failure));
+      cause = causeOf(failure) + missingHint(failure);
+      break;
+  }
+  report("A run would fail: " + cause + ".");
+  return kCheckFails;
+}
+
+}  // namespace
+
+int reportCheck(const std::string& argumentText, bool strict, System& system, std::ostream& out) {
+  int status = CheckReport(system, strict, out).run(argumentText);
+  out.flush();
+  return status;
+}
+
+}  // namespace gagwit

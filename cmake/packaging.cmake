@@ -6,6 +6,16 @@ set(GAGWIT_PACKAGE_MAINTAINER "Gagwit" CACHE STRING "The packages' maintainer: N
 configure_file(doc/changelog.in changelog @ONLY)
 
 include(GNUInstallDirs)
+# The manual pages as this build's prefix has them, for linting and for the Windows download; an
+# install configures them again for its own prefix.
+set(GAGWIT_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}")
+set(GAGWIT_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
+include(cmake/prefixed_file.cmake)
+foreach(page gagwit gagwit-check)
+  gagwit_prefixed_file(${CMAKE_SOURCE_DIR}/doc/${page}.1.in ${CMAKE_BINARY_DIR}/${page}.1)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/gagwit.1.in
+                                                              doc/gagwit-check.1.in)
 if(WIN32)
   # The Windows download (cpack -G ZIP): the programs, a README that Notepad opens, the examples
   # and the manual pages as text, all in one folder.
@@ -13,28 +23,27 @@ if(WIN32)
   return()
 endif()
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Manual pages and the changelog go compressed, as distributions ship them; gzip -n keeps the
-# bytes the same from build to build.
+# The changelog goes compressed, as distributions ship it; gzip -n keeps the bytes the same from
+# build to build. The manual pages and the systemd units are configured for the install's prefix
+# as it is installed.
 find_program(GAGWIT_GZIP gzip)
-set(GAGWIT_MANUAL_PAGES doc/gagwit.1 doc/gagwit-check.1)
 if(GAGWIT_GZIP)
-  set(compressed "")
-  foreach(source ${CMAKE_SOURCE_DIR}/doc/gagwit.1 ${CMAKE_SOURCE_DIR}/doc/gagwit-check.1
-                 ${CMAKE_BINARY_DIR}/changelog)
-    get_filename_component(name ${source} NAME)
-    add_custom_command(OUTPUT ${name}.gz
-                       COMMAND ${GAGWIT_GZIP} -9n -c ${source} > ${name}.gz
-                       DEPENDS ${source} VERBATIM)
-    list(APPEND compressed ${CMAKE_BINARY_DIR}/${name}.gz)
-  endforeach()
-  add_custom_target(gagwit_compressed_docs ALL DEPENDS ${compressed})
-  install(FILES ${CMAKE_BINARY_DIR}/gagwit.1.gz ${CMAKE_BINARY_DIR}/gagwit-check.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_command(OUTPUT changelog.gz
+                     COMMAND ${GAGWIT_GZIP} -9n -c ${CMAKE_BINARY_DIR}/changelog > changelog.gz
+                     DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
+  add_custom_target(gagwit_compressed_docs ALL DEPENDS changelog.gz)
   install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
-  install(FILES ${GAGWIT_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_BINARY_DIR}/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
+install(CODE "
+  set(GAGWIT_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+  set(GAGWIT_STAGE \"${CMAKE_BINARY_DIR}/installed\")
+  set(GAGWIT_GZIP \"${GAGWIT_GZIP}\")
+  set(GAGWIT_BIN \"${CMAKE_INSTALL_BINDIR}\")
+  set(GAGWIT_MAN \"${CMAKE_INSTALL_MANDIR}\")
+  set(GAGWIT_DOC \"${CMAKE_INSTALL_DOCDIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/install_configured.cmake\")")
 install(FILES README.md doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # A static position-independent program looks to lintian like a shared library without its
 # prerequisites; the override says so in the package.
@@ -42,7 +51,6 @@ install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/linti
         RENAME gagwit)
 install(FILES doc/bulletin.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)  # the README's picture
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES contrib/gagwit.service contrib/gagwit.timer DESTINATION ${CMAKE_INSTALL_DOCDIR}/contrib)
 
 set(CPACK_PACKAGE_NAME gagwit)
 set(CPACK_PACKAGE_VENDOR "The Gagwit developers")

@@ -19,8 +19,8 @@ if(GAGWIT_MANDOC)
     # Plain text: mandoc's overstrikes for bold and underline taken out, CR LF line ends.
     add_custom_command(OUTPUT ${page}.txt
                        COMMAND sh -c "\"$1\" -T ascii \"$2\" | sed -e 's/.\\x08//g' -e 's/$/\\r/' > \"$3\""
-                               sh ${GAGWIT_MANDOC} ${CMAKE_SOURCE_DIR}/doc/${page}.1 ${page}.txt
-                       DEPENDS doc/${page}.1 VERBATIM)
+                               sh ${GAGWIT_MANDOC} ${CMAKE_BINARY_DIR}/${page}.1 ${page}.txt
+                       DEPENDS ${CMAKE_BINARY_DIR}/${page}.1 VERBATIM)
     list(APPEND GAGWIT_TEXT_PAGES ${CMAKE_BINARY_DIR}/${page}.txt)
   endforeach()
   add_custom_target(gagwit_text_pages ALL DEPENDS ${GAGWIT_TEXT_PAGES})

@@ -1,5 +1,6 @@
 #include "jokes/collection_survey.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/byte_words.h"
@@ -169,7 +170,7 @@ void CollectionSurvey::endJoke() {
     if (jokeWide_) wideJokes_.add(joke);
     if (jokeUtf8_) utf8Jokes_.add(joke);
     if (jokeControl_) controlJokes_.add(joke);
-    compareWithEarlierJokes(joke);
+    keepForComparing(joke);
   }
   jokeLines_ = 0;
   jokeWide_ = false;
@@ -178,14 +179,23 @@ void CollectionSurvey::endJoke() {
   jokeHash_ = kEmptyJokeHash;
 }
 
-void CollectionSurvey::compareWithEarlierJokes(std::uint64_t joke) {
-  if (duplicatesComparedTo_ != 0) return;
-  auto [earlier, added] = jokesByHash_.try_emplace(jokeHash_ ^ jokeLines_, joke);
-  if (!added) {
-    duplicateJokes_.add(joke);
-  } else if (jokesByHash_.size() >= kMostJokesCompared) {
-    duplicatesComparedTo_ = joke;
+void CollectionSurvey::keepForComparing(std::uint64_t joke) {
+  if (hashedJokes_.size() < mostJokesCompared_) {
+    hashedJokes_.push_back({jokeHash_ ^ jokeLines_, joke});
+  } else if (duplicatesComparedTo_ == 0) {
+    duplicatesComparedTo_ = joke - 1;
   }
+}
+
+void CollectionSurvey::finish() {
+  std::sort(hashedJokes_.begin(), hashedJokes_.end());
+  std::vector<std::uint64_t> copies;
+  for (std::size_t i = 1; i < hashedJokes_.size(); ++i) {
+    if (hashedJokes_[i].hash == hashedJokes_[i - 1].hash) copies.push_back(hashedJokes_[i].joke);
+  }
+  std::sort(copies.begin(), copies.end());
+  for (std::uint64_t joke : copies) duplicateJokes_.add(joke);
+  hashedJokes_ = {};
 }
 
 }  // namespace gagwit

@@ -5,9 +5,9 @@
 // the jokes, lines that look like separators but are not, jokes too tall or too wide for a
 // caller's screen, and lines that keep a run from the jokes after them.
 
+#include <compare>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace gagwit {
@@ -34,13 +34,19 @@ class CollectionSurvey {
   static constexpr std::uint64_t kTallestJoke = 12;
   // The widest joke line that fits an 80-column screen without wrapping.
   static constexpr std::uint64_t kWidestLine = 79;
-  // The most jokes kept for finding copies: a table of about 64 MiB.
-  static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 20;
+  // The most jokes kept for finding copies: a table of 64 MiB.
+  static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 22;
+
+  // A survey that looks for copies among the first `mostJokesCompared` jokes.
+  explicit CollectionSurvey(std::size_t mostJokesCompared = kMostJokesCompared)
+      : mostJokesCompared_(mostJokesCompared) {}
 
   // Takes the next line of the collection.
   void addLine(std::string_view line);
   // Takes the next line, which was too long for the line reader: a run counts no further.
   void addLongLine();
+  // Ends the survey: the copies of jokes are found.
+  void finish();
 
   std::uint64_t separators() const { return separators_; }
   // The separators that a run counts: those before the first line too long.
@@ -61,7 +67,7 @@ class CollectionSurvey {
   const Sample& utf8Jokes() const { return utf8Jokes_; }
   // Jokes holding a control byte other than tab, LF and ESC, by joke number.
   const Sample& controlJokes() const { return controlJokes_; }
-  // Jokes whose lines are those of an earlier joke, byte for byte, by joke number.
+  // Jokes whose lines are those of an earlier joke, byte for byte, by joke number; after finish().
   const Sample& duplicateJokes() const { return duplicateJokes_; }
   // The last joke compared with those before it, where the table of jokes met its bound; 0 when
   // every joke was.
@@ -73,7 +79,7 @@ class CollectionSurvey {
 
  private:
   void endJoke();
-  void compareWithEarlierJokes(std::uint64_t joke);
+  void keepForComparing(std::uint64_t joke);
 
   static constexpr std::uint64_t kEmptyJokeHash = 0xcbf29ce484222325;
 
@@ -91,7 +97,13 @@ class CollectionSurvey {
   bool startsWithMark_ = false;
   bool markHidesSeparator_ = false;
   std::uint64_t duplicatesComparedTo_ = 0;
-  std::unordered_map<std::uint64_t, std::uint64_t> jokesByHash_;  // the first joke of each hash
+  std::size_t mostJokesCompared_;
+  struct HashedJoke {
+    std::uint64_t hash;
+    std::uint64_t joke;
+    friend auto operator<=>(const HashedJoke&, const HashedJoke&) = default;
+  };
+  std::vector<HashedJoke> hashedJokes_;
   Sample nearSeparators_;
   Sample lfLines_;
   Sample tallJokes_;

@@ -17,6 +17,7 @@ CollectionSurvey surveyOf(const std::vector<std::string>& lines) {
       survey.addLine(line);
     }
   }
+  survey.finish();
   return survey;
 }
 
@@ -106,14 +107,12 @@ TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
 }
 
 TEST(CollectionSurveyTest, TheTableOfJokesForCopiesIsBounded) {
-  CollectionSurvey survey;
-  survey.addLine("***");
-  for (std::size_t joke = 1; joke <= CollectionSurvey::kMostJokesCompared + 2; ++joke) {
-    survey.addLine(joke <= CollectionSurvey::kMostJokesCompared ? std::to_string(joke) : "1");
-    survey.addLine("***");
-  }
-  EXPECT_EQ(survey.duplicateJokes().count, 0u);
-  EXPECT_EQ(survey.duplicatesComparedTo(), CollectionSurvey::kMostJokesCompared);
+  CollectionSurvey survey(3);
+  for (const char* line : {"***", "a", "***", "b", "***", "c", "***", "a", "***", "d", "***"})
+    survey.addLine(line);
+  survey.finish();
+  EXPECT_EQ(survey.duplicateJokes().count, 0u);  // joke 4 came too late to be compared
+  EXPECT_EQ(survey.duplicatesComparedTo(), 3u);
 }
 
 TEST(CollectionSurveyTest, AByteOrderMarkAndWhatItHides) {

@@ -28,12 +28,19 @@ void FileBytesSurvey::add(std::string_view bytes) {
   addAfterCtrlZ(bytes.substr(ctrlZ + 1));
 }
 
-// Only the start of each line matters: the rest is passed over from one LF to the next.
+// Only the start of each line matters: the rest is passed over from one LF to the next. Where the
+// bytes hold no NUL, a line's start is its first bytes.
 void FileBytesSurvey::addBeforeCtrlZ(std::string_view bytes) {
+  bool nul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
   while (!bytes.empty()) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
-    for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
+    if (!nul && start_.empty() && !longer_) {
+      longer_ = end > kKept;
+      if (!longer_) start_.assign(bytes.data(), end);
+    } else {
+      for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
+    }
     if (!found) return;
     endLine(true);
     bytes.remove_prefix(end + 1);

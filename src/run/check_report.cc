@@ -127,6 +127,7 @@ void CheckReport::checkData() {
   SurveyedSource& surveyed = *source;
   TextLineReader reader(std::move(source), steps_.dataName());
   surveyLines(reader);
+  survey_.finish();
   surveyed.readToEnd();
   std::uint64_t separators = survey_.reachableSeparators();
   const std::string& configured = steps_.config().dataFile;

@@ -49,7 +49,9 @@ install(FILES README.md doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # prerequisites; the override says so in the package.
 install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME gagwit)
-install(FILES doc/bulletin.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)  # the README's picture
+# The README's picture and the notes it links to.
+install(FILES doc/bulletin.png doc/reliability.md doc/performance.md doc/building.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME gagwit)

@@ -1,9 +1,11 @@
 # The Windows download, included by packaging.cmake in a Windows build: a zip of one folder with
-# gagwit.exe and gagwit-check.exe, README.txt (CR LF line ends), the examples, and the manual pages
+# gagwit.exe and gagwit-check.exe, README.txt (CR LF line ends) and its picture, the examples, and the manual pages
 # as text, rendered with mandoc where the build machine has it.
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION .)
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION examples)
-install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)  # LF line ends: short enough
+install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)
+# The README's picture and the notes it links to.
+install(FILES doc/bulletin.png doc/reliability.md doc/performance.md doc/building.md DESTINATION doc)  # LF line ends: short enough
 
 # Text files with CR LF line ends, as Notepad and DOS-era tools show them; made with sed, since a
 # Windows download is made on a build machine of another kind.

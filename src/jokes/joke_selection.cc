@@ -41,14 +41,18 @@ std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed) {
   return jokeNumberFor(separators, fraction);
 }
 
-std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators) {
+std::uint64_t randomWord(System& system) {
   unsigned char bytes[8];
   if (Error error = retryingInterrupted([&] { return system.randomBytes(bytes, sizeof bytes); })) {
     throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", error};
   }
-  std::uint64_t seed = 0;
-  for (unsigned char byte : bytes) seed = seed << 8 | byte;
-  return chooseJokeNumber(separators, seed);
+  std::uint64_t word = 0;
+  for (unsigned char byte : bytes) word = word << 8 | byte;
+  return word;
+}
+
+std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators) {
+  return chooseJokeNumber(separators, randomWord(system));
 }
 
 void extractJoke(TextLineReader& reader, std::uint64_t jokeNumber,

@@ -37,6 +37,10 @@ std::uint64_t jokeNumberFor(std::uint64_t separators, double fraction);
 // likely, drawn from a generator seeded with `seed` alone.
 std::uint64_t chooseJokeNumber(std::uint64_t separators, std::uint64_t seed);
 
+// 64 bits from the system's random source. Throws RunFailure (kRandomFailed) when the source
+// cannot be read.
+std::uint64_t randomWord(System& system);
+
 // The random choice of a run: chooseJokeNumber seeded with 64 bits of the system's random source.
 // Throws RunFailure (kRandomFailed) when the source cannot be read.
 std::uint64_t chooseJokeAtRandom(System& system, std::uint64_t separators);

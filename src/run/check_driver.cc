@@ -104,12 +104,9 @@ int showBulletin(const std::string& argumentText, std::string_view number, bool 
 int runCheck(std::span<const char* const> arguments, System& system, std::ostream& out,
              std::ostream& err) {
   ParsedOptions options = parseOptions(arguments, kOptions);
-  if (!options.given.empty() && options.given.front().name == "--help") {
-    out << kUsage;
-    return kCheckPasses;
-  }
-  if (!options.given.empty() && options.given.front().name == "--version") {
-    out << kVersion;
+  std::string_view answer = options.firstOf({"--help", "--version"});
+  if (!answer.empty()) {
+    out << (answer == "--help" ? kUsage : kVersion);
     return kCheckPasses;
   }
   std::string argumentText = gagwit::argumentText(commandTail(options.rest));

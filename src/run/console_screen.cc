@@ -30,9 +30,12 @@ constexpr std::string_view kHelp =
     "configuration's folder.\n"
     "\n"
     "Options, before CONFIG only:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         end the options: the next word is CONFIG, even if it starts with -\n"
+    "  --no-repeat  show every joke once, in a random order, before any joke again;\n"
+    "               the rotation is kept in a file beside the plain display file,\n"
+    "               named after it with .rotation added\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "  --           end the options: the next word is CONFIG, even if it starts with -\n"
     "\n"
     "Exit status: 0 when both display files were written; 1 when the run failed and\n"
     "said why on standard error; 2 when no configuration was named (the usage\n"
@@ -187,6 +190,13 @@ void ConsoleScreen::showRunFailure(const RunFailure& failure) {
   if (reason.empty() && failure.error != 0) reason = errorText(failure.error);
   bool given = !reason.empty() && givesReason(failure.kind);
   err_.text(given ? failure.name + ": " + reason : failure.name);
+  err_.lineEnd();
+  err_.flush();
+}
+
+void ConsoleScreen::showRotationRestart(std::string_view name) {
+  err_.text("Rotation file damaged, a new cycle begins! - ");
+  err_.text(name);
   err_.lineEnd();
   err_.flush();
 }

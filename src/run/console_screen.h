@@ -71,6 +71,8 @@ class ConsoleScreen {
   // The message for a failure after the joke data file was counted, naming the file concerned;
   // for the display files and the random choice, with the system's reason.
   void showRunFailure(const RunFailure& failure);
+  // That the rotation file `name` could not be read as one, so a new cycle begins.
+  void showRotationRestart(std::string_view name);
   // The exit step: resets the terminal's colours without leaving a blank line.
   void resetConsole();
   // What the exit step writes to standard output.

@@ -9,6 +9,13 @@ bool ParsedOptions::has(std::string_view name) const {
                      [name](const GivenOption& option) { return option.name == name; });
 }
 
+std::string_view ParsedOptions::firstOf(std::initializer_list<std::string_view> names) const {
+  for (const GivenOption& option : given) {
+    if (std::find(names.begin(), names.end(), option.name) != names.end()) return option.name;
+  }
+  return {};
+}
+
 std::string_view ParsedOptions::valueOf(std::string_view name) const {
   std::string_view value;
   for (const GivenOption& option : given) {

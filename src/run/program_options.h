@@ -5,6 +5,7 @@
 // a whole argument. The first argument that is no option, and everything after it, is the name;
 // "--" ends the options and is dropped.
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ struct ParsedOptions {
 
   // Whether `name` was given.
   bool has(std::string_view name) const;
+  // The first given of `names`; empty when none was.
+  std::string_view firstOf(std::initializer_list<std::string_view> names) const;
   // The value of the last `name` given; empty when none was.
   std::string_view valueOf(std::string_view name) const;
 };

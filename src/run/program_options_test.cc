@@ -53,6 +53,8 @@ TEST(ProgramOptionsTest, TheLastValueGivenCounts) {
   EXPECT_TRUE(options.has("--value"));
   EXPECT_FALSE(options.has("--flag"));
   EXPECT_EQ(options.valueOf("--value"), "2");
+  EXPECT_EQ(options.firstOf({"--flag", "--value"}), "--value");
+  EXPECT_EQ(options.firstOf({"--flag"}), "");
 }
 
 }  // namespace

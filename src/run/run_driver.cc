@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -8,7 +9,9 @@
 #include "base/run_failure.h"
 #include "display/display_files.h"
 #include "display/interrupt_cleanup.h"
+#include "display/rotation_file.h"
 #include "jokes/joke_selection.h"
+#include "jokes/rotation.h"
 #include "run/argument_text.h"
 #include "run/console_output.h"
 #include "run/program_options.h"
@@ -20,8 +23,13 @@ namespace {
 
 class RunDriver {
  public:
-  RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, System& system)
-      : screen_(screen), chooseJoke_(chooseJoke), system_(system), steps_(system) {}
+  RunDriver(ConsoleScreen& screen, const JokeChooser& chooseJoke, System& system,
+            RunOptions options)
+      : screen_(screen),
+        chooseJoke_(chooseJoke),
+        system_(system),
+        options_(options),
+        steps_(system) {}
 
   int run(std::string_view commandTail);
 
@@ -30,6 +38,7 @@ class RunDriver {
   void openDataPhase();
   void countingPhase();
   void writingPhase();
+  std::uint64_t nextInRotation(std::unique_ptr<ReplacementSet>& staged);
 
   int onFailure(const RunFailure& failure);
   int finish(int status);
@@ -37,6 +46,7 @@ class RunDriver {
   ConsoleScreen& screen_;
   const JokeChooser& chooseJoke_;
   System& system_;
+  RunOptions options_;
   RunSteps steps_;
   RunPhase phase_ = RunPhase::kNone;
   std::string argumentText_;
@@ -109,30 +119,57 @@ void RunDriver::writingPhase() {
   if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps_.dataName()};
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles();
+  if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
   data_->close();
   data_.emplace(steps_.reopenData());
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);
-  writeDisplayFiles(steps_.config(), *data_, pair, chooseJoke_(separators_),
-                    sameFile ? &checkpoints_ : nullptr);
+  // The rotation's new state, put in place only after the display files: a run cut short
+  // between them shows its joke again rather than leave one out.
+  std::unique_ptr<ReplacementSet> rotation;
+  std::uint64_t joke = options_.noRepeat ? nextInRotation(rotation) : chooseJoke_(separators_);
+  writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();
+  if (rotation) rotation->commit();
+}
+
+// The rotation's next joke, read under the display files' locks, with its new state staged.
+std::uint64_t RunDriver::nextInRotation(std::unique_ptr<ReplacementSet>& staged) {
+  std::string name = rotationFileName(steps_.plainName());
+  StoredRotation stored = readRotation(system_, name);
+  if (stored.text == RotationText::kNewer) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, 0, "written by a newer gagwit"};
+  }
+  if (stored.found && stored.text == RotationText::kDamaged) {
+    screen_.showRotationRestart(steps_.asConfigured(name));
+  }
+  std::uint64_t joke =
+      gagwit::nextInRotation(stored.state, stored.text == RotationText::kState, separators_ - 1,
+                             [this] { return drawRotationKey(system_); });
+  if (joke == 0) {
+    throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", 0,
+                     "it gives the same keys again and again"};
+  }
+  staged = stageRotation(system_, name, stored.state);
+  return joke;
 }
 
 }  // namespace
 
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
-              System& system) {
-  return RunDriver(screen, chooseJoke, system).run(commandTail);
+              System& system, RunOptions options) {
+  return RunDriver(screen, chooseJoke, system, options).run(commandTail);
 }
 
 int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
                      const JokeChooser& chooseJoke, System& system) {
-  static constexpr OptionSpec kOptions[] = {{"--help"}, {"--version"}};
+  static constexpr OptionSpec kOptions[] = {{"--help"}, {"--version"}, {"--no-repeat"}};
   ParsedOptions options = parseOptions(arguments, kOptions);
-  if (options.has("--help") || options.has("--version")) {
-    if (options.given.front().name == "--help") {
+  std::string_view answer = options.firstOf({"--help", "--version"});
+  if (!answer.empty()) {
+    if (answer == "--help") {
       screen.showHelp();
     } else {
       screen.showVersion();
@@ -140,7 +177,9 @@ int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& scre
     screen.resetConsole();
     return kExitSuccess;
   }
-  return runGagwit(commandTail(options.rest), screen, chooseJoke, system);
+  RunOptions runOptions;
+  runOptions.noRepeat = options.has("--no-repeat");
+  return runGagwit(commandTail(options.rest), screen, chooseJoke, system, runOptions);
 }
 
 int runProgram(int argc, const char* const* argv) {

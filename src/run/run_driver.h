@@ -28,15 +28,22 @@ inline constexpr int kExitUsage = 2;    // no argument: the usage screen
 // least 2).
 using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
 
+// What gagwit's options ask of a run.
+struct RunOptions {
+  // Every joke once before any joke again, in a rotation kept beside the plain display file.
+  bool noRepeat = false;
+};
+
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
 // counting pass and the display files, ending with the console's reset. `chooseJoke` is asked
-// once; every file is read and written through `system`. Returns the exit status.
+// once, but with `options.noRepeat`, where the rotation chooses; every file is read and written
+// through `system`. Returns the exit status.
 int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeChooser& chooseJoke,
-              System& system);
+              System& system, RunOptions options = {});
 
 // The run for `arguments`, the words after the program's name: gagwit's options (--help,
-// --version, "--") from their front, then runGagwit on the rest as the command tail. Every path
-// ends with the console's reset. Returns the exit status.
+// --version, --no-repeat, "--") from their front, then runGagwit on the rest as the command tail.
+// Every path ends with the console's reset. Returns the exit status.
 int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
                      const JokeChooser& chooseJoke, System& system);
 

@@ -1,6 +1,7 @@
 #include "run/run_steps.h"
 
 #include "display/display_files.h"
+#include "display/rotation_file.h"
 #include "text/file_names.h"
 #include "text/input_file.h"
 
@@ -38,6 +39,8 @@ TextLineReader RunSteps::reopenData() {
 void RunSteps::findDisplayFiles() {
   plainName_ = resolveName(system_, config_.plainFile);
   colourName_ = resolveName(system_, config_.colourFile);
+  rotationName_ = rotationFileName(plainName_);
+  configuredRotationName_ = rotationFileName(config_.plainFile);
 }
 
 void RunSteps::refuseUnsafeDisplayFiles() {
@@ -47,6 +50,7 @@ void RunSteps::refuseUnsafeDisplayFiles() {
 const std::string& RunSteps::asConfigured(const std::string& name) const {
   if (!plainName_.empty() && name == plainName_) return config_.plainFile;
   if (!colourName_.empty() && name == colourName_) return config_.colourFile;
+  if (!rotationName_.empty() && name == rotationName_) return configuredRotationName_;
   return name;
 }
 

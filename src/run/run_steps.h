@@ -39,8 +39,8 @@ class RunSteps {
   void findDisplayFiles();
   void refuseUnsafeDisplayFiles();
 
-  // A display file's name as the configuration gives it, for messages, from its name as found;
-  // any other name as it is.
+  // A display file's name (or its rotation file's) as the configuration gives it, for messages,
+  // from its name as found; any other name as it is.
   const std::string& asConfigured(const std::string& name) const;
   // `failure` naming its file so.
   RunFailure asConfigured(RunFailure failure) const;
@@ -59,6 +59,8 @@ class RunSteps {
   std::string dataName_;
   std::string plainName_;
   std::string colourName_;
+  std::string rotationName_;            // beside the plain display file, as found
+  std::string configuredRotationName_;  // the same, as the configuration names it
 };
 
 }  // namespace gagwit

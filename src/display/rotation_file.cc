@@ -1,0 +1,65 @@
+#include "display/rotation_file.h"
+
+#include <cerrno>
+
+#include "base/run_failure.h"
+#include "display/display_rules.h"
+#include "os/paths.h"
+#include "text/file_names.h"
+
+namespace gagwit {
+namespace {
+
+// More than any rotation line takes: a longer file is no rotation.
+constexpr std::size_t kLongestRotation = 256;
+
+// Whether new files can be made beside `target` and it can be replaced by one.
+bool replaceable(System& system, const std::string& target) {
+  FileType type = fileType(system, target);
+  if (type != FileType::kRegular && type != FileType::kMissing) return false;
+  if (type == FileType::kRegular && stickyRefuses(system, target)) return false;
+  return system.writable(folderOf(target)) == 0;
+}
+
+}  // namespace
+
+std::string rotationFileName(const std::string& plainName) { return plainName + ".rotation"; }
+
+void refuseUnrotatable(System& system, const std::string& plainName) {
+  std::string rotation = rotationFileName(plainName);
+  if (!replaceable(system, followLinks(system, plainName)) ||
+      !replaceable(system, followLinks(system, rotation))) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, plainName, EPERM, std::string(kUnrotatable)};
+  }
+}
+
+StoredRotation readRotation(System& system, const std::string& name) {
+  StoredRotation stored;
+  std::unique_ptr<ReadableFile> file;
+  Error error = retryingInterrupted([&] { return system.openForReading(name, file); });
+  if (error == ENOENT) return stored;
+  std::string text(kLongestRotation + 1, '\0');
+  std::size_t size = 0;
+  while (error == 0 && size < text.size()) {
+    std::size_t count = 0;
+    error = retryingInterrupted([&] { return file->read(&text[size], text.size() - size, count); });
+    if (error == 0 && count == 0) break;
+    size += count;
+  }
+  if (error != 0) throw RunFailure{RunFailure::Kind::kStatusFailed, name, error};
+  text.resize(size);
+  stored.found = true;
+  stored.text = parseRotation(text, stored.state);
+  return stored;
+}
+
+std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,
+                                              const RotationState& state) {
+  auto set = std::make_unique<ReplacementSet>(system);
+  std::unique_ptr<ByteSink> sink = set->add(name);
+  sink->write(formatRotation(state));
+  sink->close();
+  return set;
+}
+
+}  // namespace gagwit

@@ -1,0 +1,46 @@
+#ifndef GAGWIT_DISPLAY_ROTATION_FILE_H_
+#define GAGWIT_DISPLAY_ROTATION_FILE_H_
+
+// Where gagwit --no-repeat keeps its rotation between runs: one line in a file beside the plain
+// display file, replaced whole as the display files are, and only after them.
+
+#include <memory>
+#include <string>
+
+#include "display/replacement_set.h"
+#include "jokes/rotation.h"
+#include "os/system.h"
+
+namespace gagwit {
+
+// The rotation file of the plain display file `plainName`: its name with ".rotation" after it.
+std::string rotationFileName(const std::string& plainName);
+
+// Why a rotation cannot be kept beside the plain display file `plainName`.
+inline constexpr std::string_view kUnrotatable =
+    "--no-repeat keeps its rotation beside a regular file in a folder that takes new files";
+
+// Refuses a rotation that could not be replaced whole: throws RunFailure (kCreateFailed, naming
+// `plainName`, with kUnrotatable as its reason) unless the plain display file is a regular file,
+// or none yet, in a folder that takes new files, and its rotation file is a regular file or none.
+void refuseUnrotatable(System& system, const std::string& plainName);
+
+// A rotation file as read.
+struct StoredRotation {
+  bool found = false;  // whether there is one
+  RotationText text = RotationText::kDamaged;
+  RotationState state;  // when `text` is kState
+};
+
+// Reads the rotation file `name`. A file that cannot be read throws RunFailure (kStatusFailed)
+// naming it; a missing one is no failure.
+StoredRotation readRotation(System& system, const std::string& name);
+
+// Writes `state` as the new content of the rotation file `name`, to be put in place by the
+// commit of the set returned. Throws RunFailure (kCreateFailed, kWriteFailed) naming `name`.
+std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,
+                                              const RotationState& state);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_DISPLAY_ROTATION_FILE_H_

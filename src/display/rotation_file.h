@@ -18,7 +18,7 @@ std::string rotationFileName(const std::string& plainName);
 
 // Why a rotation cannot be kept beside the plain display file `plainName`.
 inline constexpr std::string_view kUnrotatable =
-    "--no-repeat keeps its rotation beside a regular file in a folder that takes new files";
+    "--no-repeat needs a regular file in a folder that takes new files";
 
 // Refuses a rotation that could not be replaced whole: throws RunFailure (kCreateFailed, naming
 // `plainName`, with kUnrotatable as its reason) unless the plain display file is a regular file,

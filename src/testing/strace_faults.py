@@ -5,6 +5,8 @@ each run it checks that each display file is the earlier one or a whole new one 
 ones after a failure, never one of each after SIGTERM), that the inputs are untouched, that no
 failure exits 0, that a failure leaves no temporary, and after SIGKILL that the next run succeeds.
 It also fails the system's random source: an error fails the run, an interruption is retried.
+And it does the same to runs with --no-repeat, whose rotation must then have moved on by one joke
+or not at all, and only once the display files show that joke.
 
     strace_faults.py GAGWIT
 
@@ -75,8 +77,8 @@ def spares_in(folder):
             if ".gagwit-" in name and not name.endswith(".gagwit-lock")}
 
 
-def run(gagwit, folder, strace_options=None):
-    command = [gagwit, "gagwit.cfg"]
+def run(gagwit, folder, strace_options=None, options=()):
+    command = [gagwit] + list(options) + ["gagwit.cfg"]
     if strace_options:
         command = ["strace", "-qq", "-o", os.devnull] + strace_options + command
     result = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL,
@@ -84,12 +86,12 @@ def run(gagwit, folder, strace_options=None):
     return result.returncode, result.stderr
 
 
-def calls_of_a_run(gagwit, parent, trace="%file,%desc"):
+def calls_of_a_run(gagwit, parent, trace="%file,%desc", folder=None, options=()):
     """How many times a clean run makes each file system call (each call of `trace`)."""
-    folder = fresh_folder(parent)
+    folder = folder or fresh_folder(parent)
     log = os.path.join(parent, "calls.log")
-    status = subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + trace, gagwit,
-                             "gagwit.cfg"], cwd=folder, stdin=subprocess.DEVNULL,
+    status = subprocess.run(["strace", "-qq", "-o", log, "-e", "trace=" + trace, gagwit] +
+                            list(options) + ["gagwit.cfg"], cwd=folder, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
     if status != 0:
         skip_or_fail("strace cannot trace here (status %d)" % status)
@@ -164,6 +166,54 @@ def check_random_source(gagwit, parent, checker):
     return len(cases)
 
 
+ROTATION = re.compile(rb"gagwit-rotation 1 jokes=2 shown=([12]) key=[0-9a-f]{32} last=([12])\n")
+
+
+def shown_joke(folder):
+    """The joke (1 or 2) the plain display file shows, or 0 for none of them."""
+    plain = read(os.path.join(folder, "joke.txt"))
+    return next((i + 1 for i, pair in enumerate(NEW_PAIRS) if pair[0] == plain), 0)
+
+
+def check_rotation(gagwit, parent, checker):
+    """Fails, or kills, each file system call of a run with --no-repeat in turn, after a first
+    run: the rotation file stays whole, and it moves on by one joke, or not at all, and only once
+    the display files show that joke. Returns the number of runs."""
+    options = ["--no-repeat"]
+    prepared = fresh_folder(parent)
+    status, stderr = run(gagwit, prepared, options=options)
+    checker.expect(status == 0, "a first run with --no-repeat", "failed: %r" % stderr)
+    before = read(os.path.join(prepared, "joke.txt.rotation"))
+    first = ROTATION.fullmatch(before)
+    checker.expect(first is not None, "a first run with --no-repeat", "rotation %r" % before)
+    if first is None:
+        return 1
+    scratch = os.path.join(parent, "scratch")
+    shutil.copytree(prepared, scratch)
+    counts = calls_of_a_run(gagwit, parent, folder=scratch, options=options)
+    shutil.rmtree(scratch)
+    runs = 1
+    for call, count in sorted(counts.items()):
+        for nth in range(1, count + 1):
+            for how, inject in (("error", "error=EIO"), ("SIGKILL", "signal=SIGKILL")):
+                case = "--no-repeat, %s before %s call %d" % (how, call, nth)
+                folder = os.path.join(parent, "rotation")
+                shutil.copytree(prepared, folder)
+                status, stderr = run(gagwit, folder, ["-e", "inject=%s:%s:when=%d" % (call, inject, nth)],
+                                     options)
+                runs += 1
+                after = read(os.path.join(folder, "joke.txt.rotation"))
+                match = ROTATION.fullmatch(after)
+                checker.expect(match is not None, case, "rotation not whole: %r" % after)
+                if match and after != before:
+                    checker.expect(match.group(1) == b"2", case, "rotation moved on by more than one")
+                    checker.expect(int(match.group(2)) == shown_joke(folder), case,
+                                   "the rotation is ahead of the display files")
+                shutil.rmtree(folder)
+    shutil.rmtree(prepared)
+    return runs
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -198,6 +248,7 @@ def main():
                         checker.check(folder, case, status, stderr, how)
                     shutil.rmtree(folder)
         runs += check_random_source(gagwit, parent, checker)
+        runs += check_rotation(gagwit, parent, checker)
     finally:
         shutil.rmtree(parent, ignore_errors=True)
     print("%d runs over %d file system calls of a run" % (runs, sum(counts.values())))

@@ -1,0 +1,181 @@
+// Runs of the built gagwit with --no-repeat: every joke once before any joke again.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/fixtures.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::configFor;
+using testing::fileExists;
+using testing::listFolder;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+// A collection of the one-line jokes "joke 1" to "joke `count`".
+std::string jokesUpTo(int count) {
+  std::string jokes = "***\r\n";
+  for (int i = 1; i <= count; ++i) jokes += "joke " + std::to_string(i) + "\r\n***\r\n";
+  return jokes;
+}
+
+class NoRepeatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  }
+
+  // Runs gagwit --no-repeat, which must succeed, and returns the number of the joke it showed.
+  int runOnce() {
+    RunResult result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    return shownJoke();
+  }
+
+  // The number of the joke the plain display file shows; 0 when it shows none of ours.
+  int shownJoke() {
+    std::string plain = readFile(dir / "joke.txt");
+    std::size_t at = plain.find("\r\njoke ");
+    return at == std::string::npos ? 0 : std::stoi(plain.substr(at + 7));
+  }
+
+  std::string rotation() { return readFile(dir / "joke.txt.rotation"); }
+
+  TempDir dir;
+};
+
+TEST_F(NoRepeatTest, EveryJokeOnceThenANewOrderThatDoesNotStartWithTheLast) {
+  for (int count : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(count) + " jokes");
+    writeFile(dir / "jokes.dat", jokesUpTo(count));
+    std::remove((dir / "joke.txt.rotation").c_str());
+    int last = 0;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+      std::set<int> seen;
+      for (int i = 0; i < count; ++i) {
+        int joke = runOnce();
+        ASSERT_TRUE(joke >= 1 && joke <= count) << joke;
+        EXPECT_TRUE(seen.insert(joke).second) << "joke " << joke << " twice in cycle " << cycle;
+        if (i == 0 && count >= 2) EXPECT_NE(joke, last) << "cycle " << cycle;
+        last = joke;
+      }
+    }
+  }
+  // One line, whatever the collection.
+  std::string state = rotation();
+  EXPECT_TRUE(state.starts_with("gagwit-rotation 1 jokes=5 shown=5 key=")) << state;
+  EXPECT_EQ(state.find('\n'), state.size() - 1);
+}
+
+TEST_F(NoRepeatTest, JokesAddedJoinTheNextCycleAndFewerJokesBeginANewOne) {
+  writeFile(dir / "jokes.dat", jokesUpTo(4));
+  std::set<int> seen = {runOnce(), runOnce()};
+  writeFile(dir / "jokes.dat", jokesUpTo(6));
+  seen.insert(runOnce());
+  seen.insert(runOnce());
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4})) << "the cycle goes on over the jokes it began with";
+  std::set<int> next;
+  for (int i = 0; i < 6; ++i) next.insert(runOnce());
+  EXPECT_EQ(next.size(), 6u) << "the next cycle holds the jokes added";
+  runOnce();
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  EXPECT_LE(runOnce(), 3);
+  EXPECT_TRUE(rotation().starts_with("gagwit-rotation 1 jokes=3 shown=1 ")) << rotation();
+}
+
+TEST_F(NoRepeatTest, ADamagedRotationBeginsANewCycleAndANewerOneIsLeftAlone) {
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  struct Case {
+    const char* comment;
+    std::string state;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"garbage", "hello\n", 0, "Rotation file damaged, a new cycle begins! - joke.txt.rotation\n"},
+      {"cut short", "gagwit-rotation 1 jokes=3 sho", 0,
+       "Rotation file damaged, a new cycle begins! - joke.txt.rotation\n"},
+      {"empty", "", 0, "Rotation file damaged, a new cycle begins! - joke.txt.rotation\n"},
+      {"a newer format", "gagwit-rotation 2 jokes=3 shown=1 order=x\n", 1,
+       "Cannot write Display file! - joke.txt.rotation: written by a newer gagwit\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeFile(dir / "joke.txt.rotation", test.state);
+    writeFile(dir / "joke.txt", testing::kEarlierPlain);
+    RunResult result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(result.status, test.status);
+    EXPECT_EQ(result.err, test.err);
+    if (test.status == 0) {
+      EXPECT_TRUE(rotation().starts_with("gagwit-rotation 1 jokes=3 shown=1 ")) << rotation();
+    } else {
+      EXPECT_EQ(rotation(), test.state);
+      EXPECT_EQ(readFile(dir / "joke.txt"), testing::kEarlierPlain);
+    }
+  }
+}
+
+TEST_F(NoRepeatTest, ARotationNeedsARegularFileInAFolderThatTakesNewFiles) {
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  testing::makeFolder(dir / "joke.txt.rotation");
+  RunResult result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_EQ(result.status, 1);
+  // The message is wider than the console: the name and reason go on a line of their own.
+  EXPECT_EQ(result.err,
+            "Cannot write Display file! - \njoke.txt: --no-repeat needs a regular file in a "
+            "folder that takes new files\n");
+  EXPECT_FALSE(fileExists(dir / "joke.txt"));
+  std::string device = testing::deviceName();
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", device));
+  result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("--no-repeat needs a regular file"), std::string::npos) << result.err;
+}
+
+TEST_F(NoRepeatTest, WithoutTheOptionNoRotationIsKept) {
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
+  EXPECT_FALSE(fileExists(dir / "joke.txt.rotation"));
+}
+
+// Runs at once take turns through the display files' locks: each one that succeeds moves the
+// rotation on by one joke, so no joke comes twice in the cycle.
+TEST_F(NoRepeatTest, RunsAtOnceTakeTurns) {
+  writeFile(dir / "jokes.dat", jokesUpTo(100));
+  TempDir errors;
+  int succeeded = 0;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<int> runs;
+    for (int i = 0; i < 16; ++i) {
+      runs.push_back(testing::startBinary(dir.path(), {"--no-repeat", "gagwit.cfg"},
+                                          errors / std::to_string(i)));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      int status = testing::waitForExit(runs[i]);
+      std::string err = readFile(errors / std::to_string(i));
+      succeeded += status == 0;
+      if (status != 0) {
+        // Only a run kept waiting past the lock's patience may fail.
+        EXPECT_TRUE(err == "Cannot write Display file! - joke.ans: another run is writing it\n" ||
+                    err == "Cannot write Display file! - joke.txt: another run is writing it\n")
+            << err;
+      }
+    }
+  }
+  EXPECT_GT(succeeded, 0);
+  EXPECT_TRUE(rotation().starts_with(
+      "gagwit-rotation 1 jokes=100 shown=" + std::to_string(succeeded) + " "))
+      << rotation() << succeeded << " runs succeeded";
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -1,0 +1,109 @@
+// gagwit --no-repeat in this process, with each call to the system failing in turn: a failure
+// at any point shows at worst the last joke once more, and never leaves a joke out of its cycle.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "jokes/rotation.h"
+#include "run/console_screen.h"
+#include "run/run_driver.h"
+#include "testing/faulty_system.h"
+#include "testing/fixtures.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::FaultySystem;
+using testing::readFile;
+using testing::SystemCall;
+using testing::TempDir;
+using testing::writeFile;
+
+class RotationFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string jokes = "***\r\n";
+    for (int i = 1; i <= 5; ++i) jokes += "joke " + std::to_string(i) + "\r\n***\r\n";
+    writeFile(dir / "jokes.dat", jokes);
+    writeFile(dir / "gagwit.cfg",
+              testing::configFor(dir / "jokes.dat", dir / "joke.ans", dir / "joke.txt"));
+  }
+
+  int run(System& system) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ConsoleStream outStream(out, false);
+    ConsoleStream errStream(err, false);
+    ConsoleScreen screen(outStream, errStream);
+    RunOptions options;
+    options.noRepeat = true;
+    return runGagwit(
+        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system, options);
+  }
+
+  // The joke the plain display file shows.
+  int shownJoke() {
+    std::string plain = readFile(dir / "joke.txt");
+    std::size_t at = plain.find("\r\njoke ");
+    return at == std::string::npos ? 0 : std::stoi(plain.substr(at + 7));
+  }
+
+  RotationState rotation() {
+    RotationState state;
+    EXPECT_EQ(parseRotation(readFile(dir / "joke.txt.rotation"), state), RotationText::kState);
+    return state;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(RotationFaultsTest, NoFailureLeavesAJokeOutOfItsCycle) {
+  FaultySystem clean;
+  ASSERT_EQ(run(clean), 0);
+  const RotationState before = rotation();
+  const std::string plain = readFile(dir / "joke.txt");
+  const std::string colour = readFile(dir / "joke.ans");
+  const std::string state = readFile(dir / "joke.txt.rotation");
+  const int next = static_cast<int>(JokeOrder(before.jokes, before.key).jokeAt(before.shown + 1));
+  const std::size_t mostCalls = 2 * clean.calls().size() + 50;
+  int failed = 0;   // runs that failed
+  int movedOn = 0;  // runs that moved the rotation on
+  for (int nth = 1;; ++nth) {
+    ASSERT_LE(static_cast<std::size_t>(nth), mostCalls) << "a run that never ends its calls";
+    // Spare files a failed removal left: in this one process no later run would clear them.
+    for (const std::string& name : testing::listFolder(dir.path())) {
+      if (name.ends_with(".gagwit-new") || name.ends_with(".gagwit-old")) {
+        std::filesystem::remove(dir / name);
+      }
+    }
+    writeFile(dir / "joke.txt", plain);
+    writeFile(dir / "joke.ans", colour);
+    writeFile(dir / "joke.txt.rotation", state);
+    FaultySystem system;
+    system.failCall(SystemCall::kAny, nth, EIO);
+    int status = run(system);
+    SCOPED_TRACE("call " + std::to_string(nth) + " failing, status " + std::to_string(status));
+    RotationState after = rotation();
+    // The rotation moved on by one joke, or not at all; and only once the pair shows that joke.
+    if (after == before) {
+      EXPECT_TRUE(shownJoke() == static_cast<int>(before.last) || shownJoke() == next);
+    } else {
+      EXPECT_EQ(after.shown, before.shown + 1);
+      EXPECT_EQ(after.key, before.key);
+      EXPECT_EQ(shownJoke(), next) << "the rotation is ahead of the display files";
+      EXPECT_EQ(status, 0);
+    }
+    if (!system.hit()) break;
+    failed += status != 0;
+    movedOn += after != before;
+  }
+  EXPECT_GE(failed, 10);
+  EXPECT_GE(movedOn, 1);
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -25,6 +25,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Options, before CONFIG only:\n"
     "  --strict    exit with status 3 when a run would succeed with warnings\n"
+    "  --no-repeat check a run with --no-repeat too: its rotation, and that a run could\n"
+    "              read and replace it\n"
     "  --show N    write to standard output the plain bulletin a run that chose joke N\n"
     "              would write, and nothing else\n"
     "  --colour    with --show, the colour bulletin instead\n"
@@ -39,8 +41,8 @@ constexpr std::string_view kUsage =
     "See gagwit-check(1) and gagwit(1).\n";
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
 
-constexpr OptionSpec kOptions[] = {
-    {"--help"}, {"--version"}, {"--strict"}, {"--colour"}, {"--show", true}};
+constexpr OptionSpec kOptions[] = {{"--help"},      {"--version"}, {"--strict"},
+                                   {"--no-repeat"}, {"--colour"},  {"--show", true}};
 
 // A sink that writes to a stream, or, without one, drops what it is given.
 class StreamSink : public ByteSink {
@@ -93,7 +95,7 @@ int showBulletin(const std::string& argumentText, std::string_view number, bool 
     pair.close();
   } catch (const RunFailure&) {
     // The report says what went wrong, as it says it for a run.
-    int status = reportCheck(argumentText, false, system, err);
+    int status = reportCheck(argumentText, {}, system, err);
     return status == kCheckPasses ? kCheckFails : status;
   }
   return kCheckPasses;
@@ -131,7 +133,10 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
     err.flush();
     return status;
   }
-  return reportCheck(argumentText, options.has("--strict"), system, out);
+  CheckOptions checkOptions;
+  checkOptions.strict = options.has("--strict");
+  checkOptions.noRepeat = options.has("--no-repeat");
+  return reportCheck(argumentText, checkOptions, system, out);
 }
 
 int runCheckProgram(int argc, const char* const* argv) {

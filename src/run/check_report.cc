@@ -9,11 +9,13 @@
 #include "base/run_failure.h"
 #include "display/colour_table.h"
 #include "display/display_rules.h"
+#include "display/rotation_file.h"
 #include "display/spare_files.h"
 #include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "jokes/joke_selection.h"
 #include "os/paths.h"
+#include "run/check_rotation.h"
 #include "run/check_warnings.h"
 #include "run/console_screen.h"
 #include "run/run_steps.h"
@@ -37,9 +39,9 @@ std::string shown(std::string_view sequence) {
 
 class CheckReport {
  public:
-  CheckReport(System& system, bool strict, std::ostream& out)
+  CheckReport(System& system, CheckOptions options, std::ostream& out)
       : system_(system),
-        strict_(strict),
+        options_(options),
         steps_(system),
         stream_(out, false),
         screen_(stream_, stream_),
@@ -66,7 +68,7 @@ class CheckReport {
   int fail(const RunFailure& failure);
 
   System& system_;
-  bool strict_;
+  CheckOptions options_;
   RunSteps steps_;
   ConsoleStream stream_;
   ConsoleScreen screen_;
@@ -95,7 +97,7 @@ int CheckReport::run(const std::string& argumentText) {
     return kCheckPasses;
   }
   report("A run would succeed, with the warnings above.");
-  return strict_ ? kCheckWarnings : kCheckPasses;
+  return options_.strict ? kCheckWarnings : kCheckPasses;
 }
 
 void CheckReport::take(Findings findings) {
@@ -164,6 +166,11 @@ void CheckReport::checkDisplayFiles() {
   steps_.refuseUnsafeDisplayFiles();
   checkWritable(steps_.plainName());
   checkWritable(steps_.colourName());
+  if (options_.noRepeat) {
+    RotationReport rotation = checkRotation(system_, steps_, survey_.reachableSeparators() - 1);
+    report(rotation.line);
+    take(std::move(rotation.findings));
+  }
 }
 
 void CheckReport::reportDisplayName(std::string_view label, const std::string& configured,
@@ -251,6 +258,8 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
     case Kind::kDisplayIsInput:
       return "lines 5 and 6 must not name the configuration or the joke data file";
     default:
+      if (failure.reason == kUnrotatable)
+        return failure.reason + "; " + std::string(kUnrotatableAdvice);
       if (!failure.reason.empty()) return failure.reason;
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";
   }
@@ -288,8 +297,9 @@ int CheckReport::fail(const RunFailure& failure) {
 
 }  // namespace
 
-int reportCheck(const std::string& argumentText, bool strict, System& system, std::ostream& out) {
-  int status = CheckReport(system, strict, out).run(argumentText);
+int reportCheck(const std::string& argumentText, CheckOptions options, System& system,
+                std::ostream& out) {
+  int status = CheckReport(system, options, out).run(argumentText);
   out.flush();
   return status;
 }

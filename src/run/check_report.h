@@ -18,10 +18,16 @@ inline constexpr int kCheckFails = 1;     // a run would fail; the report says w
 inline constexpr int kCheckUsage = 2;     // no configuration named, or options misused
 inline constexpr int kCheckWarnings = 3;  // with --strict: a run would succeed, with warnings
 
+// What gagwit-check's options ask of a report.
+struct CheckOptions {
+  bool strict = false;    // warnings give an exit status of their own
+  bool noRepeat = false;  // the run checked is one with --no-repeat, and its rotation is reported
+};
+
 // Writes to `out` the report on the configuration that `argumentText` (a command tail reduced as
-// a run reduces it, not empty) names; nothing is created or changed. With `strict`, warnings
-// give an exit status of their own. Returns the exit status.
-int reportCheck(const std::string& argumentText, bool strict, System& system, std::ostream& out);
+// a run reduces it, not empty) names; nothing is created or changed. Returns the exit status.
+int reportCheck(const std::string& argumentText, CheckOptions options, System& system,
+                std::ostream& out);
 
 }  // namespace gagwit
 

@@ -177,5 +177,59 @@ TEST_F(NoRepeatTest, RunsAtOnceTakeTurns) {
       << rotation() << succeeded << " runs succeeded";
 }
 
+TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  struct Case {
+    const char* comment;
+    std::string state;  // "-" for none; "+" for the one two runs leave
+    int status;
+    std::string said;
+  } cases[] = {
+      {"none yet", "-", 0,
+       "Rotation: joke.txt.rotation is not there yet: a run begins a cycle of 3 jokes\n"},
+      {"two runs in", "+", 0, "Rotation: 2 of 3 shown in this cycle\n"},
+      {"damaged", "garbage\n", 0,
+       "Warning: joke.txt.rotation is no rotation: a run says so and begins a new cycle\n"},
+      {"newer", "gagwit-rotation 9\n", 1, "A run would fail: written by a newer gagwit.\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    std::remove((dir / "joke.txt.rotation").c_str());
+    if (test.state == "+") {
+      runOnce();
+      runOnce();
+    } else if (test.state != "-") {
+      writeFile(dir / "joke.txt.rotation", test.state);
+    }
+    std::vector<std::string> before = listFolder(dir.path());
+    RunResult checked = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(listFolder(dir.path()), before);
+    EXPECT_EQ(checked.status, test.status);
+    EXPECT_NE(checked.out.find(test.said), std::string::npos) << checked.out;
+    RunResult ran = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(ran.status, test.status) << ran.err;
+  }
+  // More jokes than the cycle began with: a note, which --strict lets pass.
+  std::remove((dir / "joke.txt.rotation").c_str());
+  runOnce();
+  writeFile(dir / "jokes.dat", jokesUpTo(5));
+  RunResult grown = testing::runCheckBinary(dir.path(), {"--strict", "--no-repeat", "gagwit.cfg"});
+  EXPECT_EQ(grown.status, 0) << grown.out;
+  EXPECT_NE(grown.out.find("Note: 2 jokes more than the cycle began with: jokes added at the end "
+                           "join the next cycle"),
+            std::string::npos)
+      << grown.out;
+  // A rotation that a run could not replace whole.
+  std::remove((dir / "joke.txt.rotation").c_str());
+  testing::makeFolder(dir / "joke.txt.rotation");
+  RunResult refused = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("A run would fail: --no-repeat needs a regular file in a folder that "
+                             "takes new files; name a regular file on line 6, in a folder that "
+                             "takes new files, or run gagwit without --no-repeat.\n"),
+            std::string::npos)
+      << refused.out;
+}
+
 }  // namespace
 }  // namespace gagwit

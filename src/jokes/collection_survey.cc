@@ -1,7 +1,6 @@
 #include "jokes/collection_survey.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
@@ -9,16 +8,20 @@
 namespace gagwit {
 namespace {
 
-// The factor of the FNV hash, which mixes the lines of a joke into its hash.
-constexpr std::uint64_t kHashFactor = 0x100000001b3;
-
-// What a line holds that the survey looks at more closely.
+// What a line holds that the survey looks at more closely, and a hash of its bytes.
 struct LineBytes {
   bool lf = false;       // an LF
   bool tab = false;      // a tab
   bool high = false;     // a byte of 128 or above
   bool control = false;  // a byte below 32, or DEL
+  std::uint64_t hash = 0;
 };
+
+// Mixes `word` into `hash`: a multiply and a shift per word, enough to tell jokes apart.
+std::uint64_t hashed(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0x9e3779b97f4a7c15;
+  return hash ^ (hash >> 29);
+}
 
 // One pass over a line eight bytes at a time, where several searches of a short line cost more
 // than the rest of its survey.
@@ -27,6 +30,7 @@ LineBytes bytesOf(std::string_view line) {
   std::uint64_t tab = 0;
   std::uint64_t high = 0;
   std::uint64_t control = 0;
+  std::uint64_t hash = line.size();
   std::size_t i = 0;
   for (; i + 8 <= line.size(); i += 8) {
     std::uint64_t word = loadWord(line.data() + i);
@@ -34,15 +38,19 @@ LineBytes bytesOf(std::string_view line) {
     tab |= matchingBytes(word, '\t');
     high |= highBytes(word);
     control |= bytesBelow(word, 0x20) | matchingBytes(word, 0x7f);
+    hash = hashed(hash, word);
   }
-  LineBytes bytes{lf != 0, tab != 0, high != 0, control != 0};
-  for (; i < line.size(); ++i) {
+  LineBytes bytes{lf != 0, tab != 0, high != 0, control != 0, 0};
+  std::uint64_t rest = 0;
+  for (std::size_t shift = 0; i < line.size(); ++i, shift += 8) {
     auto c = static_cast<unsigned char>(line[i]);
     bytes.lf |= c == '\n';
     bytes.tab |= c == '\t';
     bytes.high |= c >= 0x80;
     bytes.control |= c < 0x20 || c == 0x7f;
+    rest |= std::uint64_t{c} << shift;
   }
+  bytes.hash = hashed(hash, rest);
   return bytes;
 }
 
@@ -146,7 +154,7 @@ void CollectionSurvey::addLine(std::string_view line) {
       jokeWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
   jokeUtf8_ = jokeUtf8_ || (bytes.high && isUtf8Text(line));
   jokeControl_ = jokeControl_ || (bytes.control && holdsStrayControl(line));
-  jokeHash_ = (jokeHash_ ^ std::hash<std::string_view>()(line)) * kHashFactor;
+  jokeHash_ = hashed(jokeHash_, bytes.hash);
 }
 
 void CollectionSurvey::addLongLine() {
@@ -159,7 +167,7 @@ void CollectionSurvey::addLongLine() {
   ++jokeLines_;
   jokeWide_ = true;
   // Its bytes are not seen: the joke is taken for one of its own.
-  jokeHash_ = (jokeHash_ ^ (lines_ | std::uint64_t{1} << 63)) * kHashFactor;
+  jokeHash_ = hashed(jokeHash_, lines_ | std::uint64_t{1} << 63);
 }
 
 // Ends the joke that the separator about to be counted closes, if one is open.

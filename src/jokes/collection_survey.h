@@ -34,8 +34,8 @@ class CollectionSurvey {
   static constexpr std::uint64_t kTallestJoke = 12;
   // The widest joke line that fits an 80-column screen without wrapping.
   static constexpr std::uint64_t kWidestLine = 79;
-  // The most jokes kept for finding copies: a table of 64 MiB.
-  static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 22;
+  // The most jokes kept for finding copies: a table of 32 MiB.
+  static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 21;
 
   // A survey that looks for copies among the first `mostJokesCompared` jokes.
   explicit CollectionSurvey(std::size_t mostJokesCompared = kMostJokesCompared)

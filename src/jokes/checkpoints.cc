@@ -15,8 +15,15 @@ void Checkpoints::add(Checkpoint checkpoint) {
     span_ *= 2;
   }
   kept_.push_back(checkpoint);
-  // The separators of a span, as the file so far has them.
-  std::uint64_t bytesEach = std::max<std::uint64_t>(1, checkpoint.start / checkpoint.separator);
+  // The separators of a span, as the jokes so far have them: the bytes before the first
+  // separator tell nothing of them, the header or nothing at all, so the next separator is the
+  // next checkpoint.
+  std::uint64_t passed = checkpoint.separator - 1;
+  if (passed == 0) {
+    next_ = checkpoint.separator + 1;
+    return;
+  }
+  std::uint64_t bytesEach = std::max<std::uint64_t>(1, checkpoint.start / passed);
   next_ = checkpoint.separator + std::max<std::uint64_t>(1, span_ / bytesEach);
 }
 

@@ -42,6 +42,30 @@ TEST(CheckpointsTest, FewAndEvenlySpreadWhateverTheCount) {
   }
 }
 
+// Checkpoints are spread by bytes, whatever comes before the first separator: nothing, the
+// commonest layout, or a header.
+TEST(CheckpointsTest, SpreadByBytesWhateverTheFirstLine) {
+  for (std::uint64_t header : {std::uint64_t{0}, std::uint64_t{60}, std::uint64_t{100'000}}) {
+    SCOPED_TRACE("a header of " + std::to_string(header) + " bytes");
+    // 200,000 jokes of 50 bytes: 10 MB.
+    const std::uint64_t jokes = 200'000;
+    Checkpoints checkpoints(header + jokes * 50);
+    for (std::uint64_t separator = 1; separator <= jokes + 1; ++separator) {
+      if (separator == checkpoints.next())
+        checkpoints.add({separator, header + (separator - 1) * 50});
+    }
+    EXPECT_GE(checkpoints.size(), 30u);
+    // No joke is farther from the checkpoint before it than a few spans.
+    std::uint64_t farthest = 0;
+    for (std::uint64_t joke = 1; joke <= jokes; joke += 101) {
+      std::optional<Checkpoint> near = checkpoints.atOrBefore(joke);
+      ASSERT_TRUE(near);
+      farthest = std::max(farthest, (joke - near->separator) * 50);
+    }
+    EXPECT_LE(farthest, 2 * Checkpoints::kLeastSpan);
+  }
+}
+
 // A collection of random pieces that every line rule plays on: separators with every line end,
 // NUL bytes inside them, lone CRs and LFs, lines that only look like separators.
 std::string randomCollection(std::mt19937& random, int pieces) {

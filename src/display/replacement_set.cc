@@ -109,12 +109,9 @@ Error ReplacementSet::createTemporary(Staged& staged) {
 // Gives the new content the permission bits of the file it replaces, and its group and owner
 // where they differ: those that readers need (see below) must be kept, the others where the
 // system lets us.
-void ReplacementSet::keepAttributes(Staged& staged) {
-  FileStatus earlier;
+void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
   FileStatus fresh;
-  Error error = system_.status(staged.target, earlier);
-  if (error == ENOENT) return;  // gone meanwhile: the new file is a new one
-  if (error == 0) error = system_.status(staged.temporary, fresh);
+  Error error = system_.status(staged.temporary, fresh);
   if (error == 0) error = staged.file->setMode(earlier.mode);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
   // The group first: once the owner is another user's, the group can no longer be changed.
@@ -133,6 +130,16 @@ void ReplacementSet::failToKeep(const Staged& staged, const char* what, std::uin
   throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM, reason};
 }
 
+const std::vector<std::string>& ReplacementSet::entriesBeside(const std::string& target,
+                                                              const std::string& name) {
+  std::string folder = folderOf(target);
+  auto listed = folderEntries_.find(folder);
+  if (listed == folderEntries_.end()) {
+    listed = folderEntries_.emplace(folder, folderEntries(system_, target, name)).first;
+  }
+  return listed->second;
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
@@ -141,14 +148,17 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
   staged.name = name;
   staged.target = followLinks(system_, name);
-  FileType type = fileType(system_, staged.target);
+  FileStatus earlier;
+  Error statusError = system_.status(staged.target, earlier);
+  failUnlessMissing(statusError, staged.target);
+  FileType type = statusError != 0 ? FileType::kMissing : earlier.type;
   staged.existed = type != FileType::kMissing;
   // In a shared folder, nothing is made beside a file this user could not replace.
   bool stuck = type == FileType::kRegular && stickyRefuses(system_, staged.target);
   bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  if (replaceable) clearLeftovers(system_, staged.target, name);
+  if (replaceable) clearLeftovers(system_, staged.target, name, entriesBeside(staged.target, name));
   Error createError = replaceable ? createTemporary(staged) : 0;
-  if (staged.file && staged.existed) keepAttributes(staged);
+  if (staged.file && staged.existed) keepAttributes(staged, earlier);
   WritePlan plan = writeWayFor(type, createError, stuck);
   if (!staged.file && plan.way == WriteWay::kInPlace) {
     createError = retryingWhileHeld(system_, heldSince_, [&] {

@@ -2,6 +2,7 @@
 #define GAGWIT_DISPLAY_REPLACEMENT_SET_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +56,8 @@ class ReplacementSet {
  private:
   Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
-  void keepAttributes(Staged& staged);
+  void keepAttributes(Staged& staged, const FileStatus& earlier);
+  const std::vector<std::string>& entriesBeside(const std::string& target, const std::string& name);
   [[noreturn]] static void failToKeep(const Staged& staged, const char* what, std::uint32_t id);
   std::string spareName(const std::string& target, SparePurpose purpose);
   Error linkEarlier(Staged& staged);
@@ -73,6 +75,8 @@ class ReplacementSet {
   std::vector<std::unique_ptr<Staged>> staged_;
   std::vector<std::unique_ptr<FileLock>> locks_;  // released after the destructor has cleaned up
   unsigned spareNumber_ = 0;
+  // The entries of the folders listed for leftovers, each listed once.
+  std::map<std::string, std::vector<std::string>> folderEntries_;
   // When a call first failed because another program held its file open.
   std::optional<std::uint64_t> heldSince_;
 };

@@ -61,13 +61,20 @@ std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_
   return process;
 }
 
-std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
-                                    const std::string& name) {
-  std::string folder = folderOf(target);
+std::vector<std::string> folderEntries(System& system, const std::string& target,
+                                       const std::string& name) {
   std::vector<std::string> entries;
-  Error error = system.listFolder(folder, entries);
+  Error error = system.listFolder(folderOf(target), entries);
   if (error == EACCES) return {};
   failUnlessMissing(error, name);
+  return entries;
+}
+
+namespace {
+
+std::vector<SpareFile> sparesAmong(const std::string& target,
+                                   const std::vector<std::string>& entries) {
+  std::string folder = folderOf(target);
   std::string leaf = target.substr(folder.size());
   std::vector<SpareFile> spares;
   for (const std::string& entry : entries) {
@@ -78,9 +85,21 @@ std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
   return spares;
 }
 
+}  // namespace
+
+std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
+                                    const std::string& name) {
+  return sparesAmong(target, folderEntries(system, target, name));
+}
+
 void clearLeftovers(System& system, const std::string& target, const std::string& name) {
+  clearLeftovers(system, target, name, folderEntries(system, target, name));
+}
+
+void clearLeftovers(System& system, const std::string& target, const std::string& name,
+                    const std::vector<std::string>& entries) {
   std::int64_t now = system.wallClockSeconds();
-  for (const SpareFile& spare : spareFilesOf(system, target, name)) {
+  for (const SpareFile& spare : sparesAmong(target, entries)) {
     if (spare.owner == system.processId() || system.processRuns(spare.owner)) continue;
     FileStatus status;
     Error error = system.linkStatus(spare.name, status);

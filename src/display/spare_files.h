@@ -49,6 +49,16 @@ std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
 // left as they are; a query that fails otherwise throws RunFailure (kStatusFailed) naming `name`.
 void clearLeftovers(System& system, const std::string& target, const std::string& name);
 
+// The entries of the folder of `target`, as clearLeftovers lists them: none where the folder is
+// missing or cannot be read (EACCES); a listing that fails otherwise throws RunFailure
+// (kStatusFailed) naming `name`.
+std::vector<std::string> folderEntries(System& system, const std::string& target,
+                                       const std::string& name);
+
+// clearLeftovers with the entries of the target's folder already listed.
+void clearLeftovers(System& system, const std::string& target, const std::string& name,
+                    const std::vector<std::string>& entries);
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_DISPLAY_SPARE_FILES_H_

@@ -133,7 +133,9 @@ TEST(RotationTest, EveryJokeOnceThenANewCycleThatDoesNotStartWithTheLast) {
         fresh = true;
         ASSERT_FALSE(seen[joke]);
         seen[joke] = true;
-        if (i == 0 && jokes >= 2) ASSERT_NE(joke, last) << "cycle " << cycle;
+        if (i == 0 && jokes >= 2) {
+          ASSERT_NE(joke, last) << "cycle " << cycle;
+        }
         last = joke;
       }
     }

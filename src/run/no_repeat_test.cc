@@ -66,7 +66,9 @@ TEST_F(NoRepeatTest, EveryJokeOnceThenANewOrderThatDoesNotStartWithTheLast) {
         int joke = runOnce();
         ASSERT_TRUE(joke >= 1 && joke <= count) << joke;
         EXPECT_TRUE(seen.insert(joke).second) << "joke " << joke << " twice in cycle " << cycle;
-        if (i == 0 && count >= 2) EXPECT_NE(joke, last) << "cycle " << cycle;
+        if (i == 0 && count >= 2) {
+          EXPECT_NE(joke, last) << "cycle " << cycle;
+        }
         last = joke;
       }
     }

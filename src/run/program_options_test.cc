@@ -14,11 +14,13 @@ constexpr OptionSpec kKnown[] = {{"--flag"}, {"--value", true}};
 std::string parsed(std::vector<const char*> arguments) {
   ParsedOptions options = parseOptions(arguments, kKnown);
   std::string text;
-  for (const GivenOption& option : options.given)
-    text += std::string(option.name) + "=" + std::string(option.value) + " ";
-  text += "|";
-  for (const char* word : options.rest) text += " " + std::string(word);
-  if (!options.missingValue.empty()) text += " (missing " + options.missingValue + ")";
+  for (const GivenOption& option : options.given) {
+    text.append(option.name).append("=").append(option.value).append(" ");
+  }
+  text.append("|");
+  for (const char* word : options.rest) text.append(" ").append(word);
+  if (!options.missingValue.empty())
+    text.append(" (missing ").append(options.missingValue).append(")");
   return text;
 }
 

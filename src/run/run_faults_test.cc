@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -252,6 +253,35 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
   EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
   EXPECT_EQ(listFolder(dir.path()), kUntouched);
+}
+
+}  // namespace
+}  // namespace gagwit
+
+namespace gagwit {
+namespace {
+
+// The calls a run makes through the seam, but for the reads and writes, which grow with the
+// files: a change that adds calls to every run is seen here. The display files are synced, and
+// their folder, whatever the count.
+TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
+  FaultySystem clean;
+  ASSERT_EQ(run(clean), 0);
+  std::map<SystemCall, int> made;
+  int total = 0;
+  for (const testing::CallRecord& call : clean.calls()) {
+    if (call.call == SystemCall::kRead || call.call == SystemCall::kWrite) continue;
+    ++made[call.call];
+    ++total;
+  }
+  std::string all;
+  for (const auto& [call, count] : made) all += " " + callName(call) + " " + std::to_string(count);
+  // As many as this run made when the bound was set; lower it when a change saves calls.
+  EXPECT_LE(total, 50) << all;
+  EXPECT_EQ(made[SystemCall::kSync], 2) << all;
+  EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;
+  // The folder of the display files is listed once, for the leftovers of both.
+  EXPECT_LE(made[SystemCall::kListFolder], 4) << all;
 }
 
 }  // namespace

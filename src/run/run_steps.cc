@@ -15,7 +15,7 @@ constexpr std::uint64_t kMostConfigLineBytes = 1 << 20;
 
 void RunSteps::readConfiguration(const std::string& argumentText,
                                  const std::function<void(std::string_view line)>& onLine) {
-  configName_ = resolveName(system_, argumentText);
+  configName_ = resolveName(system_, argumentText, foundFolders_);
   TextLineReader reader = TextLineReader::open(system_, configName_);
   reader.limitLineBytes(kMostConfigLineBytes);  // endless input, /dev/zero say, ends
   config_ = readConfig(reader, onLine);
@@ -23,12 +23,12 @@ void RunSteps::readConfiguration(const std::string& argumentText,
 }
 
 TextLineReader RunSteps::openData() {
-  dataName_ = resolveName(system_, config_.dataFile);
+  dataName_ = resolveName(system_, config_.dataFile, foundFolders_);
   return reopenData();
 }
 
 std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
-  dataName_ = resolveName(system_, config_.dataFile);
+  dataName_ = resolveName(system_, config_.dataFile, foundFolders_);
   return openInput(system_, dataName_, InputKind::kRegularFile);
 }
 
@@ -37,8 +37,8 @@ TextLineReader RunSteps::reopenData() {
 }
 
 void RunSteps::findDisplayFiles() {
-  plainName_ = resolveName(system_, config_.plainFile);
-  colourName_ = resolveName(system_, config_.colourFile);
+  plainName_ = resolveName(system_, config_.plainFile, foundFolders_);
+  colourName_ = resolveName(system_, config_.colourFile, foundFolders_);
   rotationName_ = rotationFileName(plainName_);
   configuredRotationName_ = rotationFileName(config_.plainFile);
 }

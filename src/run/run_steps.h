@@ -12,6 +12,7 @@
 
 #include "base/run_failure.h"
 #include "os/system.h"
+#include "text/file_names.h"
 #include "text/joke_config.h"
 #include "text/text_lines.h"
 
@@ -54,6 +55,7 @@ class RunSteps {
 
  private:
   System& system_;
+  FoundFolders foundFolders_;
   std::string configName_;
   JokeConfig config_;
   std::string dataName_;

@@ -46,6 +46,11 @@ void failUnlessMissing(Error error, const std::string& name) {
 }
 
 std::string resolveName(System& system, std::string_view name) {
+  FoundFolders found;
+  return resolveName(system, name, found);
+}
+
+std::string resolveName(System& system, std::string_view name, FoundFolders& found) {
   if (namesIgnoreCase()) return std::string(name);
   std::string resolved;
   bool lost = false;  // a component matched nothing, so nothing below it can exist
@@ -54,8 +59,11 @@ std::string resolveName(System& system, std::string_view name) {
     std::size_t slash = name.find('/', start);
     std::size_t end = slash == std::string_view::npos ? name.size() : slash;
     std::string_view component = name.substr(start, end - start);
+    auto known = slash == std::string_view::npos ? found.end() : found.find(name.substr(0, end));
     bool plain = !lost && !component.empty() && component != "." && component != "..";
-    if (plain && !entryExists(system, resolved + std::string(component), name)) {
+    if (known != found.end()) {
+      resolved = known->second;
+    } else if (plain && !entryExists(system, resolved + std::string(component), name)) {
       std::optional<std::string> match = findIgnoringCase(system, resolved, component, name);
       lost = !match;
       resolved += match ? *match : std::string(component);
@@ -63,6 +71,7 @@ std::string resolveName(System& system, std::string_view name) {
       resolved += component;
     }
     if (slash == std::string_view::npos) break;
+    if (!lost) found.emplace(name.substr(0, end), resolved);
     resolved += '/';
     start = slash + 1;
   }

@@ -6,6 +6,8 @@
 // file is missing throws RunFailure (kStatusFailed) naming the name asked about.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,13 @@ void failUnlessMissing(Error error, const std::string& name);
 // (of several, the first in byte order). Components with no match in any case stay as written.
 // Where the file system itself ignores case (Windows), `name` is returned as written.
 std::string resolveName(System& system, std::string_view name);
+
+// The folders that resolveName found, by their names as written, for the names of one run: a
+// folder found once is not looked up again.
+using FoundFolders = std::map<std::string, std::string, std::less<>>;
+
+// resolveName, taking the folders of `found` as they are and adding those it finds.
+std::string resolveName(System& system, std::string_view name, FoundFolders& found);
 
 // What a name stands for on disk: an existing file by device and inode (volume and file index on
 // Windows), a missing one by its folder's and its own last component.

@@ -1,7 +1,9 @@
 // Writes a deterministic joke collection of about the size asked for, in the joke data file
 // format: a header line, then jokes of two to eleven lines between "***" lines, CR LF line ends.
+// LAYOUT "bare" leaves the header out, so that the file starts with its first separator;
+// "stars" ends every joke with a line "****", which looks like a separator and is none.
 //
-//   gagwit_make_jokes BYTES FILE
+//   gagwit_make_jokes BYTES FILE [header|bare|stars]
 
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +12,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: gagwit_make_jokes BYTES FILE\n");
+  std::string layout = argc == 4 ? argv[3] : "header";
+  if ((argc != 3 && argc != 4) || (layout != "header" && layout != "bare" && layout != "stars")) {
+    std::fprintf(stderr, "usage: gagwit_make_jokes BYTES FILE [header|bare|stars]\n");
     return 2;
   }
   const std::uint64_t target = std::strtoull(argv[1], nullptr, 10);
@@ -22,7 +25,9 @@ int main(int argc, char** argv) {
       "message", "base",  "node",   "why",  "did",  "the",   "a",       "cross",   "road",
       "because", "it",    "was",    "busy", "line", "never", "again",   "bulletin"};
   std::mt19937_64 random(20261222);
-  std::string chunk = "A joke collection made for measuring, not for reading.\r\n***\r\n";
+  std::string chunk = layout == "bare"
+                          ? "***\r\n"
+                          : "A joke collection made for measuring, not for reading.\r\n***\r\n";
   std::uint64_t written = 0;
   while (written + chunk.size() < target) {
     int lines = 2 + static_cast<int>(random() % 10);
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
       }
       chunk += "\r\n";
     }
+    if (layout == "stars") chunk += "****\r\n";
     chunk += "***\r\n";
     if (chunk.size() >= (1 << 20)) {
       std::fwrite(chunk.data(), 1, chunk.size(), out);

@@ -2,10 +2,15 @@
 
 #include "text/line_scan.h"
 
+#include <optional>
+
 #include "text/line_scan_internal.h"
 
 namespace gagwit {
 namespace {
+
+// The unit a measuring build chose instead of the fastest, if any.
+std::optional<ScanUnit> chosenUnit;
 
 ScanUnit fastestUnit() {
 #if defined(GAGWIT_X86)
@@ -33,9 +38,11 @@ bool hasScanUnit(ScanUnit unit) {
          (unit == ScanUnit::kSse2 && fastestUnit() == ScanUnit::kAvx2);
 }
 
+void useScanUnit(ScanUnit unit) { chosenUnit = unit; }
+
 LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
                    std::uint64_t most) {
-  return scanLinesWith(fastestUnit(), bytes, start, end, text, most);
+  return scanLinesWith(chosenUnit.value_or(fastestUnit()), bytes, start, end, text, most);
 }
 
 LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end,

@@ -30,6 +30,10 @@ enum class ScanUnit { kPortable, kSse2, kAvx2, kNeon };
 // Whether this machine has `unit`.
 bool hasScanUnit(ScanUnit unit);
 
+// From now on scanLines uses `unit`, which the machine must have: for measuring builds that
+// compare the units.
+void useScanUnit(ScanUnit unit);
+
 // scanLines with `unit`, which the machine must have; for comparing them in tests.
 LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end,
                        std::string_view text, std::uint64_t most);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/bulletin.h"
+#include "testing/check_fixture.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
 
@@ -20,24 +21,7 @@ using testing::writeFile;
 
 const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
 
-class CheckShowTest : public ::testing::Test {
- protected:
-  void writeConfig(const std::vector<std::string>& lines) {
-    writeFile(dir / "gagwit.cfg", crlf(lines));
-  }
-
-  // Runs the check, and checks that it left the folder as it was and said nothing on standard
-  // error.
-  RunResult check(const std::vector<std::string>& arguments) {
-    std::vector<std::string> before = listFolder(dir.path());
-    RunResult result = testing::runCheckBinary(dir.path(), arguments);
-    EXPECT_EQ(listFolder(dir.path()), before);
-    EXPECT_EQ(result.err, "");
-    return result;
-  }
-
-  TempDir dir;
-};
+using CheckShowTest = testing::CheckFixture;
 
 TEST_F(CheckShowTest, ShowWritesTheBulletinOfOneJokeAndNothingElse) {
   writeConfig({"Joke", "jokes.dat", "bright white", "yellow", "joke.ans", "joke.txt"});

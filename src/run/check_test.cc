@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/check_fixture.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
 
@@ -23,23 +24,7 @@ using testing::writeFile;
 const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
 const std::string kConfig = crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"});
 
-class CheckTest : public ::testing::Test {
- protected:
-  void writeConfig(const std::vector<std::string>& lines) {
-    writeFile(dir / "gagwit.cfg", crlf(lines));
-  }
-
-  // Runs the check, and checks that it left the folder as it was.
-  RunResult check(const std::vector<std::string>& arguments = {"gagwit.cfg"}) {
-    std::vector<std::string> before = listFolder(dir.path());
-    RunResult result = testing::runCheckBinary(dir.path(), arguments);
-    EXPECT_EQ(listFolder(dir.path()), before);
-    EXPECT_EQ(result.err, "");
-    return result;
-  }
-
-  TempDir dir;
-};
+using CheckTest = testing::CheckFixture;
 
 TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   writeConfig({"Joke", "jokes.dat", "bright white", "yellow", "joke.ans", "joke.txt"});

@@ -276,8 +276,11 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   }
   std::string all;
   for (const auto& [call, count] : made) all += " " + callName(call) + " " + std::to_string(count);
-  // As many as this run made when the bound was set; lower it when a change saves calls.
-  EXPECT_LE(total, 50) << all;
+  // As many as this run made when the bound was set; lower it when a change saves calls. A user
+  // other than root looks at the folder as well, twice for each display file, where it is sticky
+  // (the temporary folder is).
+  const int most = realSystem().userId() == 0 ? 50 : 54;
+  EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;
   // The folder of the display files is listed once, for the leftovers of both.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "jokes/rotation.h"
 #include "run/console_screen.h"
@@ -103,6 +104,44 @@ TEST_F(RotationFaultsTest, NoFailureLeavesAJokeOutOfItsCycle) {
   }
   EXPECT_GE(failed, 10);
   EXPECT_GE(movedOn, 1);
+}
+
+// A random source that gives the same bytes on every run of the test: keys drawn through the
+// seam, so that a test of how they spread cannot fail by chance.
+class FixedRandomSystem : public SystemWrapper {
+ public:
+  FixedRandomSystem() : SystemWrapper(realSystem()) {}
+  Error randomBytes(void* buffer, std::size_t size) override {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (std::size_t i = 0; i < size; ++i) {
+      state_ = state_ * 6364136223846793005 + 1442695040888963407;
+      bytes[i] = static_cast<unsigned char>(state_ >> 56);
+    }
+    return 0;
+  }
+
+ private:
+  std::uint64_t state_ = 20261224;
+};
+
+// Each run here begins a cycle (its rotation is removed first): the first jokes of the cycles
+// fall on every joke about as often.
+TEST_F(RotationFaultsTest, TheFirstJokesOfCyclesAreSpreadEvenly) {
+  FixedRandomSystem system;
+  constexpr int kCycles = 1000;
+  std::vector<int> firsts(6);
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    std::filesystem::remove(dir / "joke.txt.rotation");
+    ASSERT_EQ(run(system), 0);
+    ++firsts.at(static_cast<std::size_t>(shownJoke()));
+  }
+  double expected = kCycles / 5.0;
+  double chiSquared = 0;
+  for (int joke = 1; joke <= 5; ++joke) {
+    chiSquared += (firsts[joke] - expected) * (firsts[joke] - expected) / expected;
+  }
+  EXPECT_EQ(firsts[0], 0);
+  EXPECT_LT(chiSquared, 18.47);  // 4 degrees of freedom, p = 0.001
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Checks the line reader, reading lines and skipping them, against the byte-by-byte model of the
-// line rules. The first input byte chooses how many bytes each read hands out; the rest is the
-// file.
+// line rules, and the survey of a file's bytes against itself handed the file whole. The first
+// input byte chooses how many bytes each read hands out; the rest is the file.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "jokes/file_bytes_survey.h"
 #include "testing/line_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,5 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string expectedAfter =
       gagwit::testing::modelLineAfter(file, "***", 1 + data[0] % 3, modelled);
   if (skipped != modelled || after != expectedAfter) std::abort();
+  gagwit::FileBytesSurvey whole;
+  whole.add(file);
+  whole.finish();
+  gagwit::FileBytesSurvey pieces;
+  for (std::size_t at = 0; at < file.size(); at += chunk)
+    pieces.add(std::string_view(file).substr(at, chunk));
+  pieces.finish();
+  if (pieces.lfSeparators().first != whole.lfSeparators().first ||
+      pieces.lfSeparators().count != whole.lfSeparators().count ||
+      pieces.percentLines().first != whole.percentLines().first ||
+      pieces.textAfterCtrlZ() != whole.textAfterCtrlZ() ||
+      pieces.separatorsAfterCtrlZ() != whole.separatorsAfterCtrlZ()) {
+    std::abort();
+  }
   return 0;
 }

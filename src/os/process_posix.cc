@@ -4,6 +4,9 @@
 #include <sys/random.h>
 #endif
 #include <unistd.h>
+#if defined(__arm__) && !defined(__aarch64__)
+#include <sys/auxv.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "os/handles_posix.h"
+#include "os/processor.h"
 #include "os/real_system.h"
 
 namespace gagwit {
@@ -94,6 +98,14 @@ Error RealSystem::writeConsole(int stream, const char* bytes, std::size_t size,
   ssize_t written = ::write(stream, bytes, size);
   count = written > 0 ? static_cast<std::size_t>(written) : 0;
   return written < 0 ? errno : 0;
+}
+
+bool armHasNeon() {
+#if defined(__arm__) && !defined(__aarch64__)
+  return (::getauxval(AT_HWCAP) & HWCAP_ARM_NEON) != 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace gagwit

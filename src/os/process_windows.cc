@@ -9,6 +9,7 @@
 #include <string>
 
 #include "os/handles_windows.h"
+#include "os/processor.h"
 #include "os/real_system.h"
 
 // The process on Windows: standard streams that are open and binary, virtual-terminal processing
@@ -115,5 +116,7 @@ Error RealSystem::writeConsole(int stream, const char* bytes, std::size_t size,
   count = written > 0 ? static_cast<std::size_t>(written) : 0;
   return written < 0 ? errno : 0;
 }
+
+bool armHasNeon() { return false; }
 
 }  // namespace gagwit

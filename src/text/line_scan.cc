@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "os/processor.h"
 #include "text/line_scan_internal.h"
 
 namespace gagwit {
@@ -15,6 +16,9 @@ std::optional<ScanUnit> chosenUnit;
 ScanUnit fastestUnit() {
 #if defined(GAGWIT_X86)
   static const ScanUnit unit = __builtin_cpu_supports("avx2") ? ScanUnit::kAvx2 : ScanUnit::kSse2;
+  return unit;
+#elif defined(GAGWIT_NEON_AT_RUN_TIME)
+  static const ScanUnit unit = armHasNeon() ? ScanUnit::kNeon : ScanUnit::kPortable;
   return unit;
 #elif defined(GAGWIT_NEON)
   return ScanUnit::kNeon;

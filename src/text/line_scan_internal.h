@@ -18,6 +18,10 @@
 #define GAGWIT_X86 1
 #elif defined(__aarch64__)
 #define GAGWIT_NEON 1
+#elif defined(__arm__) && defined(__linux__)
+// 32-bit ARM: NEON where the processor has it, as the system says at run time.
+#define GAGWIT_NEON 1
+#define GAGWIT_NEON_AT_RUN_TIME 1
 #endif
 
 namespace gagwit {

@@ -64,7 +64,11 @@ ReplacementSet::~ReplacementSet() {
 
 void ReplacementSet::lock(std::vector<std::string> names) {
   std::map<std::string, std::string> targets;  // in a fixed order, each with a name for messages
-  for (const std::string& name : names) targets.emplace(followLinks(system_, name), name);
+  for (const std::string& name : names) {
+    std::string target = followLinks(system_, name);
+    lockedTargets_.emplace(name, target);
+    targets.emplace(std::move(target), name);
+  }
   for (const auto& [target, name] : targets) {
     FileType type = fileType(system_, target);
     if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
@@ -147,7 +151,9 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // Staged at once, so that a temporary is removed again whatever fails after it was made.
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
   staged.name = name;
-  staged.target = followLinks(system_, name);
+  // The target the lock was taken for, so that the file replaced is the one locked.
+  auto locked = lockedTargets_.find(name);
+  staged.target = locked != lockedTargets_.end() ? locked->second : followLinks(system_, name);
   FileStatus earlier;
   Error statusError = system_.status(staged.target, earlier);
   failUnlessMissing(statusError, staged.target);

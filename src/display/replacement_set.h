@@ -75,6 +75,8 @@ class ReplacementSet {
   std::vector<std::unique_ptr<Staged>> staged_;
   std::vector<std::unique_ptr<FileLock>> locks_;  // released after the destructor has cleaned up
   unsigned spareNumber_ = 0;
+  // The display files locked, by name, each with the file its symbolic links lead to.
+  std::map<std::string, std::string> lockedTargets_;
   // The entries of the folders listed for leftovers, each listed once.
   std::map<std::string, std::vector<std::string>> folderEntries_;
   // When a call first failed because another program held its file open.

@@ -13,12 +13,13 @@ namespace {
 // More than any rotation line takes: a longer file is no rotation.
 constexpr std::size_t kLongestRotation = 256;
 
-// Whether new files can be made beside `target` and it can be replaced by one.
+// Whether `target` would be replaced through a new file beside it, as a display file is.
 bool replaceable(System& system, const std::string& target) {
   FileType type = fileType(system, target);
-  if (type != FileType::kRegular && type != FileType::kMissing) return false;
-  if (type == FileType::kRegular && stickyRefuses(system, target)) return false;
-  return system.writable(folderOf(target)) == 0;
+  bool stuck = type == FileType::kRegular && stickyRefuses(system, target);
+  bool canBe = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
+  Error folderError = canBe ? system.writable(folderOf(target)) : 0;
+  return writeWayFor(type, folderError, stuck).way == WriteWay::kReplace;
 }
 
 }  // namespace

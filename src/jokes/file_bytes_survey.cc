@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "text/text_lines.h"
+
 namespace gagwit {
 namespace {
-
-constexpr char kCtrlZ = '\x1a';
 
 bool isBlankByte(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ;

@@ -8,6 +8,7 @@
 #include "display/display_files.h"
 #include "jokes/joke_selection.h"
 #include "run/argument_text.h"
+#include "run/check_warnings.h"
 #include "run/console_output.h"
 #include "run/program_options.h"
 #include "run/run_steps.h"
@@ -41,8 +42,8 @@ constexpr std::string_view kUsage =
     "See gagwit-check(1) and gagwit(1).\n";
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
 
-constexpr OptionSpec kOptions[] = {{"--help"},      {"--version"}, {"--strict"},
-                                   {"--no-repeat"}, {"--colour"},  {"--show", true}};
+constexpr KnownOption kOptions[] = {{"--help"},      {"--version"}, {"--strict"},
+                                    {"--no-repeat"}, {"--colour"},  {"--show", true}};
 
 // A sink that writes to a stream, or, without one, drops what it is given.
 class StreamSink : public ByteSink {
@@ -62,9 +63,9 @@ class StreamSink : public ByteSink {
 // The joke number that `text` names: decimal digits only, from 1 up; 0 where it names none.
 std::uint64_t jokeNumberIn(std::string_view text) {
   std::uint64_t number = 0;
+  // Unsigned, from_chars takes neither sign.
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  bool whole = error == std::errc() && end == text.data() + text.size();
-  return whole && text.find_first_not_of("0123456789") == std::string_view::npos ? number : 0;
+  return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
 // Writes the bulletin of joke `number` of the configuration `argumentText` names to `out`, the
@@ -84,7 +85,7 @@ int showBulletin(const std::string& argumentText, std::string_view number, bool 
     if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps.dataName()};
     if (joke > separators - 1) {
       err << "gagwit-check: --show " << number << ": " << steps.config().dataFile << " holds "
-          << (separators == 2 ? "1 joke" : std::to_string(separators - 1) + " jokes") << "\n";
+          << plural(separators - 1, "joke", "jokes") << "\n";
       return kCheckUsage;
     }
     data.close();

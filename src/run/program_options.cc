@@ -25,7 +25,7 @@ std::string_view ParsedOptions::valueOf(std::string_view name) const {
 }
 
 ParsedOptions parseOptions(std::span<const char* const> arguments,
-                           std::span<const OptionSpec> known) {
+                           std::span<const KnownOption> known) {
   ParsedOptions parsed;
   std::size_t i = 0;
   while (i < arguments.size()) {
@@ -34,16 +34,16 @@ ParsedOptions parseOptions(std::span<const char* const> arguments,
       ++i;
       break;
     }
-    auto spec = std::find_if(known.begin(), known.end(),
-                             [word](const OptionSpec& option) { return option.name == word; });
-    if (spec == known.end()) break;
+    auto option = std::find_if(known.begin(), known.end(),
+                               [word](const KnownOption& each) { return each.name == word; });
+    if (option == known.end()) break;
     ++i;
-    if (!spec->takesValue) {
-      parsed.given.push_back({spec->name, {}});
+    if (!option->takesValue) {
+      parsed.given.push_back({option->name, {}});
     } else if (i < arguments.size()) {
-      parsed.given.push_back({spec->name, arguments[i++]});
+      parsed.given.push_back({option->name, arguments[i++]});
     } else {
-      parsed.missingValue = std::string(spec->name);
+      parsed.missingValue = std::string(option->name);
     }
   }
   parsed.rest = arguments.subspan(i);

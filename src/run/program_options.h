@@ -14,7 +14,7 @@
 namespace gagwit {
 
 // An option a program knows, and whether it takes the next argument as its value.
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   bool takesValue = false;
 };
@@ -40,7 +40,7 @@ struct ParsedOptions {
 
 // Reads the options among `known` from the front of `arguments`.
 ParsedOptions parseOptions(std::span<const char* const> arguments,
-                           std::span<const OptionSpec> known);
+                           std::span<const KnownOption> known);
 
 }  // namespace gagwit
 

@@ -8,7 +8,7 @@
 namespace gagwit {
 namespace {
 
-constexpr OptionSpec kKnown[] = {{"--flag"}, {"--value", true}};
+constexpr KnownOption kKnown[] = {{"--flag"}, {"--value", true}};
 
 // The options found in `arguments`, as "name=value" words, then "|" and the rest.
 std::string parsed(std::vector<const char*> arguments) {

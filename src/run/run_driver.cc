@@ -38,7 +38,7 @@ class RunDriver {
   void openDataPhase();
   void countingPhase();
   void writingPhase();
-  std::uint64_t nextInRotation(std::unique_ptr<ReplacementSet>& staged);
+  std::uint64_t rotatedJoke(std::unique_ptr<ReplacementSet>& staged);
 
   int onFailure(const RunFailure& failure);
   int finish(int status);
@@ -128,7 +128,7 @@ void RunDriver::writingPhase() {
   // The rotation's new state, put in place only after the display files: a run cut short
   // between them shows its joke again rather than leave one out.
   std::unique_ptr<ReplacementSet> rotation;
-  std::uint64_t joke = options_.noRepeat ? nextInRotation(rotation) : chooseJoke_(separators_);
+  std::uint64_t joke = options_.noRepeat ? rotatedJoke(rotation) : chooseJoke_(separators_);
   writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();
@@ -136,7 +136,7 @@ void RunDriver::writingPhase() {
 }
 
 // The rotation's next joke, read under the display files' locks, with its new state staged.
-std::uint64_t RunDriver::nextInRotation(std::unique_ptr<ReplacementSet>& staged) {
+std::uint64_t RunDriver::rotatedJoke(std::unique_ptr<ReplacementSet>& staged) {
   std::string name = rotationFileName(steps_.plainName());
   StoredRotation stored = readRotation(system_, name);
   if (stored.text == RotationText::kNewer) {
@@ -145,9 +145,8 @@ std::uint64_t RunDriver::nextInRotation(std::unique_ptr<ReplacementSet>& staged)
   if (stored.found && stored.text == RotationText::kDamaged) {
     screen_.showRotationRestart(steps_.asConfigured(name));
   }
-  std::uint64_t joke =
-      gagwit::nextInRotation(stored.state, stored.text == RotationText::kState, separators_ - 1,
-                             [this] { return drawRotationKey(system_); });
+  std::uint64_t joke = nextInRotation(stored.state, stored.text == RotationText::kState,
+                                      separators_ - 1, [this] { return drawRotationKey(system_); });
   if (joke == 0) {
     throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", 0,
                      "it gives the same keys again and again"};
@@ -165,7 +164,7 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
 
 int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
                      const JokeChooser& chooseJoke, System& system) {
-  static constexpr OptionSpec kOptions[] = {{"--help"}, {"--version"}, {"--no-repeat"}};
+  static constexpr KnownOption kOptions[] = {{"--help"}, {"--version"}, {"--no-repeat"}};
   ParsedOptions options = parseOptions(arguments, kOptions);
   std::string_view answer = options.firstOf({"--help", "--version"});
   if (!answer.empty()) {

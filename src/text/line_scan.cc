@@ -13,9 +13,23 @@ namespace {
 // The unit a measuring build chose instead of the fastest, if any.
 std::optional<ScanUnit> chosenUnit;
 
+#if defined(GAGWIT_X86)
+// The AVX-512 scan needs its byte instructions, AVX512BW and VBMI; the check includes the
+// system's saving of the wider registers.
+bool hasAvx512Bytes() {
+#if defined(GAGWIT_AVX512)
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+#else
+  return false;
+#endif
+}
+#endif
+
 ScanUnit fastestUnit() {
 #if defined(GAGWIT_X86)
-  static const ScanUnit unit = __builtin_cpu_supports("avx2") ? ScanUnit::kAvx2 : ScanUnit::kSse2;
+  static const ScanUnit unit = hasAvx512Bytes()                 ? ScanUnit::kAvx512
+                               : __builtin_cpu_supports("avx2") ? ScanUnit::kAvx2
+                                                                : ScanUnit::kSse2;
   return unit;
 #elif defined(GAGWIT_NEON_AT_RUN_TIME)
   static const ScanUnit unit = armHasNeon() ? ScanUnit::kNeon : ScanUnit::kPortable;
@@ -38,8 +52,20 @@ bool scannable(std::string_view text) {
 }  // namespace
 
 bool hasScanUnit(ScanUnit unit) {
-  return unit == ScanUnit::kPortable || unit == fastestUnit() ||
-         (unit == ScanUnit::kSse2 && fastestUnit() == ScanUnit::kAvx2);
+#if defined(GAGWIT_X86)
+  switch (unit) {
+    case ScanUnit::kAvx512:
+      return fastestUnit() == ScanUnit::kAvx512;
+    case ScanUnit::kAvx2:
+      return __builtin_cpu_supports("avx2");
+    case ScanUnit::kNeon:
+      return false;
+    default:
+      return true;
+  }
+#else
+  return unit == ScanUnit::kPortable || unit == fastestUnit();
+#endif
 }
 
 void useScanUnit(ScanUnit unit) { chosenUnit = unit; }
@@ -66,6 +92,10 @@ LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std:
     }
   }
   switch (unit) {
+#if defined(GAGWIT_AVX512)
+    case ScanUnit::kAvx512:
+      return scanAvx512(plain, start + 1);
+#endif
 #if defined(GAGWIT_X86)
     case ScanUnit::kAvx2:
       return scanAvx2(plain, start + 1);

@@ -25,7 +25,7 @@ LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::s
                    std::uint64_t most);
 
 // The ways a scan can look at the bytes; scanLines takes the fastest this machine has.
-enum class ScanUnit { kPortable, kSse2, kAvx2, kNeon };
+enum class ScanUnit { kPortable, kSse2, kAvx2, kNeon, kAvx512 };
 
 // Whether this machine has `unit`.
 bool hasScanUnit(ScanUnit unit);

@@ -26,11 +26,13 @@ GAGWIT_AVX2 __m256i equal(const char* bytes, __m256i byte) {
 struct Avx2Needles {
   GAGWIT_AVX2 explicit Avx2Needles(std::string_view text)
       : length(text.size()),
+        secondAt(std::min<std::size_t>(1, text.size() - 1)),
         first(_mm256_set1_epi8(text.front())),
-        second(_mm256_set1_epi8(text[std::min<std::size_t>(1, text.size() - 1)])),
+        second(_mm256_set1_epi8(text[secondAt])),
         last(_mm256_set1_epi8(text.back())) {}
 
   std::size_t length;
+  std::size_t secondAt;  // where the text's second byte is compared, or its first again
   __m256i cr = _mm256_set1_epi8('\r');
   __m256i lf = _mm256_set1_epi8('\n');
   __m256i ctrlZ = _mm256_set1_epi8(kCtrlZ);
@@ -51,8 +53,8 @@ struct Avx2Lanes {
     __m256i loneLf = _mm256_andnot_si256(crBefore, _mm256_cmpeq_epi8(here, needles.lf));
     bad = _mm256_or_si256(loneLf, _mm256_or_si256(_mm256_cmpeq_epi8(here, _mm256_setzero_si256()),
                                                   _mm256_cmpeq_epi8(here, needles.ctrlZ)));
-    __m256i starts =
-        _mm256_and_si256(_mm256_cmpeq_epi8(here, needles.first), equal(at + 1, needles.second));
+    __m256i starts = _mm256_and_si256(_mm256_cmpeq_epi8(here, needles.first),
+                                      equal(at + needles.secondAt, needles.second));
     __m256i ends = _mm256_and_si256(equal(at + needles.length - 1, needles.last),
                                     equal(at + needles.length, needles.cr));
     match = _mm256_and_si256(_mm256_and_si256(lineEndBefore, starts), ends);
@@ -81,23 +83,15 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
   auto found =
       static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
                                  _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
-  if (plain.most - plain.scan.found <= found) return false;
-  plain.scan.found += found;
-  // A CR in the block (each match ends with one): the line being scanned starts in it, or later.
-  if (found != 0 || std::memchr(plain.bytes + from - 1, '\r', to - from) != nullptr) {
-    plain.lineStart = std::max(plain.lineStart, from - 1);
+  std::uint64_t lastMatch = 0;
+  std::size_t lastChunk = to;
+  while (found != 0 && lastMatch == 0) {
+    lastChunk -= kChunk;
+    lastMatch = avx2Bits(Avx2Lanes(plain.bytes + lastChunk, needles).match,
+                         Avx2Lanes(plain.bytes + lastChunk + 32, needles).match);
   }
-  // The end of the last line counted, from the last chunk back.
-  for (std::size_t i = to - kChunk; found != 0; i -= kChunk) {
-    std::uint64_t matches = avx2Bits(Avx2Lanes(plain.bytes + i, needles).match,
-                                     Avx2Lanes(plain.bytes + i + 32, needles).match);
-    if (matches != 0) {
-      plain.countedEnd =
-          i + kChunk + needles.length - static_cast<std::size_t>(std::countl_zero(matches));
-      break;
-    }
-  }
-  return true;
+  bool crSeen = found != 0 || std::memchr(plain.bytes + from - 1, '\r', to - from) != nullptr;
+  return plain.countBlock(from, found, crSeen, lastChunk, lastMatch);
 }
 
 // Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte

@@ -2,7 +2,8 @@
 #define GAGWIT_TEXT_LINE_SCAN_INTERNAL_H_
 
 // The parts of the line scan that its units share: line_scan.cc dispatches to one unit per file,
-// line_scan_portable.cc, line_scan_sse2.cc, line_scan_neon.cc and line_scan_avx2.cc. Only the
+// line_scan_portable.cc, line_scan_sse2.cc, line_scan_neon.cc, line_scan_avx2.cc and
+// line_scan_avx512.cc. Only the
 // scan's own sources include it.
 
 #include <algorithm>
@@ -16,6 +17,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define GAGWIT_X86 1
+#if !defined(_WIN32)
+// GCC for Windows does not align the stack for 64-byte vectors, which an AVX-512 scan may spill.
+#define GAGWIT_AVX512 1
+#endif
 #elif defined(__aarch64__)
 #define GAGWIT_NEON 1
 #elif defined(__arm__) && defined(__linux__)
@@ -87,6 +92,23 @@ class PlainScan {
       }
     }
     return scan;
+  }
+
+  // Takes a block of chunks from `from` that a vector unit counted at once: `found` lines equal to
+  // the text, the last of them starting at the highest bit of `lastMatch` in the chunk at
+  // `lastChunk`, and whether a CR went by in it. False, changing nothing, when the scan may not
+  // count them all: it must stop at the most-th.
+  bool countBlock(std::size_t from, std::uint64_t found, bool crSeen, std::size_t lastChunk,
+                  std::uint64_t lastMatch) {
+    if (most - scan.found <= found) return false;
+    scan.found += found;
+    // Each match ends with a CR: the line being scanned starts in the block, or later.
+    if (found != 0 || crSeen) lineStart = std::max(lineStart, from - 1);
+    if (found != 0) {
+      countedEnd =
+          lastChunk + kChunk + text.size() - static_cast<std::size_t>(std::countl_zero(lastMatch));
+    }
+    return true;
   }
 
   // Whether the line now being scanned has grown too long by `reach`: the scan stops before it.
@@ -161,6 +183,9 @@ LineScan scanChunks(PlainScan& plain, std::size_t from, MasksOf masksOf) {
 #if defined(GAGWIT_X86)
 LineScan scanSse2(PlainScan& plain, std::size_t from);
 LineScan scanAvx2(PlainScan& plain, std::size_t from);
+#endif
+#if defined(GAGWIT_AVX512)
+LineScan scanAvx512(PlainScan& plain, std::size_t from);
 #endif
 #if defined(GAGWIT_NEON)
 LineScan scanNeon(PlainScan& plain, std::size_t from);

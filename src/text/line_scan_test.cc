@@ -12,9 +12,17 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(LineScanTest, EveryUnitScansAlike) {
-  const std::string plain[] = {"***\r\n", "***\r", "A line\r\n", "\r\n", "**\r\n", "x***\r\n"};
-  const std::string odd[] = {"\n", "\0"s, "\x1a", "\r\n***"};
+constexpr ScanUnit kUnits[] = {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2,
+                               ScanUnit::kAvx512, ScanUnit::kNeon};
+
+// Texts of one byte up to past the three the vector units match whole.
+class LineScanTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(LineScanTest, EveryUnitScansAlike) {
+  const std::string& text = GetParam();
+  const std::string plain[] = {text + "\r\n",           text + "\r",         "A line\r\n",  "\r\n",
+                               text.substr(1) + "\r\n", "x" + text + "\r\n", text + "x\r\n"};
+  const std::string odd[] = {"\n", "\0"s, "\x1a", "\r\n" + text};
   // Mostly plain lines, so that the vector units get long stretches to scan: short files with
   // many odd bytes, and files of many blocks with a few, where a scan may stop in any block.
   struct Shape {
@@ -43,12 +51,12 @@ TEST(LineScanTest, EveryUnitScansAlike) {
         bytes.size() -
         std::min<std::size_t>(bytes.size() - start, generator() % 3 == 0 ? generator() % 6 : 0);
     std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % shape.mostFound : UINT64_MAX;
-    LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, end, "***", most);
-    for (ScanUnit unit : {ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
-      if (!hasScanUnit(unit)) continue;
+    LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, end, text, most);
+    for (ScanUnit unit : kUnits) {
+      if (unit == ScanUnit::kPortable || !hasScanUnit(unit)) continue;
       SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
                    std::to_string(static_cast<int>(unit)));
-      LineScan scan = scanLinesWith(unit, bytes.data(), start, end, "***", most);
+      LineScan scan = scanLinesWith(unit, bytes.data(), start, end, text, most);
       if (!longLine) {
         EXPECT_EQ(scan.resume, portable.resume);
         EXPECT_EQ(scan.found, portable.found);
@@ -61,12 +69,17 @@ TEST(LineScanTest, EveryUnitScansAlike) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Texts, LineScanTest, testing::Values("***", "*", "%%", "-----"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return "Length" + std::to_string(info.param.size());
+                         });
+
 TEST(LineScanTest, ALineCutByTheEndIsLeftToTheReader) {
   // The bytes after the end continue the last line into a separator; no unit may count it.
   for (std::size_t length = 0; length < 300; ++length) {
     std::string bytes = "A\r\n" + std::string(length, 'w') + "\r\n***\r\n";
     std::size_t end = bytes.size() - 2;
-    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon}) {
+    for (ScanUnit unit : kUnits) {
       if (!hasScanUnit(unit)) continue;
       SCOPED_TRACE("length " + std::to_string(length) + ", unit " +
                    std::to_string(static_cast<int>(unit)));

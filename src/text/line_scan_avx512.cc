@@ -1,0 +1,171 @@
+// The AVX-512 line scan, for x86-64 processors with its byte instructions (AVX512BW and VBMI):
+// a chunk is one vector, and its masks are the compare results themselves.
+
+#include <cstring>
+
+#include "text/line_scan_internal.h"
+
+#if defined(GAGWIT_AVX512)
+// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
+// variables (its bug 105593); they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+namespace gagwit {
+namespace {
+
+#define GAGWIT_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// What the bytes around a line start are, one bit each, as a table lookup finds them: of the
+// byte before a possible line start, whether it ends a line (CR or LF) and whether it is a CR; of
+// the byte itself, whether it is an LF and whether it stops the scan (NUL, Ctrl-Z). A byte the
+// scan stops before is then one whose class holds a bit that the class before it lacks.
+constexpr char kLineEndBefore = 1;
+constexpr char kCrBefore = 2;
+constexpr char kLf = 2;
+constexpr char kStopper = 4;
+
+// Bytes from 0x20 up are all alike to the scan: they share the table's last entry.
+constexpr char kOtherBytes = 0x20;
+
+// The truth tables of vpternlog for the scan's combinations of a, b and c.
+constexpr int kAOrBXorC = 0xf6;  // a | (b ^ c)
+constexpr int kAOrCNotB = 0xf2;  // a | (c & ~b)
+constexpr int kAOrBNotC = 0xf4;  // a | (b & ~c)
+
+// What the scan compares 64 bytes with.
+struct Avx512Needles {
+  GAGWIT_AVX512_TARGET explicit Avx512Needles(std::string_view text)
+      : length(text.size()),
+        secondAt(std::min<std::size_t>(1, text.size() - 1)),
+        first(_mm512_set1_epi8(text.front())),
+        second(_mm512_set1_epi8(text[secondAt])),
+        last(_mm512_set1_epi8(text.back())) {
+    char before[64] = {};
+    char here[64] = {};
+    before['\r'] = kLineEndBefore | kCrBefore;
+    before['\n'] = kLineEndBefore;
+    here['\n'] = kLf;
+    here['\0'] = kStopper;
+    here[static_cast<unsigned char>(kCtrlZ)] = kStopper;
+    beforeClasses = _mm512_loadu_si512(before);
+    hereClasses = _mm512_loadu_si512(here);
+  }
+
+  std::size_t length;
+  std::size_t secondAt;  // where the text's second byte is compared, or its first again
+  __m512i first;
+  __m512i second;
+  __m512i last;
+  __m512i cr = _mm512_set1_epi8('\r');
+  __m512i one = _mm512_set1_epi8(1);
+  __m512i other = _mm512_set1_epi8(kOtherBytes);
+  __m512i beforeClasses;
+  __m512i hereClasses;
+};
+
+// The classes of 64 bytes, from the table `classes`.
+GAGWIT_AVX512_TARGET __m512i classesOf(const char* at, const Avx512Needles& needles,
+                                       __m512i classes) {
+  __m512i bytes = _mm512_loadu_si512(at);
+  return _mm512_permutexvar_epi8(_mm512_min_epu8(bytes, needles.other), classes);
+}
+
+// The 64 bytes at `at`, one lane per byte: `before` and `here` hold their classes, and `miss` is
+// zero where a line equal to the text may begin: at a line start, with the text's first, second
+// and last bytes and then a CR. For a text of up to three bytes a zero is an exact match.
+struct Avx512Lanes {
+  GAGWIT_AVX512_TARGET Avx512Lanes(const char* at, const Avx512Needles& needles)
+      : before(classesOf(at - 1, needles, needles.beforeClasses)),
+        here(classesOf(at, needles, needles.hereClasses)) {
+    __m512i miss = _mm512_xor_si512(_mm512_loadu_si512(at), needles.first);
+    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.secondAt),
+                                     needles.second, kAOrBXorC);
+    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.length - 1),
+                                     needles.last, kAOrBXorC);
+    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.length), needles.cr,
+                                     kAOrBXorC);
+    this->miss = _mm512_ternarylogic_epi32(miss, before, needles.one, kAOrCNotB);
+  }
+
+  GAGWIT_AVX512_TARGET ChunkMasks masks() const {
+    return {_mm512_test_epi8_mask(_mm512_andnot_si512(before, here), here),
+            _mm512_testn_epi8_mask(miss, miss),
+            _mm512_test_epi8_mask(before, _mm512_set1_epi8(kCrBefore))};
+  }
+
+  __m512i before;
+  __m512i here;
+  __m512i miss;
+};
+
+// Counts the exact matches in the chunks from `from` to `to` when none of them holds a byte that
+// stops the scan and the scan may count them all; returns false, changing nothing, otherwise.
+GAGWIT_AVX512_TARGET bool countBlock(PlainScan& plain, const Avx512Needles& needles,
+                                     std::size_t from, std::size_t to) {
+  __m512i misses = _mm512_setzero_si512();  // per lane: at most one per chunk, 64 chunks
+  __m512i stops = _mm512_setzero_si512();
+  for (std::size_t i = from; i < to; i += kChunk) {
+    Avx512Lanes lanes(plain.bytes + i, needles);
+    misses = _mm512_add_epi8(misses, _mm512_min_epu8(lanes.miss, needles.one));
+    stops = _mm512_ternarylogic_epi32(stops, lanes.here, lanes.before, kAOrBNotC);
+  }
+  if (_mm512_test_epi8_mask(stops, stops) != 0) return false;
+  __m512i sums = _mm512_sad_epu8(misses, _mm512_setzero_si512());
+  auto found = static_cast<std::uint64_t>(to - from) -
+               static_cast<std::uint64_t>(_mm512_reduce_add_epi64(sums));
+  std::uint64_t lastMatch = 0;
+  std::size_t lastChunk = to;
+  for (std::size_t i = to; found != 0 && lastMatch == 0;) {
+    i -= kChunk;
+    lastMatch = Avx512Lanes(plain.bytes + i, needles).masks().first;
+    lastChunk = i;
+  }
+  bool crSeen = found != 0 || std::memchr(plain.bytes + from - 1, '\r', to - from) != nullptr;
+  return plain.countBlock(from, found, crSeen, lastChunk, lastMatch);
+}
+
+// Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte
+// that stops the scan to PlainScan::chunk; returns whether the scan ends in them, with `result`.
+GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needles,
+                                    std::size_t from, std::size_t to, LineScan& result) {
+  bool crSeen = false;
+  for (std::size_t i = from; i < to; i += kChunk) {
+    if (plain.tooLong(i + kChunk)) {
+      result = plain.finish(plain.lineStart);
+      return true;
+    }
+    ChunkMasks masks = Avx512Lanes(plain.bytes + i, needles).masks();
+    crSeen = crSeen || masks.crBefore != 0;
+    if ((masks.bad | masks.first) == 0) continue;
+    if (plain.chunk(i, masks, result)) return true;
+  }
+  if (crSeen) plain.lineStart = std::max(plain.lineStart, from - 1);
+  return false;
+}
+
+}  // namespace
+
+// Block by block, as the AVX2 scan goes.
+GAGWIT_AVX512_TARGET LineScan scanAvx512(PlainScan& plain, std::size_t from) {
+  const Avx512Needles needles(plain.text);
+  const bool exact = needles.length <= 3;
+  std::size_t i = from;
+  // Every byte a chunk's matches look at lies before the end.
+  while (i + kChunk + needles.length <= plain.end) {
+    std::size_t chunks = std::min((plain.end - needles.length - i) / kChunk, kChunksPerLineStart);
+    std::size_t blockEnd = i + chunks * kChunk;
+    if (!exact || plain.tooLong(blockEnd) || !countBlock(plain, needles, i, blockEnd)) {
+      LineScan result;
+      if (scanBlock(plain, needles, i, blockEnd, result)) return result;
+    }
+    i = blockEnd;
+  }
+  return scanPortable(plain, i);
+}
+
+}  // namespace gagwit
+
+#endif

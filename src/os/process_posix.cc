@@ -7,6 +7,9 @@
 #if defined(__arm__) && !defined(__aarch64__)
 #include <sys/auxv.h>
 #endif
+#if defined(__x86_64__) && defined(__GLIBC__)
+#include <sys/platform/x86.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -106,6 +109,18 @@ bool armHasNeon() {
 #else
   return false;
 #endif
+}
+
+X86Vectors x86Vectors() {
+  X86Vectors vectors;
+#if defined(__x86_64__) && defined(__GLIBC__)
+  vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  vectors.avx512Bytes = CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+#elif defined(__x86_64__) || defined(__i386__)
+  vectors.avx2 = __builtin_cpu_supports("avx2");
+  vectors.avx512Bytes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+#endif
+  return vectors;
 }
 
 }  // namespace gagwit

@@ -119,4 +119,13 @@ Error RealSystem::writeConsole(int stream, const char* bytes, std::size_t size,
 
 bool armHasNeon() { return false; }
 
+X86Vectors x86Vectors() {
+  X86Vectors vectors;
+#if defined(__x86_64__) || defined(__i386__)
+  vectors.avx2 = __builtin_cpu_supports("avx2");
+  vectors.avx512Bytes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+#endif
+  return vectors;
+}
+
 }  // namespace gagwit

@@ -143,8 +143,10 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
 int runCheckProgram(int argc, const char* const* argv) {
   System& system = realSystem();
   system.prepareProcess();
-  ConsoleBuffer outBuffer(system, 1);
-  ConsoleBuffer errBuffer(system, 2);
+  ConsoleBuffer outConsole(system, 1);
+  ConsoleBuffer errConsole(system, 2);
+  ConsoleStreamBuffer outBuffer(outConsole);
+  ConsoleStreamBuffer errBuffer(errConsole);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   std::span<const char* const> arguments;

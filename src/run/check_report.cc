@@ -43,7 +43,8 @@ class CheckReport {
       : system_(system),
         options_(options),
         steps_(system),
-        stream_(out, false),
+        output_(out),
+        stream_(output_, false),
         screen_(stream_, stream_),
         out_(out) {}
 
@@ -70,6 +71,7 @@ class CheckReport {
   System& system_;
   CheckOptions options_;
   RunSteps steps_;
+  StreamOutput output_;
   ConsoleStream stream_;
   ConsoleScreen screen_;
   std::ostream& out_;

@@ -5,17 +5,7 @@
 
 namespace gagwit {
 
-ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
-  if (!traits_type::eq_int_type(c, traits_type::eof())) pending_ += traits_type::to_char_type(c);
-  return traits_type::not_eof(c);
-}
-
-std::streamsize ConsoleBuffer::xsputn(const char* bytes, std::streamsize size) {
-  pending_.append(bytes, static_cast<std::size_t>(size));
-  return size;
-}
-
-int ConsoleBuffer::sync() {
+void ConsoleBuffer::flush() {
   std::size_t done = 0;
   while (done < pending_.size()) {
     std::size_t count = 0;
@@ -26,6 +16,27 @@ int ConsoleBuffer::sync() {
     done += count;
   }
   pending_.clear();
+}
+
+void StreamOutput::write(std::string_view bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ConsoleStreamBuffer::int_type ConsoleStreamBuffer::overflow(int_type c) {
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    char byte = traits_type::to_char_type(c);
+    out_.write({&byte, 1});
+  }
+  return traits_type::not_eof(c);
+}
+
+std::streamsize ConsoleStreamBuffer::xsputn(const char* bytes, std::streamsize size) {
+  out_.write({bytes, static_cast<std::size_t>(size)});
+  return size;
+}
+
+int ConsoleStreamBuffer::sync() {
+  out_.flush();
   return 0;
 }
 

@@ -48,12 +48,11 @@ TEST(ConsoleOutputTest, BytesReachTheStreamWhenFlushedWhateverTheSystemTakesAtOn
   console.interruptNext = true;
   {
     ConsoleBuffer buffer(console, 2);
-    std::ostream out(&buffer);
-    out << "Cannot write" << '\n';
+    buffer.write("Cannot write\n");
     EXPECT_EQ(console.written[2], "");
-    out.flush();
+    buffer.flush();
     EXPECT_EQ(console.written[2], "Cannot write\n");
-    out << "rest";
+    buffer.write("rest");
   }
   EXPECT_EQ(console.written[2], "Cannot write\nrest");
   EXPECT_EQ(console.written[1], "");
@@ -63,12 +62,23 @@ TEST(ConsoleOutputTest, AFailingWriteIsDropped) {
   MemoryConsole console;
   console.failAfter = 1;
   ConsoleBuffer buffer(console, 1);
-  std::ostream out(&buffer);
-  out << "banner line" << std::flush;
+  buffer.write("banner line");
+  buffer.flush();
+  EXPECT_EQ(console.written[1], "ban");
+  buffer.write("more");
+  buffer.flush();
+  EXPECT_EQ(console.written[1], "ban");
+}
+
+TEST(ConsoleOutputTest, AStreamOverTheConsoleWritesThroughItAndNeverFails) {
+  MemoryConsole console;
+  console.failAfter = 1;
+  ConsoleBuffer buffer(console, 1);
+  ConsoleStreamBuffer streamBuffer(buffer);
+  std::ostream out(&streamBuffer);
+  out << "report" << ' ' << 3 << std::flush;
   EXPECT_TRUE(out.good());
-  EXPECT_EQ(console.written[1], "ban");
-  out << "more" << std::flush;
-  EXPECT_EQ(console.written[1], "ban");
+  EXPECT_EQ(console.written[1], "rep");
 }
 
 TEST(ConsoleOutputTest, EscapesOnlyOnATerminalThatTheEnvironmentAllows) {

@@ -107,17 +107,17 @@ void ConsoleStream::clearScreen() {
 
 void ConsoleStream::text(std::string_view text) {
   if (column_ != 0 && text.size() > kScreenWidth - column_) lineEnd();
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.write(text);
   column_ = (column_ + text.size()) % kScreenWidth;
 }
 
 void ConsoleStream::lineEnd() {
-  out_.put('\n');
+  out_.write("\n");
   column_ = 0;
 }
 
 void ConsoleStream::control(std::string_view bytes) {
-  if (escapes_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (escapes_) out_.write(bytes);
 }
 
 void ConsoleStream::flush() { out_.flush(); }
@@ -157,7 +157,7 @@ void ConsoleScreen::showUsage() {
 }
 
 void ConsoleStream::lines(std::string_view text) {
-  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out_.write(text);
   column_ = 0;
 }
 

@@ -5,10 +5,10 @@
 // the reset of the exit step.
 
 #include <cstddef>
-#include <ostream>
 #include <string_view>
 
 #include "base/run_failure.h"
+#include "run/console_output.h"
 
 namespace gagwit {
 
@@ -27,7 +27,7 @@ enum class ConsoleColour {
 // stops a run.
 class ConsoleStream {
  public:
-  ConsoleStream(std::ostream& out, bool escapes) : out_(out), escapes_(escapes) {}
+  ConsoleStream(ConsoleOutput& out, bool escapes) : out_(out), escapes_(escapes) {}
 
   // Sets the foreground to `colour` on black.
   void setColour(ConsoleColour colour);
@@ -45,7 +45,7 @@ class ConsoleStream {
   void flush();
 
  private:
-  std::ostream& out_;
+  ConsoleOutput& out_;
   bool escapes_;
   std::size_t column_ = 0;
 };

@@ -23,8 +23,10 @@ class ConsoleScreenTest : public ::testing::TestWithParam<bool> {
 
   std::ostringstream outText;
   std::ostringstream errText;
-  ConsoleStream out{outText, GetParam()};
-  ConsoleStream err{errText, GetParam()};
+  StreamOutput outOutput{outText};
+  StreamOutput errOutput{errText};
+  ConsoleStream out{outOutput, GetParam()};
+  ConsoleStream err{errOutput, GetParam()};
   ConsoleScreen screen{out, err};
 };
 

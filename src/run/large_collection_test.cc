@@ -42,8 +42,10 @@ TEST(LargeCollectionTest, ACollectionPastFourGiBCountsAndGivesItsLastJoke) {
                                     (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
   std::ostringstream out;
   std::ostringstream err;
-  ConsoleStream outStream(out, false);
-  ConsoleStream errStream(err, false);
+  StreamOutput outOutput(out);
+  ConsoleStream outStream(outOutput, false);
+  StreamOutput errOutput(err);
+  ConsoleStream errStream(errOutput, false);
   ConsoleScreen screen(outStream, errStream);
   std::uint64_t counted = 0;
   auto chooseTheLast = [&](std::uint64_t separators) {

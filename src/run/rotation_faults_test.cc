@@ -37,8 +37,10 @@ class RotationFaultsTest : public ::testing::Test {
   int run(System& system) {
     std::ostringstream out;
     std::ostringstream err;
-    ConsoleStream outStream(out, false);
-    ConsoleStream errStream(err, false);
+    StreamOutput outOutput(out);
+    ConsoleStream outStream(outOutput, false);
+    StreamOutput errOutput(err);
+    ConsoleStream errStream(errOutput, false);
     ConsoleScreen screen(outStream, errStream);
     RunOptions options;
     options.noRepeat = true;

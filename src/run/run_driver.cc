@@ -120,7 +120,9 @@ void RunDriver::writingPhase() {
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles();
   if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
-  data_->close();
+  // The reader counted is gone before the next one is made, which then takes the memory it read
+  // into instead of touching fresh pages.
+  data_.reset();
   data_.emplace(steps_.reopenData());
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
@@ -193,10 +195,8 @@ int runProgram(int argc, const char* const* argv, System& system, const JokeChoo
   system.prepareProcess();
   ConsoleBuffer outBuffer(system, 1);
   ConsoleBuffer errBuffer(system, 2);
-  std::ostream outStream(&outBuffer);
-  std::ostream errStream(&errBuffer);
-  ConsoleStream out(outStream, consoleTakesEscapes(system, 1));
-  ConsoleStream err(errStream, consoleTakesEscapes(system, 2));
+  ConsoleStream out(outBuffer, consoleTakesEscapes(system, 1));
+  ConsoleStream err(errBuffer, consoleTakesEscapes(system, 2));
   ConsoleScreen screen(out, err);
   std::span<const char* const> arguments;
   if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};

@@ -129,8 +129,10 @@ TEST_F(RunFaultsTest, ARandomSourceThatCannotBeReadFailsTheRun) {
     system.failCall(SystemCall::kRandomBytes, 1, test.error, test.times);
     out.str("");
     err.str("");
-    ConsoleStream outStream(out, false);
-    ConsoleStream errStream(err, false);
+    StreamOutput outOutput(out);
+    ConsoleStream outStream(outOutput, false);
+    StreamOutput errOutput(err);
+    ConsoleStream errStream(errOutput, false);
     ConsoleScreen screen(outStream, errStream);
     auto chooseAtRandom = [&](std::uint64_t separators) {
       return chooseJokeAtRandom(system, separators);

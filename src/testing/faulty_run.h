@@ -49,8 +49,10 @@ class RunFaultsTest : public ::testing::Test {
   int run(System& system) {
     out.str("");
     err.str("");
-    ConsoleStream outStream(out, false);
-    ConsoleStream errStream(err, false);
+    StreamOutput outOutput(out);
+    ConsoleStream outStream(outOutput, false);
+    StreamOutput errOutput(err);
+    ConsoleStream errStream(errOutput, false);
     ConsoleScreen screen(outStream, errStream);
     return runGagwit(
         dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system);

@@ -14,11 +14,14 @@ namespace {
 std::optional<ScanUnit> chosenUnit;
 
 #if defined(GAGWIT_X86)
-// The AVX-512 scan needs its byte instructions, AVX512BW and VBMI; the check includes the
-// system's saving of the wider registers.
-bool hasAvx512Bytes() {
+const X86Vectors& vectors() {
+  static const X86Vectors found = x86Vectors();
+  return found;
+}
+
+bool hasAvx512() {
 #if defined(GAGWIT_AVX512)
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  return vectors().avx512Bytes;
 #else
   return false;
 #endif
@@ -27,9 +30,9 @@ bool hasAvx512Bytes() {
 
 ScanUnit fastestUnit() {
 #if defined(GAGWIT_X86)
-  static const ScanUnit unit = hasAvx512Bytes()                 ? ScanUnit::kAvx512
-                               : __builtin_cpu_supports("avx2") ? ScanUnit::kAvx2
-                                                                : ScanUnit::kSse2;
+  static const ScanUnit unit = hasAvx512()      ? ScanUnit::kAvx512
+                               : vectors().avx2 ? ScanUnit::kAvx2
+                                                : ScanUnit::kSse2;
   return unit;
 #elif defined(GAGWIT_NEON_AT_RUN_TIME)
   static const ScanUnit unit = armHasNeon() ? ScanUnit::kNeon : ScanUnit::kPortable;
@@ -57,7 +60,7 @@ bool hasScanUnit(ScanUnit unit) {
     case ScanUnit::kAvx512:
       return fastestUnit() == ScanUnit::kAvx512;
     case ScanUnit::kAvx2:
-      return __builtin_cpu_supports("avx2");
+      return vectors().avx2;
     case ScanUnit::kNeon:
       return false;
     default:

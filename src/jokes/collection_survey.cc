@@ -1,6 +1,7 @@
 #include "jokes/collection_survey.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
@@ -23,35 +24,59 @@ std::uint64_t hashed(std::uint64_t hash, std::uint64_t word) {
   return hash ^ (hash >> 29);
 }
 
-// One pass over a line eight bytes at a time, where several searches of a short line cost more
-// than the rest of its survey.
-LineBytes bytesOf(std::string_view line) {
+// The flags of the survey in one word of a line, as masks: not zero exactly when a byte is one.
+struct WordFlags {
   std::uint64_t lf = 0;
   std::uint64_t tab = 0;
   std::uint64_t high = 0;
   std::uint64_t control = 0;
-  std::uint64_t hash = line.size();
+
+  void add(std::uint64_t word, std::uint64_t kept = ~std::uint64_t{0}) {
+    lf |= matchingBytes(word, '\n') & kept;
+    tab |= matchingBytes(word, '\t') & kept;
+    high |= highBytes(word) & kept;
+    control |= (bytesBelow(word, 0x20) | matchingBytes(word, 0x7f)) & kept;
+  }
+};
+
+// One pass over a line eight bytes at a time, where several searches of a short line cost more
+// than the rest of its survey. Two hashes take alternate words, so that neither waits for the
+// other's multiply.
+LineBytes bytesOf(std::string_view line) {
+  WordFlags flags;
+  std::uint64_t even = line.size();
+  std::uint64_t odd = 0;
   std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
+  for (; i + 16 <= line.size(); i += 16) {
+    std::uint64_t first = loadWord(line.data() + i);
+    std::uint64_t second = loadWord(line.data() + i + 8);
+    flags.add(first);
+    flags.add(second);
+    even = hashed(even, first);
+    odd = hashed(odd, second);
+  }
+  if (i + 8 <= line.size()) {
     std::uint64_t word = loadWord(line.data() + i);
-    lf |= matchingBytes(word, '\n');
-    tab |= matchingBytes(word, '\t');
-    high |= highBytes(word);
-    control |= bytesBelow(word, 0x20) | matchingBytes(word, 0x7f);
-    hash = hashed(hash, word);
+    flags.add(word);
+    even = hashed(even, word);
+    i += 8;
   }
-  LineBytes bytes{lf != 0, tab != 0, high != 0, control != 0, 0};
   std::uint64_t rest = 0;
-  for (std::size_t shift = 0; i < line.size(); ++i, shift += 8) {
-    auto c = static_cast<unsigned char>(line[i]);
-    bytes.lf |= c == '\n';
-    bytes.tab |= c == '\t';
-    bytes.high |= c >= 0x80;
-    bytes.control |= c < 0x20 || c == 0x7f;
-    rest |= std::uint64_t{c} << shift;
+  std::size_t left = line.size() - i;
+  if (left > 0 && line.size() >= 8 && std::endian::native == std::endian::little) {
+    // The last eight bytes, shifted so that those not yet seen come first, and the rest zero; the
+    // flags' false bits only ever lie above a true one, so the bytes seen cannot add any.
+    rest = loadWord(line.data() + line.size() - 8) >> (8 * (8 - left));
+    flags.add(rest, (std::uint64_t{1} << (8 * left)) - 1);
+  } else {
+    for (std::size_t shift = 0; i < line.size(); ++i, shift += 8) {
+      std::uint64_t byte = static_cast<unsigned char>(line[i]);
+      flags.add(byte, 0xff);
+      rest |= byte << shift;
+    }
   }
-  bytes.hash = hashed(hash, rest);
-  return bytes;
+  return {flags.lf != 0, flags.tab != 0, flags.high != 0, flags.control != 0,
+          hashed(hashed(even, rest), odd)};
 }
 
 // Whether `line` holds a control byte that a caller's terminal may act on: any below 32 or DEL,

@@ -106,6 +106,42 @@ TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
   EXPECT_EQ(survey.duplicatesComparedTo(), 0u);
 }
 
+// The survey reads a line in words of eight bytes and its last bytes apart: a byte is seen, and
+// tells two jokes apart, wherever it stands, and the bytes beside it add nothing.
+TEST(CollectionSurveyTest, EveryByteOfALineIsSeenWhereverItStands) {
+  struct Flagged {
+    char byte;
+    const Sample& (CollectionSurvey::*found)() const;
+  };
+  const Flagged flagged[] = {{'\n', &CollectionSurvey::lfLines},
+                             {'\x01', &CollectionSurvey::controlJokes},
+                             {'\x7f', &CollectionSurvey::controlJokes}};
+  for (std::size_t length = 1; length <= 40; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
+      std::string line(length, 'a');
+      for (const Flagged& flag : flagged) {
+        std::string odd = line;
+        odd[at] = flag.byte;
+        // The plain line first, the odd one in joke 2 and line 4.
+        CollectionSurvey survey = surveyOf({"***", line, "***", odd, "***"});
+        EXPECT_EQ((survey.*flag.found)().first.size(), 1u) << int{flag.byte};
+        EXPECT_EQ(survey.duplicateJokes().count, 0u);
+      }
+      std::string other = line;
+      other[at] = 'b';
+      EXPECT_EQ(surveyOf({"***", line, "***", other, "***"}).duplicateJokes().count, 0u);
+      EXPECT_EQ(surveyOf({"***", line, "***", line, "***"}).duplicateJokes().count, 1u);
+      // Bytes just below the ones looked for, next to bytes that a careless mask would misread.
+      std::string near = line;
+      near[at] = '\x0b';
+      if (at + 1 < length) near[at + 1] = '\x0a' + 1;
+      CollectionSurvey plain = surveyOf({"***", near, "***"});
+      EXPECT_EQ(plain.lfLines().count, 0u);
+    }
+  }
+}
+
 TEST(CollectionSurveyTest, TheTableOfJokesForCopiesIsBounded) {
   CollectionSurvey survey(3);
   for (const char* line : {"***", "a", "***", "b", "***", "c", "***", "a", "***", "d", "***"})

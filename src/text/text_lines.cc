@@ -9,6 +9,10 @@
 #include "base/run_failure.h"
 #include "text/line_scan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gagwit {
 namespace {
 
@@ -20,9 +24,22 @@ constexpr std::align_val_t kBufferAlignment{4096};
 
 bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
 
-// The position of the first CR, NUL or Ctrl-Z in bytes[from, end), or `end`. Eight bytes at a
-// time: a line holds several dozen bytes, and byte by byte this search was most of a read.
+// The position of the first CR, NUL or Ctrl-Z in bytes[from, end), or `end`. Sixteen bytes at a
+// time where every processor of the kind has the instructions, else eight: a line holds several
+// dozen bytes, and byte by byte this search was most of a read.
 std::size_t findSpecial(const char* bytes, std::size_t from, std::size_t end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; from + 16 <= end; from += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    __m128i found =
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_setzero_si128()),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, ctrlZ)));
+    if (int mask = _mm_movemask_epi8(found); mask != 0)
+      return from + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
   for (; from + 8 <= end; from += 8) {
     std::uint64_t word = loadWord(bytes + from);
     std::uint64_t found = matchingBytes(word, '\0') | matchingBytes(word, '\r') |

@@ -67,28 +67,22 @@ struct Avx512Needles {
 };
 
 // The classes of 64 bytes, from the table `classes`.
-GAGWIT_AVX512_TARGET __m512i classesOf(const char* at, const Avx512Needles& needles,
+GAGWIT_AVX512_TARGET __m512i classesOf(__m512i bytes, const Avx512Needles& needles,
                                        __m512i classes) {
-  __m512i bytes = _mm512_loadu_si512(at);
   return _mm512_permutexvar_epi8(_mm512_min_epu8(bytes, needles.other), classes);
 }
 
-// The 64 bytes at `at`, one lane per byte: `before` and `here` hold their classes, and `miss` is
-// zero where a line equal to the text may begin: at a line start, with the text's first, second
-// and last bytes and then a CR. For a text of up to three bytes a zero is an exact match.
+// The 64 bytes at `at`, one lane per byte: `before` and `here` hold the classes of the bytes
+// before them and of their own, and `miss` is zero where a line equal to the text may begin: at a
+// line start, with the text's first, second and last bytes and then a CR. For a text of up to
+// three bytes a zero is an exact match.
 struct Avx512Lanes {
-  GAGWIT_AVX512_TARGET Avx512Lanes(const char* at, const Avx512Needles& needles)
-      : before(classesOf(at - 1, needles, needles.beforeClasses)),
-        here(classesOf(at, needles, needles.hereClasses)) {
-    __m512i miss = _mm512_xor_si512(_mm512_loadu_si512(at), needles.first);
-    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.secondAt),
-                                     needles.second, kAOrBXorC);
-    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.length - 1),
-                                     needles.last, kAOrBXorC);
-    miss = _mm512_ternarylogic_epi32(miss, _mm512_loadu_si512(at + needles.length), needles.cr,
-                                     kAOrBXorC);
-    this->miss = _mm512_ternarylogic_epi32(miss, before, needles.one, kAOrCNotB);
-  }
+  // From the 64 bytes before the lanes and their own, and `miss` for the text's bytes and the CR.
+  GAGWIT_AVX512_TARGET Avx512Lanes(__m512i bytesBefore, __m512i bytes, __m512i textMiss,
+                                   const Avx512Needles& needles)
+      : before(classesOf(bytesBefore, needles, needles.beforeClasses)),
+        here(classesOf(bytes, needles, needles.hereClasses)),
+        miss(_mm512_ternarylogic_epi32(textMiss, before, needles.one, kAOrCNotB)) {}
 
   GAGWIT_AVX512_TARGET ChunkMasks masks() const {
     return {_mm512_test_epi8_mask(_mm512_andnot_si512(before, here), here),
@@ -101,30 +95,82 @@ struct Avx512Lanes {
   __m512i miss;
 };
 
-// Counts the exact matches in the chunks from `from` to `to` when none of them holds a byte that
-// stops the scan and the scan may count them all; returns false, changing nothing, otherwise.
+// Where `bytes` differ from the text's bytes and the CR after it, these being `second`, `last`
+// and `cr` of bytes[at..], one vector each.
+GAGWIT_AVX512_TARGET __m512i textMiss(__m512i bytes, __m512i second, __m512i last, __m512i cr,
+                                      const Avx512Needles& needles) {
+  __m512i miss = _mm512_xor_si512(bytes, needles.first);
+  miss = _mm512_ternarylogic_epi32(miss, second, needles.second, kAOrBXorC);
+  miss = _mm512_ternarylogic_epi32(miss, last, needles.last, kAOrBXorC);
+  return _mm512_ternarylogic_epi32(miss, cr, needles.cr, kAOrBXorC);
+}
+
+// The lanes of the chunk at `at`, from a load for each byte of the text looked at.
+GAGWIT_AVX512_TARGET Avx512Lanes lanesAt(const char* at, const Avx512Needles& needles) {
+  __m512i bytes = _mm512_loadu_si512(at);
+  __m512i miss = textMiss(bytes, _mm512_loadu_si512(at + needles.secondAt),
+                          _mm512_loadu_si512(at + needles.length - 1),
+                          _mm512_loadu_si512(at + needles.length), needles);
+  return Avx512Lanes(_mm512_loadu_si512(at - 1), bytes, miss, needles);
+}
+
+// How far past a chunk the lanes of a short text look: 15 bytes.
+constexpr std::size_t kWindowReach = 15;
+
+// The lanes of the chunk at `at` for a text of `kLength` bytes, from two loads, at - 1 and at + 15:
+// the bytes at at + k, for k from 0 to 15, are those shifted by k + 1 in each 16-byte lane. Loads
+// that cross a cache line cost more than the shifts.
+template <std::size_t kLength>
+GAGWIT_AVX512_TARGET Avx512Lanes shortTextLanesAt(const char* at, const Avx512Needles& needles) {
+  static_assert(kLength >= 1 && kLength + 1 <= kWindowReach);
+  __m512i before = _mm512_loadu_si512(at - 1);
+  __m512i after = _mm512_loadu_si512(at + kWindowReach);
+  __m512i bytes = _mm512_loadu_si512(at);
+  constexpr int kSecond = kLength > 1 ? 2 : 1;
+  __m512i miss = textMiss(bytes, _mm512_alignr_epi8(after, before, kSecond),
+                          _mm512_alignr_epi8(after, before, kLength),
+                          _mm512_alignr_epi8(after, before, kLength + 1), needles);
+  return Avx512Lanes(before, bytes, miss, needles);
+}
+
+// Counts the exact matches of a text of `kLength` bytes in the chunks from `from` to `to` when
+// none of them holds a byte that stops the scan and the scan may count them all; returns false,
+// changing nothing, otherwise.
+template <std::size_t kLength>
 GAGWIT_AVX512_TARGET bool countBlock(PlainScan& plain, const Avx512Needles& needles,
                                      std::size_t from, std::size_t to) {
-  __m512i misses = _mm512_setzero_si512();  // per lane: at most one per chunk, 64 chunks
+  std::uint64_t found = 0;
   __m512i stops = _mm512_setzero_si512();
   for (std::size_t i = from; i < to; i += kChunk) {
-    Avx512Lanes lanes(plain.bytes + i, needles);
-    misses = _mm512_add_epi8(misses, _mm512_min_epu8(lanes.miss, needles.one));
-    stops = _mm512_ternarylogic_epi32(stops, lanes.here, lanes.before, kAOrBNotC);
+    Avx512Lanes lanes = shortTextLanesAt<kLength>(plain.bytes + i, needles);
+    found +=
+        static_cast<std::uint64_t>(std::popcount(_mm512_testn_epi8_mask(lanes.miss, lanes.miss)));
+    // A maximum, which the compiler does not merge with the and-not into one vpternlog: that
+    // would chain each chunk to a copy of the last one's result.
+    stops = _mm512_max_epu8(stops, _mm512_andnot_si512(lanes.before, lanes.here));
   }
   if (_mm512_test_epi8_mask(stops, stops) != 0) return false;
-  __m512i sums = _mm512_sad_epu8(misses, _mm512_setzero_si512());
-  auto found = static_cast<std::uint64_t>(to - from) -
-               static_cast<std::uint64_t>(_mm512_reduce_add_epi64(sums));
   std::uint64_t lastMatch = 0;
   std::size_t lastChunk = to;
-  for (std::size_t i = to; found != 0 && lastMatch == 0;) {
-    i -= kChunk;
-    lastMatch = Avx512Lanes(plain.bytes + i, needles).masks().first;
-    lastChunk = i;
+  while (found != 0 && lastMatch == 0) {
+    lastChunk -= kChunk;
+    lastMatch = shortTextLanesAt<kLength>(plain.bytes + lastChunk, needles).masks().first;
   }
   bool crSeen = found != 0 || std::memchr(plain.bytes + from - 1, '\r', to - from) != nullptr;
   return plain.countBlock(from, found, crSeen, lastChunk, lastMatch);
+}
+
+// countBlock for the text's length, which the caller has checked is at most three.
+GAGWIT_AVX512_TARGET bool countShortTextBlock(PlainScan& plain, const Avx512Needles& needles,
+                                              std::size_t from, std::size_t to) {
+  switch (needles.length) {
+    case 1:
+      return countBlock<1>(plain, needles, from, to);
+    case 2:
+      return countBlock<2>(plain, needles, from, to);
+    default:
+      return countBlock<3>(plain, needles, from, to);
+  }
 }
 
 // Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte
@@ -137,7 +183,7 @@ GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needl
       result = plain.finish(plain.lineStart);
       return true;
     }
-    ChunkMasks masks = Avx512Lanes(plain.bytes + i, needles).masks();
+    ChunkMasks masks = lanesAt(plain.bytes + i, needles).masks();
     crSeen = crSeen || masks.crBefore != 0;
     if ((masks.bad | masks.first) == 0) continue;
     if (plain.chunk(i, masks, result)) return true;
@@ -152,12 +198,13 @@ GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needl
 GAGWIT_AVX512_TARGET LineScan scanAvx512(PlainScan& plain, std::size_t from) {
   const Avx512Needles needles(plain.text);
   const bool exact = needles.length <= 3;
+  // Every byte a chunk looks at lies before the end.
+  const std::size_t reach = exact ? kWindowReach : needles.length;
   std::size_t i = from;
-  // Every byte a chunk's matches look at lies before the end.
-  while (i + kChunk + needles.length <= plain.end) {
-    std::size_t chunks = std::min((plain.end - needles.length - i) / kChunk, kChunksPerLineStart);
+  while (i + kChunk + reach <= plain.end) {
+    std::size_t chunks = std::min((plain.end - reach - i) / kChunk, kChunksPerLineStart);
     std::size_t blockEnd = i + chunks * kChunk;
-    if (!exact || plain.tooLong(blockEnd) || !countBlock(plain, needles, i, blockEnd)) {
+    if (!exact || plain.tooLong(blockEnd) || !countShortTextBlock(plain, needles, i, blockEnd)) {
       LineScan result;
       if (scanBlock(plain, needles, i, blockEnd, result)) return result;
     }

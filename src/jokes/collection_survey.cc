@@ -6,6 +6,10 @@
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gagwit {
 namespace {
 
@@ -24,7 +28,8 @@ std::uint64_t hashed(std::uint64_t hash, std::uint64_t word) {
   return hash ^ (hash >> 29);
 }
 
-// The flags of the survey in one word of a line, as masks: not zero exactly when a byte is one.
+// The flags of the survey in words of a line, as masks: not zero exactly when a byte is one. They
+// only gather, so a word may be looked at twice.
 struct WordFlags {
   std::uint64_t lf = 0;
   std::uint64_t tab = 0;
@@ -37,46 +42,91 @@ struct WordFlags {
     high |= highBytes(word) & kept;
     control |= (bytesBelow(word, 0x20) | matchingBytes(word, 0x7f)) & kept;
   }
+
+  void addTo(LineBytes& bytes) const {
+    bytes.lf = lf != 0;
+    bytes.tab = tab != 0;
+    bytes.high = high != 0;
+    bytes.control = control != 0;
+  }
 };
 
-// One pass over a line eight bytes at a time, where several searches of a short line cost more
-// than the rest of its survey. Two hashes take alternate words, so that neither waits for the
-// other's multiply.
-LineBytes bytesOf(std::string_view line) {
-  WordFlags flags;
+#if defined(__SSE2__)
+// The flags of a line of sixteen bytes or more, sixteen at a time, the last sixteen maybe again.
+void addFlags16(std::string_view line, LineBytes& bytes) {
+  const __m128i lfByte = _mm_set1_epi8('\n');
+  const __m128i tabByte = _mm_set1_epi8('\t');
+  const __m128i below = _mm_set1_epi8(0x1f);
+  const __m128i del = _mm_set1_epi8(0x7f);
+  __m128i lf = _mm_setzero_si128();
+  __m128i tab = _mm_setzero_si128();
+  __m128i high = _mm_setzero_si128();
+  __m128i control = _mm_setzero_si128();
+  auto take = [&](std::size_t at) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+    lf = _mm_or_si128(lf, _mm_cmpeq_epi8(block, lfByte));
+    tab = _mm_or_si128(tab, _mm_cmpeq_epi8(block, tabByte));
+    high = _mm_or_si128(high, block);
+    control = _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, below), block),
+                                                 _mm_cmpeq_epi8(block, del)));
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= line.size(); i += 16) take(i);
+  if (i < line.size()) take(line.size() - 16);
+  bytes.lf = _mm_movemask_epi8(lf) != 0;
+  bytes.tab = _mm_movemask_epi8(tab) != 0;
+  bytes.high = _mm_movemask_epi8(high) != 0;
+  bytes.control = _mm_movemask_epi8(control) != 0;
+}
+#endif
+
+// A hash of `line`, eight bytes at a time, the last eight maybe again. Two hashes take alternate
+// words, so that neither waits for the other's multiply.
+std::uint64_t hashOf(std::string_view line) {
   std::uint64_t even = line.size();
   std::uint64_t odd = 0;
   std::size_t i = 0;
   for (; i + 16 <= line.size(); i += 16) {
-    std::uint64_t first = loadWord(line.data() + i);
-    std::uint64_t second = loadWord(line.data() + i + 8);
-    flags.add(first);
-    flags.add(second);
-    even = hashed(even, first);
-    odd = hashed(odd, second);
+    even = hashed(even, loadWord(line.data() + i));
+    odd = hashed(odd, loadWord(line.data() + i + 8));
   }
   if (i + 8 <= line.size()) {
-    std::uint64_t word = loadWord(line.data() + i);
-    flags.add(word);
-    even = hashed(even, word);
+    even = hashed(even, loadWord(line.data() + i));
     i += 8;
   }
-  std::uint64_t rest = 0;
-  std::size_t left = line.size() - i;
-  if (left > 0 && line.size() >= 8 && std::endian::native == std::endian::little) {
-    // The last eight bytes, shifted so that those not yet seen come first, and the rest zero; the
-    // flags' false bits only ever lie above a true one, so the bytes seen cannot add any.
-    rest = loadWord(line.data() + line.size() - 8) >> (8 * (8 - left));
-    flags.add(rest, (std::uint64_t{1} << (8 * left)) - 1);
-  } else {
+  if (i < line.size() && line.size() >= 8) {
+    odd = hashed(odd, loadWord(line.data() + line.size() - 8));
+  } else if (i < line.size()) {
+    std::uint64_t rest = 0;
     for (std::size_t shift = 0; i < line.size(); ++i, shift += 8) {
-      std::uint64_t byte = static_cast<unsigned char>(line[i]);
-      flags.add(byte, 0xff);
-      rest |= byte << shift;
+      rest |= std::uint64_t{static_cast<unsigned char>(line[i])} << shift;
     }
+    odd = hashed(odd, rest);
   }
-  return {flags.lf != 0, flags.tab != 0, flags.high != 0, flags.control != 0,
-          hashed(hashed(even, rest), odd)};
+  return hashed(even, odd);
+}
+
+// What the survey looks at in `line`, in one pass over it where several searches of a short line
+// cost more than the rest of its survey.
+LineBytes bytesOf(std::string_view line) {
+  LineBytes bytes;
+  bytes.hash = hashOf(line);
+#if defined(__SSE2__)
+  if (line.size() >= 16) {
+    addFlags16(line, bytes);
+    return bytes;
+  }
+#endif
+  WordFlags flags;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) flags.add(loadWord(line.data() + i));
+  if (i < line.size() && line.size() >= 8) {
+    flags.add(loadWord(line.data() + line.size() - 8));
+  } else {
+    for (; i < line.size(); ++i) flags.add(static_cast<unsigned char>(line[i]), 0xff);
+  }
+  flags.addTo(bytes);
+  return bytes;
 }
 
 // Whether `line` holds a control byte that a caller's terminal may act on: any below 32 or DEL,

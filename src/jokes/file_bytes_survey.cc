@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_words.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -28,19 +29,59 @@ void FileBytesSurvey::add(std::string_view bytes) {
   addAfterCtrlZ(bytes.substr(ctrlZ + 1));
 }
 
-// Only the start of each line matters: the rest is passed over from one LF to the next. Where the
-// bytes hold no NUL, a line's start is its first bytes.
 void FileBytesSurvey::addBeforeCtrlZ(std::string_view bytes) {
-  bool nul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+  if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
+    addLineByLine(bytes);
+    return;
+  }
+  // The rest of a line begun in the bytes before.
+  if (!start_.empty() || longer_) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
+    for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
+    if (!found) return;
+    endLine(true);
+    bytes.remove_prefix(end + 1);
+  }
+  // Every line from here starts in these bytes, and only short ones that start with % or * can
+  // be one the survey notes: it looks at those alone, and counts the rest.
+  std::uint64_t linesBefore = lines_;
+  lookAtShortLines(bytes, '%', linesBefore);
+  lookAtShortLines(bytes, '*', linesBefore);
+  lines_ = linesBefore + countByte(bytes, '\n');
+  std::size_t lastEnd = bytes.rfind('\n');
+  std::string_view rest = lastEnd == std::string_view::npos ? bytes : bytes.substr(lastEnd + 1);
+  longer_ = rest.size() > kKept;
+  if (!longer_) start_.assign(rest);
+}
+
+// The lines ended in `bytes`, which hold no NUL and start at a line start, that start with
+// `firstByte` and are short enough to be one the survey notes; `linesBefore` lines came before.
+void FileBytesSurvey::lookAtShortLines(std::string_view bytes, char firstByte,
+                                       std::uint64_t linesBefore) {
+  std::size_t counted = 0;  // the LFs before it are in `lineFeeds`
+  std::uint64_t lineFeeds = 0;
+  for (std::size_t at = bytes.find(firstByte); at != std::string_view::npos;
+       at = bytes.find(firstByte, at + 1)) {
+    if (at > 0 && bytes[at - 1] != '\n') continue;
+    std::string_view line = bytes.substr(at, kKept + 1);
+    std::size_t end = line.find('\n');
+    if (end == std::string_view::npos) continue;  // longer, or the last line, not ended here
+    line = line.substr(0, end);
+    if (!notable(line, true)) continue;
+    lineFeeds += countByte(bytes.substr(counted, at - counted), '\n');
+    counted = at;
+    note(line, linesBefore + lineFeeds + 1);
+  }
+}
+
+// Only the start of each line matters: the rest is passed over from one LF to the next. NUL bytes
+// are left out, as a run drops them.
+void FileBytesSurvey::addLineByLine(std::string_view bytes) {
   while (!bytes.empty()) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
     std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
-    if (!nul && start_.empty() && !longer_) {
-      longer_ = end > kKept;
-      if (!longer_) start_.assign(bytes.data(), end);
-    } else {
-      for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
-    }
+    for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
     if (!found) return;
     endLine(true);
     bytes.remove_prefix(end + 1);
@@ -69,16 +110,26 @@ void FileBytesSurvey::takeByte(char byte) {
 
 void FileBytesSurvey::endLine(bool byLf) {
   ++lines_;
-  std::string_view line = start_;
-  bool crLf = line.ends_with('\r');
-  if (crLf) line.remove_suffix(1);
-  if (!longer_) {
-    if (line == "%" && !afterCtrlZ_) percentLines_.add(lines_);
-    if (line == "***" && afterCtrlZ_) ++separatorsAfterCtrlZ_;
-    if (line == "***" && !afterCtrlZ_ && byLf && !crLf) lfSeparators_.add(lines_);
-  }
+  if (!longer_ && notable(start_, byLf)) note(start_, lines_);
   start_.clear();
   longer_ = false;
+}
+
+bool FileBytesSurvey::notable(std::string_view line, bool byLf) const {
+  bool crLf = line.ends_with('\r');
+  if (crLf) line.remove_suffix(1);
+  if (afterCtrlZ_) return line == "***";
+  return line == "%" || (line == "***" && byLf && !crLf);
+}
+
+void FileBytesSurvey::note(std::string_view line, std::uint64_t number) {
+  if (afterCtrlZ_) {
+    ++separatorsAfterCtrlZ_;
+  } else if (line.starts_with('%')) {
+    percentLines_.add(number);
+  } else {
+    lfSeparators_.add(number);
+  }
 }
 
 void FileBytesSurvey::finish() {

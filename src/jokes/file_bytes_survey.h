@@ -35,9 +35,15 @@ class FileBytesSurvey {
 
  private:
   void addBeforeCtrlZ(std::string_view bytes);
+  void lookAtShortLines(std::string_view bytes, char firstByte, std::uint64_t linesBefore);
+  void addLineByLine(std::string_view bytes);
   void addAfterCtrlZ(std::string_view bytes);
   void takeByte(char byte);
   void endLine(bool byLf);
+  // Whether `line`, ended by an LF or not, is one the survey notes; note notes it as line
+  // `number`.
+  bool notable(std::string_view line, bool byLf) const;
+  void note(std::string_view line, std::uint64_t number);
 
   static constexpr std::size_t kKept = 5;  // enough of a line to tell "***\r" and "%\r"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,90 @@ TEST(FileBytesSurveyTest, WhatTheLinesOfARunHide) {
       EXPECT_EQ(survey.percentLines().first, test.percentLines);
       EXPECT_EQ(survey.textAfterCtrlZ(), test.textAfterCtrlZ);
       EXPECT_EQ(survey.separatorsAfterCtrlZ(), test.separatorsAfterCtrlZ);
+    }
+  }
+}
+
+// The survey as its rules read, a byte at a time: lines end at each LF, NUL bytes are left out,
+// and the first Ctrl-Z ends the line it stands in and starts the text after it.
+struct ModelSurvey {
+  explicit ModelSurvey(std::string_view bytes) {
+    for (char c : bytes) {
+      if (!afterCtrlZ && c == '\x1a') {
+        endLine(false);
+        afterCtrlZ = true;
+        continue;
+      }
+      if (afterCtrlZ && std::string_view(" \t\r\n\0\x1a", 6).find(c) == std::string_view::npos) {
+        textAfterCtrlZ = true;
+      }
+      if (c == '\n') {
+        endLine(true);
+      } else if (c != '\0') {
+        line += c;
+      }
+    }
+    if (!line.empty()) endLine(false);
+  }
+
+  void endLine(bool byLf) {
+    ++lines;
+    bool crLf = line.ends_with('\r');
+    if (crLf) line.pop_back();
+    if (!afterCtrlZ && line == "%") percentLines.push_back(lines);
+    if (!afterCtrlZ && line == "***" && byLf && !crLf) lfSeparators.push_back(lines);
+    if (afterCtrlZ && line == "***") ++separatorsAfterCtrlZ;
+    line.clear();
+  }
+
+  std::uint64_t lines = 0;
+  std::string line;
+  bool afterCtrlZ = false;
+  bool textAfterCtrlZ = false;
+  std::uint64_t separatorsAfterCtrlZ = 0;
+  Numbers lfSeparators;
+  Numbers percentLines;
+};
+
+TEST(FileBytesSurveyTest, AgreesWithItsRulesInEveryPieceSize) {
+  // Mostly the bytes of lines that matter, so that they come often and in every mix.
+  const std::string pieces[] = {"***",
+                                "%",
+                                "\r\n",
+                                "\n",
+                                "\r",
+                                "x",
+                                "*",
+                                " ",
+                                std::string(1, '\0'),
+                                "\x1a",
+                                std::string(300, 'w')};
+  std::mt19937 generator(23);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    bool plain = round % 2 == 0;  // no NUL and no Ctrl-Z
+    for (std::size_t count = generator() % 200; count > 0; --count) {
+      const std::string& piece = pieces[generator() % std::size(pieces)];
+      if (plain && (piece[0] == '\0' || piece[0] == '\x1a')) continue;
+      bytes += piece;
+    }
+    ModelSurvey model(bytes);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{64}, bytes.size() + 1}) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", pieces of " + std::to_string(chunk));
+      FileBytesSurvey survey = surveyOf(bytes, chunk);
+      Numbers percent(
+          model.percentLines.begin(),
+          model.percentLines.begin() +
+              static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, model.percentLines.size())));
+      Numbers lf(model.lfSeparators.begin(),
+                 model.lfSeparators.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                  5, model.lfSeparators.size())));
+      EXPECT_EQ(survey.percentLines().first, percent);
+      EXPECT_EQ(survey.percentLines().count, model.percentLines.size());
+      EXPECT_EQ(survey.lfSeparators().first, lf);
+      EXPECT_EQ(survey.lfSeparators().count, model.lfSeparators.size());
+      EXPECT_EQ(survey.textAfterCtrlZ(), model.textAfterCtrlZ);
+      EXPECT_EQ(survey.separatorsAfterCtrlZ(), model.separatorsAfterCtrlZ);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
@@ -270,8 +271,28 @@ void CollectionSurvey::keepForComparing(std::uint64_t joke) {
   }
 }
 
+// Sorts `jokes` by hash, keeping the order of those with equal hashes: a radix sort, eleven bits
+// of the hash at a time from the lowest, which on millions of jokes takes a fraction of the time
+// of comparing them.
+void CollectionSurvey::sortByHash(std::vector<HashedJoke>& jokes) {
+  constexpr unsigned kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  std::vector<HashedJoke> sorted(jokes.size());
+  std::vector<std::size_t> starts(kDigits);
+  for (unsigned shift = 0; shift < 64; shift += kDigitBits) {
+    auto digit = [shift](const HashedJoke& joke) { return (joke.hash >> shift) & (kDigits - 1); };
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const HashedJoke& joke : jokes) ++starts[digit(joke)];
+    std::size_t start = 0;
+    for (std::size_t& count : starts) start += std::exchange(count, start);
+    for (const HashedJoke& joke : jokes) sorted[starts[digit(joke)]++] = joke;
+    jokes.swap(sorted);
+  }
+}
+
 void CollectionSurvey::finish() {
-  std::sort(hashedJokes_.begin(), hashedJokes_.end());
+  // In joke order, and sorted keeping it: a copy comes after the joke it copies.
+  sortByHash(hashedJokes_);
   std::vector<std::uint64_t> copies;
   for (std::size_t i = 1; i < hashedJokes_.size(); ++i) {
     if (hashedJokes_[i].hash == hashedJokes_[i - 1].hash) copies.push_back(hashedJokes_[i].joke);

@@ -101,8 +101,8 @@ class CollectionSurvey {
   struct HashedJoke {
     std::uint64_t hash;
     std::uint64_t joke;
-    friend auto operator<=>(const HashedJoke&, const HashedJoke&) = default;
   };
+  static void sortByHash(std::vector<HashedJoke>& jokes);
   std::vector<HashedJoke> hashedJokes_;
   Sample nearSeparators_;
   Sample lfLines_;

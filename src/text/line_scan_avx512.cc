@@ -33,7 +33,6 @@ constexpr char kOtherBytes = 0x20;
 // The truth tables of vpternlog for the scan's combinations of a, b and c.
 constexpr int kAOrBXorC = 0xf6;  // a | (b ^ c)
 constexpr int kAOrCNotB = 0xf2;  // a | (c & ~b)
-constexpr int kAOrBNotC = 0xf4;  // a | (b & ~c)
 
 // What the scan compares 64 bytes with.
 struct Avx512Needles {

@@ -53,31 +53,23 @@ struct WordFlags {
 };
 
 #if defined(__SSE2__)
-// The flags of a line of sixteen bytes or more, sixteen at a time, the last sixteen maybe again.
-void addFlags16(std::string_view line, LineBytes& bytes) {
-  const __m128i lfByte = _mm_set1_epi8('\n');
-  const __m128i tabByte = _mm_set1_epi8('\t');
-  const __m128i below = _mm_set1_epi8(0x1f);
-  const __m128i del = _mm_set1_epi8(0x7f);
-  __m128i lf = _mm_setzero_si128();
-  __m128i tab = _mm_setzero_si128();
-  __m128i high = _mm_setzero_si128();
-  __m128i control = _mm_setzero_si128();
+// Whether a line of sixteen bytes or more holds any byte but the printable ASCII ones, from space
+// to the tilde: most lines hold none, and then no flag is set. Sixteen at a time, the last
+// sixteen maybe again.
+bool holdsOddBytes16(std::string_view line) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i printable = _mm_set1_epi8('~' - ' ');
+  __m128i plain = _mm_set1_epi8(-1);
   auto take = [&](std::size_t at) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-    lf = _mm_or_si128(lf, _mm_cmpeq_epi8(block, lfByte));
-    tab = _mm_or_si128(tab, _mm_cmpeq_epi8(block, tabByte));
-    high = _mm_or_si128(high, block);
-    control = _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, below), block),
-                                                 _mm_cmpeq_epi8(block, del)));
+    // From space up as 0 up: printable where the minimum leaves it as it is.
+    __m128i above = _mm_sub_epi8(block, space);
+    plain = _mm_and_si128(plain, _mm_cmpeq_epi8(_mm_min_epu8(above, printable), above));
   };
   std::size_t i = 0;
   for (; i + 16 <= line.size(); i += 16) take(i);
   if (i < line.size()) take(line.size() - 16);
-  bytes.lf = _mm_movemask_epi8(lf) != 0;
-  bytes.tab = _mm_movemask_epi8(tab) != 0;
-  bytes.high = _mm_movemask_epi8(high) != 0;
-  bytes.control = _mm_movemask_epi8(control) != 0;
+  return _mm_movemask_epi8(plain) != 0xffff;
 }
 #endif
 
@@ -113,10 +105,7 @@ LineBytes bytesOf(std::string_view line) {
   LineBytes bytes;
   bytes.hash = hashOf(line);
 #if defined(__SSE2__)
-  if (line.size() >= 16) {
-    addFlags16(line, bytes);
-    return bytes;
-  }
+  if (line.size() >= 16 && !holdsOddBytes16(line)) return bytes;
 #endif
   WordFlags flags;
   std::size_t i = 0;

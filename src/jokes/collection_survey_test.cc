@@ -110,24 +110,32 @@ TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
 // tells two jokes apart, wherever it stands, and the bytes beside it add nothing.
 TEST(CollectionSurveyTest, EveryByteOfALineIsSeenWhereverItStands) {
   struct Flagged {
-    char byte;
+    std::string bytes;
     const Sample& (CollectionSurvey::*found)() const;
   };
-  const Flagged flagged[] = {{'\n', &CollectionSurvey::lfLines},
-                             {'\x01', &CollectionSurvey::controlJokes},
-                             {'\x7f', &CollectionSurvey::controlJokes}};
+  // Those just past the ends of printable ASCII, from space to the tilde, among them.
+  const Flagged flagged[] = {{"\n", &CollectionSurvey::lfLines},
+                             {"\x01", &CollectionSurvey::controlJokes},
+                             {"\x1f", &CollectionSurvey::controlJokes},
+                             {"\x7f", &CollectionSurvey::controlJokes},
+                             {"\xc3\xa9", &CollectionSurvey::utf8Jokes}};
   for (std::size_t length = 1; length <= 40; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
       std::string line(length, 'a');
       for (const Flagged& flag : flagged) {
+        if (at + flag.bytes.size() > length) continue;
         std::string odd = line;
-        odd[at] = flag.byte;
+        odd.replace(at, flag.bytes.size(), flag.bytes);
         // The plain line first, the odd one in joke 2 and line 4.
         CollectionSurvey survey = surveyOf({"***", line, "***", odd, "***"});
-        EXPECT_EQ((survey.*flag.found)().first.size(), 1u) << int{flag.byte};
+        EXPECT_EQ((survey.*flag.found)().first.size(), 1u) << int{flag.bytes[0]};
         EXPECT_EQ(survey.duplicateJokes().count, 0u);
       }
+      std::string printable = line;
+      printable[at] = at % 2 == 0 ? '~' : ' ';
+      CollectionSurvey plainText = surveyOf({"***", printable, "***"});
+      EXPECT_EQ(plainText.controlJokes().count + plainText.utf8Jokes().count, 0u);
       std::string other = line;
       other[at] = 'b';
       EXPECT_EQ(surveyOf({"***", line, "***", other, "***"}).duplicateJokes().count, 0u);

@@ -61,17 +61,22 @@ void FileBytesSurvey::lookAtShortLines(std::string_view bytes, char firstByte,
                                        std::uint64_t linesBefore) {
   std::size_t counted = 0;  // the LFs before it are in `lineFeeds`
   std::uint64_t lineFeeds = 0;
-  for (std::size_t at = bytes.find(firstByte); at != std::string_view::npos;
-       at = bytes.find(firstByte, at + 1)) {
-    if (at > 0 && bytes[at - 1] != '\n') continue;
-    std::string_view line = bytes.substr(at, kKept + 1);
-    std::size_t end = line.find('\n');
-    if (end == std::string_view::npos) continue;  // longer, or the last line, not ended here
-    line = line.substr(0, end);
-    if (!notable(line, true)) continue;
-    lineFeeds += countByte(bytes.substr(counted, at - counted), '\n');
-    counted = at;
-    note(line, linesBefore + lineFeeds + 1);
+  for (std::size_t at = bytes.find(firstByte); at != std::string_view::npos;) {
+    std::size_t next = at + 1;
+    if (at == 0 || bytes[at - 1] == '\n') {
+      std::string_view line = bytes.substr(at, kKept + 1);
+      std::size_t end = line.find('\n');
+      // The next line starts after this one's LF. Where none is in reach, this one is longer
+      // than any the survey notes, or the last, not ended in these bytes.
+      next = end == std::string_view::npos ? at + line.size() : at + end + 1;
+      line = line.substr(0, end);
+      if (end != std::string_view::npos && notable(line, true)) {
+        lineFeeds += countByte(bytes.substr(counted, at - counted), '\n');
+        counted = at;
+        note(line, linesBefore + lineFeeds + 1);
+      }
+    }
+    at = bytes.find(firstByte, next);
   }
 }
 

@@ -116,9 +116,9 @@ GAGWIT_AVX512_TARGET Avx512Lanes lanesAt(const char* at, const Avx512Needles& ne
 // How far past a chunk the lanes of a short text look: 15 bytes.
 constexpr std::size_t kWindowReach = 15;
 
-// The lanes of the chunk at `at` for a text of `kLength` bytes, from two loads, at - 1 and at + 15:
-// the bytes at at + k, for k from 0 to 15, are those shifted by k + 1 in each 16-byte lane. Loads
-// that cross a cache line cost more than the shifts.
+// The lanes of the chunk at `at` for a text of `kLength` bytes, from three loads, at - 1, at and
+// at + 15: the bytes at at + k, for k from 1 to 15, are those at at - 1 and at + 15 shifted by
+// k + 1 in each 16-byte lane. Loads that cross a cache line cost more than the shifts.
 template <std::size_t kLength>
 GAGWIT_AVX512_TARGET Avx512Lanes shortTextLanesAt(const char* at, const Avx512Needles& needles) {
   static_assert(kLength >= 1 && kLength + 1 <= kWindowReach);

@@ -8,7 +8,17 @@
 #include <sys/auxv.h>
 #endif
 #if defined(__x86_64__) && defined(__GLIBC__)
+#if __GLIBC_PREREQ(2, 33)
+#define GAGWIT_GLIBC_CPU_FEATURES 1
+// The C library's header names C's boolean type, which Clang's C++ lacks.
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
+#endif
 #endif
 
 #include <cerrno>
@@ -113,7 +123,7 @@ bool armHasNeon() {
 
 X86Vectors x86Vectors() {
   X86Vectors vectors;
-#if defined(__x86_64__) && defined(__GLIBC__)
+#if defined(GAGWIT_GLIBC_CPU_FEATURES)
   vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2);
   vectors.avx512Bytes = CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
 #elif defined(__x86_64__) || defined(__i386__)

@@ -8,10 +8,14 @@
 #if defined(GAGWIT_AVX512)
 // GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
 // variables (its bug 105593); they are not.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 
 namespace gagwit {
 namespace {
@@ -44,11 +48,14 @@ struct Avx512Needles {
         last(_mm512_set1_epi8(text.back())) {
     char before[64] = {};
     char here[64] = {};
-    before['\r'] = kLineEndBefore | kCrBefore;
-    before['\n'] = kLineEndBefore;
-    here['\n'] = kLf;
-    here['\0'] = kStopper;
-    here[static_cast<unsigned char>(kCtrlZ)] = kStopper;
+    auto entry = [](char(&table)[64], char byte) -> char& {
+      return table[static_cast<unsigned char>(byte)];
+    };
+    entry(before, '\r') = kLineEndBefore | kCrBefore;
+    entry(before, '\n') = kLineEndBefore;
+    entry(here, '\n') = kLf;
+    entry(here, '\0') = kStopper;
+    entry(here, kCtrlZ) = kStopper;
     beforeClasses = _mm512_loadu_si512(before);
     hereClasses = _mm512_loadu_si512(here);
   }

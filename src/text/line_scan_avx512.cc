@@ -204,19 +204,14 @@ GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needl
 GAGWIT_AVX512_TARGET LineScan scanAvx512(PlainScan& plain, std::size_t from) {
   const Avx512Needles needles(plain.text);
   const bool exact = needles.length <= 3;
-  // Every byte a chunk looks at lies before the end.
-  const std::size_t reach = exact ? kWindowReach : needles.length;
-  std::size_t i = from;
-  while (i + kChunk + reach <= plain.end) {
-    std::size_t chunks = std::min((plain.end - reach - i) / kChunk, kChunksPerLineStart);
-    std::size_t blockEnd = i + chunks * kChunk;
-    if (!exact || plain.tooLong(blockEnd) || !countShortTextBlock(plain, needles, i, blockEnd)) {
-      LineScan result;
-      if (scanBlock(plain, needles, i, blockEnd, result)) return result;
-    }
-    i = blockEnd;
-  }
-  return scanPortable(plain, i);
+  return scanByBlocks(
+      plain, from, exact ? kWindowReach : needles.length, exact,
+      [&](std::size_t start, std::size_t end) {
+        return countShortTextBlock(plain, needles, start, end);
+      },
+      [&](std::size_t start, std::size_t end, LineScan& result) {
+        return scanBlock(plain, needles, start, end, result);
+      });
 }
 
 }  // namespace gagwit

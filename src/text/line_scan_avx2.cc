@@ -125,13 +125,19 @@ GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::si
 // count is looked at chunk by chunk.
 GAGWIT_AVX2 LineScan scanAvx2(PlainScan& plain, std::size_t from) {
   const Avx2Needles needles(plain.text);
+  const bool exact = needles.length <= 3;
+  std::size_t i = from;
   // Every byte a chunk's matches look at lies before the end.
-  return scanByBlocks(
-      plain, from, needles.length, needles.length <= 3,
-      [&](std::size_t start, std::size_t end) { return countBlock(plain, needles, start, end); },
-      [&](std::size_t start, std::size_t end, LineScan& result) {
-        return scanBlock(plain, needles, start, end, result);
-      });
+  while (i + kChunk + needles.length <= plain.end) {
+    std::size_t chunks = std::min((plain.end - needles.length - i) / kChunk, kChunksPerLineStart);
+    std::size_t blockEnd = i + chunks * kChunk;
+    if (!exact || plain.tooLong(blockEnd) || !countBlock(plain, needles, i, blockEnd)) {
+      LineScan result;
+      if (scanBlock(plain, needles, i, blockEnd, result)) return result;
+    }
+    i = blockEnd;
+  }
+  return scanPortable(plain, i);
 }
 
 }  // namespace gagwit

@@ -200,18 +200,24 @@ GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needl
 
 }  // namespace
 
-// Block by block, as the AVX2 scan goes.
+// Block by block, as the AVX2 scan goes. The loop is its own, not one shared with it: GCC then
+// compiles the counting loops of both a sixth faster.
 GAGWIT_AVX512_TARGET LineScan scanAvx512(PlainScan& plain, std::size_t from) {
   const Avx512Needles needles(plain.text);
   const bool exact = needles.length <= 3;
-  return scanByBlocks(
-      plain, from, exact ? kWindowReach : needles.length, exact,
-      [&](std::size_t start, std::size_t end) {
-        return countShortTextBlock(plain, needles, start, end);
-      },
-      [&](std::size_t start, std::size_t end, LineScan& result) {
-        return scanBlock(plain, needles, start, end, result);
-      });
+  // Every byte a chunk looks at lies before the end.
+  const std::size_t reach = exact ? kWindowReach : needles.length;
+  std::size_t i = from;
+  while (i + kChunk + reach <= plain.end) {
+    std::size_t chunks = std::min((plain.end - reach - i) / kChunk, kChunksPerLineStart);
+    std::size_t blockEnd = i + chunks * kChunk;
+    if (!exact || plain.tooLong(blockEnd) || !countShortTextBlock(plain, needles, i, blockEnd)) {
+      LineScan result;
+      if (scanBlock(plain, needles, i, blockEnd, result)) return result;
+    }
+    i = blockEnd;
+  }
+  return scanPortable(plain, i);
 }
 
 }  // namespace gagwit

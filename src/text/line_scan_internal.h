@@ -178,26 +178,6 @@ LineScan scanChunks(PlainScan& plain, std::size_t from, MasksOf masksOf) {
   return scanPortable(plain, i);
 }
 
-// Scans block by block from `from` for a vector unit whose chunks read at most `reach` bytes past
-// them. Where `exact`, `countBlock(from, to)` counts a block of plain bytes at once, or returns
-// false; where it does not, `scanBlock(from, to, result)` looks at the block chunk by chunk and
-// returns whether the scan ends in it, with `result`. The bytes left over go byte by byte.
-template <typename CountBlock, typename ScanBlock>
-LineScan scanByBlocks(PlainScan& plain, std::size_t from, std::size_t reach, bool exact,
-                      CountBlock countBlock, ScanBlock scanBlock) {
-  std::size_t i = from;
-  while (i + kChunk + reach <= plain.end) {
-    std::size_t chunks = std::min((plain.end - reach - i) / kChunk, kChunksPerLineStart);
-    std::size_t blockEnd = i + chunks * kChunk;
-    if (!exact || plain.tooLong(blockEnd) || !countBlock(i, blockEnd)) {
-      LineScan result;
-      if (scanBlock(i, blockEnd, result)) return result;
-    }
-    i = blockEnd;
-  }
-  return scanPortable(plain, i);
-}
-
 // The vector units scan from `from`, `plain.bytes[from - 1]` being a byte of the scan already
 // looked at; the processor must have the unit.
 #if defined(GAGWIT_X86)

@@ -1,7 +1,6 @@
 #include "jokes/collection_survey.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 #include "base/byte_words.h"
@@ -62,7 +61,8 @@ bool holdsOddBytes16(std::string_view line) {
   __m128i plain = _mm_set1_epi8(-1);
   auto take = [&](std::size_t at) {
     __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-    // From space up as 0 up: printable where the minimum leaves it as it is.
+    // Less a space, the printable bytes are those from 0 to the tilde's place, which the
+    // minimum with that place leaves as they are.
     __m128i above = _mm_sub_epi8(block, space);
     plain = _mm_and_si128(plain, _mm_cmpeq_epi8(_mm_min_epu8(above, printable), above));
   };

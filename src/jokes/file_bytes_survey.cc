@@ -31,18 +31,12 @@ void FileBytesSurvey::add(std::string_view bytes) {
 
 void FileBytesSurvey::addBeforeCtrlZ(std::string_view bytes) {
   if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-    addLineByLine(bytes);
+    while (!bytes.empty() && takeLine(bytes)) {
+    }
     return;
   }
   // The rest of a line begun in the bytes before.
-  if (!start_.empty() || longer_) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
-    for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
-    if (!found) return;
-    endLine(true);
-    bytes.remove_prefix(end + 1);
-  }
+  if ((!start_.empty() || longer_) && !takeLine(bytes)) return;
   // Every line from here starts in these bytes, and only short ones that start with % or * can
   // be one the survey notes: it looks at those alone, and counts the rest.
   std::uint64_t linesBefore = lines_;
@@ -80,17 +74,16 @@ void FileBytesSurvey::lookAtShortLines(std::string_view bytes, char firstByte,
   }
 }
 
-// Only the start of each line matters: the rest is passed over from one LF to the next. NUL bytes
-// are left out, as a run drops them.
-void FileBytesSurvey::addLineByLine(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
-    for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
-    if (!found) return;
-    endLine(true);
-    bytes.remove_prefix(end + 1);
-  }
+// Only the start of each line matters: the rest is passed over to the LF. NUL bytes are left out,
+// as a run drops them.
+bool FileBytesSurvey::takeLine(std::string_view& bytes) {
+  const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+  std::size_t end = found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
+  for (std::size_t i = 0; i < end && !longer_; ++i) takeByte(bytes[i]);
+  if (!found) return false;
+  endLine(true);
+  bytes.remove_prefix(end + 1);
+  return true;
 }
 
 void FileBytesSurvey::addAfterCtrlZ(std::string_view bytes) {

@@ -36,7 +36,9 @@ class FileBytesSurvey {
  private:
   void addBeforeCtrlZ(std::string_view bytes);
   void lookAtShortLines(std::string_view bytes, char firstByte, std::uint64_t linesBefore);
-  void addLineByLine(std::string_view bytes);
+  // Takes `bytes` up to and with the next LF into the line being read and ends it there, leaving
+  // what follows in `bytes`; false, having taken them all, when the bytes end first.
+  bool takeLine(std::string_view& bytes);
   void addAfterCtrlZ(std::string_view bytes);
   void takeByte(char byte);
   void endLine(bool byLf);

@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/bulletin.h"
+#include "testing/string_screen.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -42,17 +42,14 @@ TEST(LargeCollectionTest, ACollectionPastFourGiBCountsAndGivesItsLastJoke) {
                                     (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
   std::ostringstream out;
   std::ostringstream err;
-  StreamOutput outOutput(out);
-  ConsoleStream outStream(outOutput, false);
-  StreamOutput errOutput(err);
-  ConsoleStream errStream(errOutput, false);
-  ConsoleScreen screen(outStream, errStream);
+  testing::StringScreen screens(out, err);
   std::uint64_t counted = 0;
   auto chooseTheLast = [&](std::uint64_t separators) {
     counted = separators;
     return separators - 1;
   };
-  EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screen, chooseTheLast, realSystem()), 0) << err.str();
+  EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screens.screen, chooseTheLast, realSystem()), 0)
+      << err.str();
   EXPECT_EQ(counted, 4u);  // the hole's line is a joke of one empty line
   EXPECT_EQ(readFile(dir / "joke.txt"), (Bulletin{"Joke", {"last"}, "", ""}.plain()));
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "jokes/rotation.h"
-#include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/faulty_system.h"
 #include "testing/fixtures.h"
+#include "testing/string_screen.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -37,15 +37,11 @@ class RotationFaultsTest : public ::testing::Test {
   int run(System& system) {
     std::ostringstream out;
     std::ostringstream err;
-    StreamOutput outOutput(out);
-    ConsoleStream outStream(outOutput, false);
-    StreamOutput errOutput(err);
-    ConsoleStream errStream(errOutput, false);
-    ConsoleScreen screen(outStream, errStream);
+    testing::StringScreen screens(out, err);
     RunOptions options;
     options.noRepeat = true;
     return runGagwit(
-        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system, options);
+        dir / "gagwit.cfg", screens.screen, [](std::uint64_t) { return 1; }, system, options);
   }
 
   // The joke the plain display file shows.

@@ -12,13 +12,13 @@
 
 #include "display/spare_files.h"
 #include "jokes/joke_selection.h"
-#include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/aged_system.h"
 #include "testing/bulletin.h"
 #include "testing/faulty_run.h"
 #include "testing/faulty_system.h"
 #include "testing/fixtures.h"
+#include "testing/string_screen.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -129,15 +129,11 @@ TEST_F(RunFaultsTest, ARandomSourceThatCannotBeReadFailsTheRun) {
     system.failCall(SystemCall::kRandomBytes, 1, test.error, test.times);
     out.str("");
     err.str("");
-    StreamOutput outOutput(out);
-    ConsoleStream outStream(outOutput, false);
-    StreamOutput errOutput(err);
-    ConsoleStream errStream(errOutput, false);
-    ConsoleScreen screen(outStream, errStream);
+    testing::StringScreen screens(out, err);
     auto chooseAtRandom = [&](std::uint64_t separators) {
       return chooseJokeAtRandom(system, separators);
     };
-    EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screen, chooseAtRandom, system), test.status);
+    EXPECT_EQ(runGagwit(dir / "gagwit.cfg", screens.screen, chooseAtRandom, system), test.status);
     EXPECT_EQ(err.str(), test.err);
     EXPECT_TRUE(system.hitOne(SystemCall::kRandomBytes));
     expectCleanEnd(system, test.status);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "run/console_screen.h"
 #include "run/run_driver.h"
 #include "testing/bulletin.h"
 #include "testing/faulty_system.h"
 #include "testing/fixtures.h"
+#include "testing/string_screen.h"
 #include "testing/test_process.h"
 
 namespace gagwit::testing {
@@ -49,13 +49,9 @@ class RunFaultsTest : public ::testing::Test {
   int run(System& system) {
     out.str("");
     err.str("");
-    StreamOutput outOutput(out);
-    ConsoleStream outStream(outOutput, false);
-    StreamOutput errOutput(err);
-    ConsoleStream errStream(errOutput, false);
-    ConsoleScreen screen(outStream, errStream);
+    StringScreen screens(out, err);
     return runGagwit(
-        dir / "gagwit.cfg", screen, [](std::uint64_t) { return 1; }, system);
+        dir / "gagwit.cfg", screens.screen, [](std::uint64_t) { return 1; }, system);
   }
 
   // What is wrong with what a run that met the faults of `system` left, or "" when nothing is:

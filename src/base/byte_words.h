@@ -25,6 +25,13 @@ inline std::uint64_t loadWord(const char* bytes) {
   return word;
 }
 
+// `word` with its bytes in the other order.
+constexpr std::uint64_t byteSwapped(std::uint64_t word) {
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i, word >>= 8) swapped = swapped << 8 | (word & 0xff);
+  return swapped;
+}
+
 // A mask with the high bit of the bytes of `word` equal to `byte`: not zero exactly when one is.
 // Its lowest bit set marks the first such byte in memory order on a little-endian machine; bits
 // above it may be set where no byte matches.
@@ -33,6 +40,13 @@ constexpr std::uint64_t matchingBytes(std::uint64_t word, unsigned char byte) {
   constexpr std::uint64_t kHighs = 0x8080808080808080;
   word ^= kOnes * byte;
   return (word - kOnes) & ~word & kHighs;
+}
+
+// A mask with the high bit of each byte of `word` that is `byte`, and no other bit.
+constexpr std::uint64_t exactMatches(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
+  word ^= 0x0101010101010101 * byte;
+  return ~(((word & kLows) + kLows) | word) & ~kLows;
 }
 
 // A mask that is not zero exactly when a byte of `word` is below `limit` (at most 128).
@@ -76,17 +90,54 @@ inline std::size_t countByte(std::string_view bytes, char byte) {
     count += vaddlvq_u8(sums);
   }
 #else
-  constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
   for (; i + 8 <= bytes.size(); i += 8) {
-    // Exact, unlike matchingBytes: a high bit for each byte equal to `byte`, and no other.
-    std::uint64_t word =
-        loadWord(bytes.data() + i) ^ (0x0101010101010101 * static_cast<unsigned char>(byte));
-    std::uint64_t nonZero = ((word & kLows) + kLows) | word;
-    count += static_cast<std::size_t>(std::popcount(~nonZero & ~kLows));
+    std::uint64_t found =
+        exactMatches(loadWord(bytes.data() + i), static_cast<unsigned char>(byte));
+    count += static_cast<std::size_t>(std::popcount(found));
   }
 #endif
   for (; i < bytes.size(); ++i) count += bytes[i] == byte;
   return count;
+}
+
+// Whether `second` comes right after `first` somewhere in `bytes`: sixteen places at a time where
+// every processor of the kind has the instructions, else eight.
+inline bool holdsPair(std::string_view bytes, char first, char second) {
+  std::size_t i = 0;
+  const char* at = bytes.data();
+#if defined(__SSE2__)
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i seconds = _mm_set1_epi8(second);
+  __m128i found = _mm_setzero_si128();
+  for (; i + 17 <= bytes.size(); i += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + 1));
+    found = _mm_or_si128(
+        found, _mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds)));
+  }
+  if (_mm_movemask_epi8(found) != 0) return true;
+#elif defined(__aarch64__)
+  const uint8x16_t firsts = vdupq_n_u8(static_cast<std::uint8_t>(first));
+  const uint8x16_t seconds = vdupq_n_u8(static_cast<std::uint8_t>(second));
+  uint8x16_t found = vdupq_n_u8(0);
+  for (; i + 17 <= bytes.size(); i += 16) {
+    uint8x16_t here = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at + i));
+    uint8x16_t next = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at + i + 1));
+    found = vorrq_u8(found, vandq_u8(vceqq_u8(here, firsts), vceqq_u8(next, seconds)));
+  }
+  if (vmaxvq_u8(found) != 0) return true;
+#else
+  for (; i + 9 <= bytes.size(); i += 8) {
+    if ((exactMatches(loadWord(at + i), static_cast<unsigned char>(first)) &
+         exactMatches(loadWord(at + i + 1), static_cast<unsigned char>(second))) != 0) {
+      return true;
+    }
+  }
+#endif
+  for (; i + 1 < bytes.size(); ++i) {
+    if (at[i] == first && at[i + 1] == second) return true;
+  }
+  return false;
 }
 
 }  // namespace gagwit

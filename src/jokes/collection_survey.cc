@@ -13,20 +13,13 @@
 namespace gagwit {
 namespace {
 
-// What a line holds that the survey looks at more closely, and a hash of its bytes.
+// What a line holds that the survey looks at more closely.
 struct LineBytes {
   bool lf = false;       // an LF
   bool tab = false;      // a tab
   bool high = false;     // a byte of 128 or above
   bool control = false;  // a byte below 32, or DEL
-  std::uint64_t hash = 0;
 };
-
-// Mixes `word` into `hash`: a multiply and a shift per word, enough to tell jokes apart.
-std::uint64_t hashed(std::uint64_t hash, std::uint64_t word) {
-  hash = (hash ^ word) * 0x9e3779b97f4a7c15;
-  return hash ^ (hash >> 29);
-}
 
 // The flags of the survey in words of a line, as masks: not zero exactly when a byte is one. They
 // only gather, so a word may be looked at twice.
@@ -73,37 +66,10 @@ bool holdsOddBytes16(std::string_view line) {
 }
 #endif
 
-// A hash of `line`, eight bytes at a time, the last eight maybe again. Two hashes take alternate
-// words, so that neither waits for the other's multiply.
-std::uint64_t hashOf(std::string_view line) {
-  std::uint64_t even = line.size();
-  std::uint64_t odd = 0;
-  std::size_t i = 0;
-  for (; i + 16 <= line.size(); i += 16) {
-    even = hashed(even, loadWord(line.data() + i));
-    odd = hashed(odd, loadWord(line.data() + i + 8));
-  }
-  if (i + 8 <= line.size()) {
-    even = hashed(even, loadWord(line.data() + i));
-    i += 8;
-  }
-  if (i < line.size() && line.size() >= 8) {
-    odd = hashed(odd, loadWord(line.data() + line.size() - 8));
-  } else if (i < line.size()) {
-    std::uint64_t rest = 0;
-    for (std::size_t shift = 0; i < line.size(); ++i, shift += 8) {
-      rest |= std::uint64_t{static_cast<unsigned char>(line[i])} << shift;
-    }
-    odd = hashed(odd, rest);
-  }
-  return hashed(even, odd);
-}
-
 // What the survey looks at in `line`, in one pass over it where several searches of a short line
 // cost more than the rest of its survey.
 LineBytes bytesOf(std::string_view line) {
   LineBytes bytes;
-  bytes.hash = hashOf(line);
 #if defined(__SSE2__)
   if (line.size() >= 16 && !holdsOddBytes16(line)) return bytes;
 #endif
@@ -198,28 +164,33 @@ std::uint64_t screenColumns(std::string_view line) {
 }
 
 void CollectionSurvey::addLine(std::string_view line) {
+  if (surveyLine(line)) return;
+  hash_.add(line);
+  hash_.add(kLineEnd);
+}
+
+// Takes the next line, as addLine does, but for its bytes: those of a joke's lines are hashed by
+// the caller. True where the line is a separator, which ended the joke before it.
+bool CollectionSurvey::surveyLine(std::string_view line) {
   ++lines_;
+  if (isSeparator(line)) {
+    endJoke();
+    return true;
+  }
   if (lines_ == 1 && line.starts_with(kByteOrderMark)) {
     startsWithMark_ = true;
     markHidesSeparator_ = isSeparator(line.substr(kByteOrderMark.size()));
   }
   LineBytes bytes = bytesOf(line);
   if (bytes.lf) lfLines_.add(lines_);
-  if (isSeparator(line)) {
-    endJoke();
-    ++separators_;
-    textSinceSeparator_ = 0;
-    return;
-  }
   if (looksLikeSeparator(line)) nearSeparators_.add(lines_);
-  if (!blank(line)) ++(separators_ == 0 ? textBefore_ : textSinceSeparator_);
-  ++jokeLines_;
+  if (blank(line)) ++jokeBlank_;
   // A tab only widens a line: one of more bytes than columns allowed is wide whatever it holds.
   jokeWide_ =
       jokeWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
   jokeUtf8_ = jokeUtf8_ || (bytes.high && isUtf8Text(line));
   jokeControl_ = jokeControl_ || (bytes.control && holdsStrayControl(line));
-  jokeHash_ = hashed(jokeHash_, bytes.hash);
+  return false;
 }
 
 void CollectionSurvey::addLongLine() {
@@ -228,35 +199,44 @@ void CollectionSurvey::addLongLine() {
     longLine_ = lines_;
     reachable_ = separators_;
   }
-  ++(separators_ == 0 ? textBefore_ : textSinceSeparator_);
-  ++jokeLines_;
   jokeWide_ = true;
   // Its bytes are not seen: the joke is taken for one of its own.
-  jokeHash_ = hashed(jokeHash_, lines_ | std::uint64_t{1} << 63);
+  if (jokeLongLine_ == 0) jokeLongLine_ = lines_;
 }
 
-// Ends the joke that the separator about to be counted closes, if one is open.
+// Ends the joke that the separator just counted as line lines_ closes, if one is open, and counts
+// the separator.
 void CollectionSurvey::endJoke() {
+  std::uint64_t jokeLines = lines_ - 1 - jokeFirstLine_;
+  std::uint64_t text = jokeLines - jokeBlank_;
+  std::uint64_t hash = hash_.finish();
   if (separators_ > 0) {
     std::uint64_t joke = separators_;
-    if (jokeLines_ > kTallestJoke) tallJokes_.add(joke);
+    if (jokeLines > kTallestJoke) tallJokes_.add(joke);
     if (jokeWide_) wideJokes_.add(joke);
     if (jokeUtf8_) utf8Jokes_.add(joke);
     if (jokeControl_) controlJokes_.add(joke);
-    keepForComparing(joke);
+    if (jokeLongLine_ != 0) hash = jokeLongLine_ | std::uint64_t{1} << 63;
+    keepForComparing({hash ^ jokeLines, joke});
+  } else {
+    textBefore_ = text;
   }
-  jokeLines_ = 0;
+  ++separators_;
+  jokeFirstLine_ = lines_;
+  jokeBlank_ = 0;
   jokeWide_ = false;
   jokeUtf8_ = false;
   jokeControl_ = false;
-  jokeHash_ = kEmptyJokeHash;
+  jokeLongLine_ = 0;
 }
 
-void CollectionSurvey::keepForComparing(std::uint64_t joke) {
+std::uint64_t CollectionSurvey::jokeText() const { return lines_ - jokeFirstLine_ - jokeBlank_; }
+
+void CollectionSurvey::keepForComparing(HashedJoke joke) {
   if (hashedJokes_.size() < mostJokesCompared_) {
-    hashedJokes_.push_back({jokeHash_ ^ jokeLines_, joke});
+    hashedJokes_.push_back(joke);
   } else if (duplicatesComparedTo_ == 0) {
-    duplicatesComparedTo_ = joke - 1;
+    duplicatesComparedTo_ = joke.joke - 1;
   }
 }
 

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "jokes/chunk_lines.h"
+#include "jokes/joke_hash.h"
+#include "text/text_lines.h"
+
 namespace gagwit {
 
 // The UTF-8 byte-order mark, which some editors put at the start of a file.
@@ -41,8 +45,13 @@ class CollectionSurvey {
   explicit CollectionSurvey(std::size_t mostJokesCompared = kMostJokesCompared)
       : mostJokesCompared_(mostJokesCompared) {}
 
+  // Takes every line that `reader` has left, on past lines too long for a run.
+  void addLines(TextLineReader& reader);
   // Takes the next line of the collection.
   void addLine(std::string_view line);
+  // Takes the next lines of the collection, as the line reader hands them out in a block: whole
+  // lines, each followed by CR LF, none holding NUL, Ctrl-Z, CR or LF.
+  void addLineBlock(std::string_view block);
   // Takes the next line, which was too long for the line reader: a run counts no further.
   void addLongLine();
   // Ends the survey: the copies of jokes are found.
@@ -52,8 +61,8 @@ class CollectionSurvey {
   // The separators that a run counts: those before the first line too long.
   std::uint64_t reachableSeparators() const { return longLine_ ? reachable_ : separators_; }
   // Lines of text (not blank) before the first separator and after the last.
-  std::uint64_t textBefore() const { return textBefore_; }
-  std::uint64_t textAfter() const { return textSinceSeparator_; }
+  std::uint64_t textBefore() const { return separators_ == 0 ? jokeText() : textBefore_; }
+  std::uint64_t textAfter() const { return separators_ == 0 ? 0 : jokeText(); }
   // Lines that look like separators but are not ("*** ", " ***", "****"), by line number.
   const Sample& nearSeparators() const { return nearSeparators_; }
   // Lines that hold an LF, as a file does whose lines end in LF only, by line number.
@@ -78,30 +87,39 @@ class CollectionSurvey {
   bool markHidesSeparator() const { return markHidesSeparator_; }
 
  private:
-  void endJoke();
-  void keepForComparing(std::uint64_t joke);
+  struct HashedJoke {
+    std::uint64_t hash;
+    std::uint64_t joke;
+  };
 
-  static constexpr std::uint64_t kEmptyJokeHash = 0xcbf29ce484222325;
+  bool surveyLine(std::string_view line);
+  struct BlockPlace;
+  void addChunk(std::string_view block, std::size_t at, const ChunkLines& chunk, BlockPlace& place);
+  void lookAtLineInBlock(std::string_view block, std::size_t start, std::size_t end,
+                         BlockPlace& place);
+  void endJoke();
+  // The lines of text (not blank) since the last separator, or since the start.
+  std::uint64_t jokeText() const;
+  void keepForComparing(HashedJoke joke);
 
   std::uint64_t lines_ = 0;
   std::uint64_t separators_ = 0;
   std::uint64_t reachable_ = 0;
   std::uint64_t longLine_ = 0;
   std::uint64_t textBefore_ = 0;
-  std::uint64_t textSinceSeparator_ = 0;
-  std::uint64_t jokeLines_ = 0;
+  // The lines before the current joke, and its blank lines: counts that a block may take ahead
+  // and give back, which meet again at the end of each block.
+  std::uint64_t jokeFirstLine_ = 0;
+  std::uint64_t jokeBlank_ = 0;
   bool jokeWide_ = false;
   bool jokeUtf8_ = false;
   bool jokeControl_ = false;
-  std::uint64_t jokeHash_ = kEmptyJokeHash;
+  std::uint64_t jokeLongLine_ = 0;  // the first line too long in the joke, or 0
+  JokeHash hash_;                   // of the joke's lines, each followed by CR LF
   bool startsWithMark_ = false;
   bool markHidesSeparator_ = false;
   std::uint64_t duplicatesComparedTo_ = 0;
   std::size_t mostJokesCompared_;
-  struct HashedJoke {
-    std::uint64_t hash;
-    std::uint64_t joke;
-  };
   static void sortByHash(std::vector<HashedJoke>& jokes);
   std::vector<HashedJoke> hashedJokes_;
   Sample nearSeparators_;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {
@@ -19,6 +24,94 @@ CollectionSurvey surveyOf(const std::vector<std::string>& lines) {
   }
   survey.finish();
   return survey;
+}
+
+// All that a survey found, to compare two.
+std::string findingsOf(const CollectionSurvey& survey) {
+  std::ostringstream out;
+  auto sample = [&out](const char* name, const Sample& sample) {
+    out << name << " " << sample.count << ":";
+    for (std::uint64_t number : sample.first) out << " " << number;
+    out << "\n";
+  };
+  out << "separators " << survey.separators() << " reachable " << survey.reachableSeparators()
+      << " long line " << survey.longLine() << "\ntext before " << survey.textBefore() << " after "
+      << survey.textAfter() << "\nmark " << survey.startsWithMark() << survey.markHidesSeparator()
+      << " compared to " << survey.duplicatesComparedTo() << "\n";
+  sample("near separators", survey.nearSeparators());
+  sample("LF lines", survey.lfLines());
+  sample("tall", survey.tallJokes());
+  sample("wide", survey.wideJokes());
+  sample("UTF-8", survey.utf8Jokes());
+  sample("control", survey.controlJokes());
+  sample("copies", survey.duplicateJokes());
+  return out.str();
+}
+
+TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
+  // Collections of jokes made of lines that each finding looks for, some jokes again, read in
+  // pieces of many sizes: the lines read in blocks must give what they give one at a time.
+  const std::string lines[] = {"***",
+                               "****",
+                               " *** ",
+                               "  ",
+                               "",
+                               "\t",
+                               "a line with a\ttab",
+                               "caf\xc3\xa9",
+                               "\xff\xfe",
+                               "\x01"
+                               "bell",
+                               "\x1b[1mbold",
+                               "a lone\nLF",
+                               "a NUL\0",
+                               "\r",
+                               std::string(79, 'w'),
+                               std::string(80, 'w'),
+                               std::string(62, 'x'),
+                               std::string(63, 'x'),
+                               std::string(72, 'z') + "\tz",
+                               "A joke that is no more than a line"};
+  std::mt19937 generator(17);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> jokes;
+    std::string file = round % 7 == 0 ? "\xef\xbb\xbf" : "";
+    std::size_t count = generator() % 50;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::string joke;
+      std::size_t height = generator() % 15;
+      for (std::size_t j = 0; j < height; ++j) {
+        std::size_t line = generator() % std::size(lines);
+        joke += (round % 2 == 0 || line < 5 ? lines[line] : lines[std::size(lines) - 1]) + "\r\n";
+      }
+      if (!jokes.empty() && generator() % 4 == 0) joke = jokes[generator() % jokes.size()];
+      jokes.push_back(joke);
+      file += joke + (generator() % 6 == 0 ? "" : "***\r\n");
+    }
+    if (round % 100 == 0) {
+      file.insert(file.size() / 2, "\r\n" + std::string(kLongestLine + 1, 'L') + "\r\n");
+    }
+    std::size_t piece = round % 3 == 0 ? 1 << 16 : 1 + generator() % 200;
+    std::size_t compared = round % 5 == 0 ? 3 : CollectionSurvey::kMostJokesCompared;
+    CollectionSurvey byLine(compared);
+    TextLineReader lineReader(std::make_unique<testing::StringSource>(file, piece), "test");
+    for (std::string_view line;;) {
+      LineRead read = lineReader.nextLine(line);
+      if (read == LineRead::kEndOfFile) break;
+      if (read == LineRead::kLine) {
+        byLine.addLine(line);
+      } else {
+        byLine.addLongLine();
+        lineReader.skipRestOfLine();
+      }
+    }
+    byLine.finish();
+    CollectionSurvey inBlocks(compared);
+    TextLineReader blockReader(std::make_unique<testing::StringSource>(file, piece), "test");
+    inBlocks.addLines(blockReader);
+    inBlocks.finish();
+    ASSERT_EQ(findingsOf(inBlocks), findingsOf(byLine)) << "round " << round;
+  }
 }
 
 TEST(CollectionSurveyTest, TabsTakeTheColumnsUpToTheNextMultipleOfEight) {

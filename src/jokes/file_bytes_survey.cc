@@ -41,7 +41,9 @@ void FileBytesSurvey::addBeforeCtrlZ(std::string_view bytes) {
   // be one the survey notes: it looks at those alone, and counts the rest.
   std::uint64_t linesBefore = lines_;
   lookAtShortLines(bytes, '%', linesBefore);
-  lookAtShortLines(bytes, '*', linesBefore);
+  // A line "***" that the survey notes ends in an LF right after its last asterisk, which a file
+  // of CR LF line ends never holds.
+  if (holdsPair(bytes, '*', '\n')) lookAtShortLines(bytes, '*', linesBefore);
   lines_ = linesBefore + countByte(bytes, '\n');
   std::size_t lastEnd = bytes.rfind('\n');
   std::string_view rest = lastEnd == std::string_view::npos ? bytes : bytes.substr(lastEnd + 1);

@@ -124,11 +124,13 @@ bool armHasNeon() {
 X86Vectors x86Vectors() {
   X86Vectors vectors;
 #if defined(GAGWIT_GLIBC_CPU_FEATURES)
-  vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2);
-  vectors.avx512Bytes = CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+  vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
+  vectors.avx512Bytes =
+      vectors.avx2 && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
 #elif defined(__x86_64__) || defined(__i386__)
-  vectors.avx2 = __builtin_cpu_supports("avx2");
-  vectors.avx512Bytes = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  vectors.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  vectors.avx512Bytes =
+      vectors.avx2 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #endif
   return vectors;
 }

@@ -11,8 +11,8 @@ bool armHasNeon();
 // The x86 vector instructions that the line scan may take: those the processor has and whose
 // registers the system saves. All false on any other processor.
 struct X86Vectors {
-  bool avx2 = false;
-  bool avx512Bytes = false;  // AVX512BW and VBMI
+  bool avx2 = false;         // AVX2, and POPCNT, which every processor with AVX2 has
+  bool avx512Bytes = false;  // AVX512BW and VBMI, and the above
 };
 
 // What this processor has, as the C library found it when the program started, where it can

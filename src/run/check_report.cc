@@ -53,7 +53,6 @@ class CheckReport {
  private:
   void checkConfiguration();
   void checkData();
-  void surveyLines(TextLineReader& reader);
   void checkDisplayFiles();
   void reportDisplayName(std::string_view label, const std::string& configured,
                          const std::string& found);
@@ -130,7 +129,7 @@ void CheckReport::checkData() {
   auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
   SurveyedSource& surveyed = *source;
   TextLineReader reader(std::move(source), steps_.dataName());
-  surveyLines(reader);
+  survey_.addLines(reader);
   survey_.finish();
   surveyed.readToEnd();
   std::uint64_t separators = survey_.reachableSeparators();
@@ -139,24 +138,6 @@ void CheckReport::checkData() {
   report("Joke data file: " + configured + ", found as " + steps_.dataName() + ": " +
          plural(separators - 1, "joke", "jokes"));
   take(collectionFindings(survey_, bytesSurvey_));
-}
-
-// Reads every line of the collection, on past lines too long for a run.
-void CheckReport::surveyLines(TextLineReader& reader) {
-  for (;;) {
-    std::string_view line;
-    switch (reader.nextLine(line)) {
-      case LineRead::kLine:
-        survey_.addLine(line);
-        break;
-      case LineRead::kTooLong:
-        survey_.addLongLine();
-        reader.skipRestOfLine();
-        break;
-      case LineRead::kEndOfFile:
-        return;
-    }
-  }
 }
 
 void CheckReport::checkDisplayFiles() {

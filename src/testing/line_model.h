@@ -103,6 +103,34 @@ inline ModelLines readerLines(const std::string& file, std::size_t chunk) {
   return read;
 }
 
+// The same, taking lines in blocks wherever the reader hands out one and splitting the blocks at
+// their line ends; `blocksSound` turns false where a block holds what it may not.
+inline ModelLines blockReaderLines(const std::string& file, std::size_t chunk, bool& blocksSound) {
+  TextLineReader reader(std::make_unique<StringSource>(file, chunk), "test");
+  ModelLines read;
+  std::string_view block;
+  for (;;) {
+    while (reader.nextLineBlock(block)) {
+      blocksSound = blocksSound && !block.empty() && block.ends_with(kLineEnd);
+      for (std::size_t end; (end = block.find(kLineEnd)) != std::string_view::npos;) {
+        std::string_view line = block.substr(0, end);
+        blocksSound = blocksSound && line.size() <= kLongestLine &&
+                      line.find_first_of(std::string_view("\r\n\0\x1a", 4)) == line.npos;
+        read.lines.emplace_back(line);
+        block.remove_prefix(end + kLineEnd.size());
+      }
+      blocksSound = blocksSound && block.empty();
+    }
+    std::string_view line;
+    LineRead end = reader.nextLine(line);
+    if (end != LineRead::kLine) {
+      read.tooLong = end == LineRead::kTooLong;
+      return read;
+    }
+    read.lines.emplace_back(line);
+  }
+}
+
 }  // namespace gagwit::testing
 
 #endif  // GAGWIT_TEXT_LINE_MODEL_H_

@@ -73,9 +73,11 @@ bool hasScanUnit(ScanUnit unit) {
 
 void useScanUnit(ScanUnit unit) { chosenUnit = unit; }
 
+ScanUnit scanUnit() { return chosenUnit.value_or(fastestUnit()); }
+
 LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
                    std::uint64_t most) {
-  return scanLinesWith(chosenUnit.value_or(fastestUnit()), bytes, start, end, text, most);
+  return scanLinesWith(scanUnit(), bytes, start, end, text, most);
 }
 
 LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end,

@@ -30,6 +30,9 @@ enum class ScanUnit { kPortable, kSse2, kAvx2, kNeon, kAvx512 };
 // Whether this machine has `unit`.
 bool hasScanUnit(ScanUnit unit);
 
+// The unit scanLines uses.
+ScanUnit scanUnit();
+
 // From now on scanLines uses `unit`, which the machine must have: for measuring builds that
 // compare the units.
 void useScanUnit(ScanUnit unit);

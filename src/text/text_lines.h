@@ -20,6 +20,9 @@ namespace gagwit {
 // The byte that ends a text file wherever it stands; nothing after it is read.
 inline constexpr char kCtrlZ = '\x1a';
 
+// What ends each line a writer writes, and each line of a reader's block.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // The longest line a reader holds; a line of one byte more is a read failure.
 inline constexpr std::size_t kLongestLine = 32766;
 
@@ -46,6 +49,13 @@ class TextLineReader {
   // Reads the next line into `line`, valid until the next call of any kind, and says what it
   // found. A failing read throws RunFailure (kReadFailed).
   LineRead nextLine(std::string_view& line);
+
+  // Hands out in `block` the lines from here on that need no careful reading, as they lie in the
+  // buffer: whole lines, each followed by CR LF, none holding NUL, Ctrl-Z, CR or LF, none too
+  // long; valid until the next call of any kind. False, handing out none, where the next line is
+  // not such a line or does not lie whole in the buffer: nextLine reads it. A failing read throws
+  // RunFailure (kReadFailed).
+  bool nextLineBlock(std::string_view& block);
 
   // The next line, for a reader that needs one: where nextLine finds none, this throws as
   // failNoLine does.

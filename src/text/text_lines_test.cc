@@ -189,6 +189,44 @@ TEST(TextLineReaderTest, AgreesWithTheByteByByteModel) {
   }
 }
 
+TEST(TextLineReaderTest, BlocksOfLinesAgreeWithTheModel) {
+  // Files mostly of whole lines, long enough to cross several 64-byte chunks, with every byte the
+  // rules treat apart somewhere in a few, and lines about as long as a reader holds in some.
+  const std::string pieces[] = {"A joke line",
+                                "",
+                                "***",
+                                "\r",
+                                "\n",
+                                "\0",
+                                "\x1a",
+                                "\r\r",
+                                "\n\r",
+                                std::string(63, 'x'),
+                                std::string(64, 'y')};
+  std::mt19937 generator(13);
+  for (int round = 0; round < 6000; ++round) {
+    std::string file;
+    std::size_t count = generator() % 60;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t piece = generator() % std::size(pieces);
+      file += round % 3 == 0 || piece < 3 || piece > 8 ? pieces[piece] : pieces[0];
+      if (generator() % 8 != 0) file += "\r\n";
+    }
+    if (round % 25 == 0) {
+      std::string line(kLongestLine - 1 + generator() % 4, 'L');
+      file.insert(generator() % (file.size() + 1), "\r\n" + line + "\r\n");
+    }
+    std::size_t chunk = round % 2 == 0 ? 1 << 16 : 1 + generator() % 300;
+    SCOPED_TRACE("round " + std::to_string(round));
+    bool blocksSound = true;
+    testing::ModelLines read = testing::blockReaderLines(file, chunk, blocksSound);
+    testing::ModelLines expected = testing::modelLines(file);
+    ASSERT_TRUE(blocksSound);
+    ASSERT_EQ(read.lines, expected.lines);
+    ASSERT_EQ(read.tooLong, expected.tooLong);
+  }
+}
+
 TEST(TextLineReaderTest, SkippingAgreesWithTheModel) {
   // Files made of lines that are, or are nearly, separators, with the bytes that change where
   // lines end, some with lines about as long as a reader holds.

@@ -1,0 +1,80 @@
+// The x86 units that mark chunks: AVX2 in two halves of 32 bytes, AVX-512 in one vector whose
+// compare results are the masks themselves. Both count with POPCNT, which every processor with
+// AVX2 has.
+
+#include "jokes/chunk_lines_internal.h"
+
+#if defined(GAGWIT_SURVEY_X86)
+// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
+// variables (its bug 105593); they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
+
+namespace gagwit {
+
+#define GAGWIT_AVX2 __attribute__((target("avx2,popcnt")))
+
+namespace {
+
+GAGWIT_AVX2 std::uint64_t bits(__m256i low, __m256i high) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+GAGWIT_AVX2 __m256i equal(__m256i bytes, char byte) {
+  return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(byte));
+}
+
+GAGWIT_AVX2 __m256i lead(__m256i bytes) {
+  return _mm256_or_si256(_mm256_or_si256(equal(bytes, ' '), equal(bytes, '\t')), equal(bytes, '*'));
+}
+
+// Less a space, the printable bytes are those from 0 to the tilde's place, which the minimum with
+// that place leaves as they are.
+GAGWIT_AVX2 __m256i printable(__m256i bytes) {
+  __m256i above = _mm256_sub_epi8(bytes, _mm256_set1_epi8(' '));
+  return _mm256_cmpeq_epi8(_mm256_min_epu8(above, _mm256_set1_epi8('~' - ' ')), above);
+}
+
+}  // namespace
+
+GAGWIT_AVX2 void markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
+                                ChunkCarry& carried, ChunkLines* lines) {
+  ChunkCarry carry = carried;  // in registers: `lines` might alias it
+  for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
+    const char* chunk = bytes + i * kChunkBytes;
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
+    lines[i] = chunkLines(bits(equal(low, '\r'), equal(high, '\r')), bits(lead(low), lead(high)),
+                          ~bits(printable(low), printable(high)), at, carry);
+  }
+  carried = carry;
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) void markChunksAvx512(
+    const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* lines) {
+  ChunkCarry carry = carried;
+  const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i space = _mm512_set1_epi8(' ');
+  const __m512i tab = _mm512_set1_epi8('\t');
+  const __m512i star = _mm512_set1_epi8('*');
+  const __m512i printable = _mm512_set1_epi8('~' - ' ' + 1);
+  for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
+    __m512i chunk = _mm512_loadu_si512(bytes + i * kChunkBytes);
+    std::uint64_t lead = _mm512_cmpeq_epi8_mask(chunk, space) | _mm512_cmpeq_epi8_mask(chunk, tab) |
+                         _mm512_cmpeq_epi8_mask(chunk, star);
+    // Less a space, the bytes from the tilde's place up are not printable.
+    std::uint64_t unprintable = _mm512_cmpge_epu8_mask(_mm512_sub_epi8(chunk, space), printable);
+    lines[i] = chunkLines(_mm512_cmpeq_epi8_mask(chunk, cr), lead, unprintable, at, carry);
+  }
+  carried = carry;
+}
+
+}  // namespace gagwit
+#endif

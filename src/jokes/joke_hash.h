@@ -1,0 +1,38 @@
+#ifndef GAGWIT_JOKES_JOKE_HASH_H_
+#define GAGWIT_JOKES_JOKE_HASH_H_
+
+// A 64-bit hash of a stream of bytes, for telling jokes apart: the same bytes give the same hash
+// however they are split between calls, and different bytes give different hashes but for a
+// chance of about one in 2^64 a pair.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace gagwit {
+
+class JokeHash {
+ public:
+  // Takes the next bytes of the stream.
+  void add(std::string_view bytes);
+  // The hash of the bytes taken so far; starts a new stream.
+  std::uint64_t finish();
+
+  // The bytes a stripe takes, and the stripes between two scrambles of the sums.
+  static constexpr std::size_t kStripe = 32;
+  static constexpr std::size_t kStripesPerRound = 16;
+
+ private:
+  void addStripes(const char* bytes, std::size_t stripes);
+  void scramble();
+
+  std::uint64_t sums_[4] = {};
+  std::uint64_t size_ = 0;     // the bytes taken
+  std::size_t stripe_ = 0;     // the stripe of the round that comes next
+  std::size_t heldBytes_ = 0;  // bytes of the next stripe taken already
+  char held_[kStripe] = {};
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_JOKES_JOKE_HASH_H_

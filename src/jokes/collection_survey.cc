@@ -217,7 +217,7 @@ void CollectionSurvey::endJoke() {
     if (jokeUtf8_) utf8Jokes_.add(joke);
     if (jokeControl_) controlJokes_.add(joke);
     if (jokeLongLine_ != 0) hash = jokeLongLine_ | std::uint64_t{1} << 63;
-    keepForComparing({hash ^ jokeLines, joke});
+    keepForComparing(hash ^ jokeLines);
   } else {
     textBefore_ = text;
   }
@@ -232,43 +232,54 @@ void CollectionSurvey::endJoke() {
 
 std::uint64_t CollectionSurvey::jokeText() const { return lines_ - jokeFirstLine_ - jokeBlank_; }
 
-void CollectionSurvey::keepForComparing(HashedJoke joke) {
-  if (hashedJokes_.size() < mostJokesCompared_) {
-    hashedJokes_.push_back(joke);
+void CollectionSurvey::keepForComparing(std::uint64_t hash) {
+  if (jokeHashes_.size() < mostJokesCompared_) {
+    jokeHashes_.push_back(hash);
   } else if (duplicatesComparedTo_ == 0) {
-    duplicatesComparedTo_ = joke.joke - 1;
+    duplicatesComparedTo_ = separators_ - 1;
   }
 }
 
-// Sorts `jokes` by hash, keeping the order of those with equal hashes: a radix sort, eleven bits
-// of the hash at a time from the lowest, which on millions of jokes takes a fraction of the time
-// of comparing them.
-void CollectionSurvey::sortByHash(std::vector<HashedJoke>& jokes) {
+// Sorts `hashes`: a radix sort, eleven bits at a time from the lowest, which on millions of jokes
+// takes a fraction of the time of comparing them.
+void CollectionSurvey::sortHashes(std::vector<std::uint64_t>& hashes) {
   constexpr unsigned kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-  std::vector<HashedJoke> sorted(jokes.size());
+  std::vector<std::uint64_t> sorted(hashes.size());
   std::vector<std::size_t> starts(kDigits);
   for (unsigned shift = 0; shift < 64; shift += kDigitBits) {
-    auto digit = [shift](const HashedJoke& joke) { return (joke.hash >> shift) & (kDigits - 1); };
+    auto digit = [shift](std::uint64_t hash) { return (hash >> shift) & (kDigits - 1); };
     std::fill(starts.begin(), starts.end(), 0);
-    for (const HashedJoke& joke : jokes) ++starts[digit(joke)];
+    for (std::uint64_t hash : hashes) ++starts[digit(hash)];
     std::size_t start = 0;
     for (std::size_t& count : starts) start += std::exchange(count, start);
-    for (const HashedJoke& joke : jokes) sorted[starts[digit(joke)]++] = joke;
-    jokes.swap(sorted);
+    for (std::uint64_t hash : hashes) sorted[starts[digit(hash)]++] = hash;
+    hashes.swap(sorted);
   }
 }
 
 void CollectionSurvey::finish() {
-  // In joke order, and sorted keeping it: a copy comes after the joke it copies.
-  sortByHash(hashedJokes_);
-  std::vector<std::uint64_t> copies;
-  for (std::size_t i = 1; i < hashedJokes_.size(); ++i) {
-    if (hashedJokes_[i].hash == hashedJokes_[i - 1].hash) copies.push_back(hashedJokes_[i].joke);
+  // The hashes that more than one joke has, found in a sorted copy.
+  std::vector<std::uint64_t> repeated;
+  {
+    std::vector<std::uint64_t> sorted = jokeHashes_;
+    sortHashes(sorted);
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i])) {
+        repeated.push_back(sorted[i]);
+      }
+    }
   }
-  std::sort(copies.begin(), copies.end());
-  for (std::uint64_t joke : copies) duplicateJokes_.add(joke);
-  hashedJokes_ = {};
+  // In joke order, the first joke of each such hash is the one the others copy.
+  std::vector<bool> seen(repeated.size());
+  for (std::size_t i = 0; !repeated.empty() && i < jokeHashes_.size(); ++i) {
+    auto found = std::lower_bound(repeated.begin(), repeated.end(), jokeHashes_[i]);
+    if (found == repeated.end() || *found != jokeHashes_[i]) continue;
+    auto place = static_cast<std::size_t>(found - repeated.begin());
+    if (seen[place]) duplicateJokes_.add(i + 1);  // jokes are kept from the first, in order
+    seen[place] = true;
+  }
+  jokeHashes_ = {};
 }
 
 }  // namespace gagwit

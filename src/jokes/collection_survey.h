@@ -38,7 +38,7 @@ class CollectionSurvey {
   static constexpr std::uint64_t kTallestJoke = 12;
   // The widest joke line that fits an 80-column screen without wrapping.
   static constexpr std::uint64_t kWidestLine = 79;
-  // The most jokes kept for finding copies: a table of 32 MiB.
+  // The most jokes kept for finding copies: a table of 16 MiB, and twice that while it is sorted.
   static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 21;
 
   // A survey that looks for copies among the first `mostJokesCompared` jokes.
@@ -87,11 +87,6 @@ class CollectionSurvey {
   bool markHidesSeparator() const { return markHidesSeparator_; }
 
  private:
-  struct HashedJoke {
-    std::uint64_t hash;
-    std::uint64_t joke;
-  };
-
   bool surveyLine(std::string_view line);
   struct BlockPlace;
   void addChunk(std::string_view block, std::size_t at, const ChunkLines& chunk, BlockPlace& place);
@@ -100,7 +95,8 @@ class CollectionSurvey {
   void endJoke();
   // The lines of text (not blank) since the last separator, or since the start.
   std::uint64_t jokeText() const;
-  void keepForComparing(HashedJoke joke);
+  // Keeps the hash of the joke the separator just counted closes.
+  void keepForComparing(std::uint64_t hash);
 
   std::uint64_t lines_ = 0;
   std::uint64_t separators_ = 0;
@@ -120,8 +116,8 @@ class CollectionSurvey {
   bool markHidesSeparator_ = false;
   std::uint64_t duplicatesComparedTo_ = 0;
   std::size_t mostJokesCompared_;
-  static void sortByHash(std::vector<HashedJoke>& jokes);
-  std::vector<HashedJoke> hashedJokes_;
+  static void sortHashes(std::vector<std::uint64_t>& hashes);
+  std::vector<std::uint64_t> jokeHashes_;  // of jokes 1, 2, ... in turn
   Sample nearSeparators_;
   Sample lfLines_;
   Sample tallJokes_;

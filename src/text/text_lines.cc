@@ -7,10 +7,10 @@
 #include <new>
 #include <utility>
 
-#include "base/byte_chunk.h"
 #include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "text/line_scan.h"
+#include "text/plain_lines.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,34 +76,6 @@ std::size_t skipNul(const char* bytes, std::size_t from, std::size_t end) {
   }
   while (from < end && bytes[from] == '\0') ++from;
   return from;
-}
-
-// Where the whole lines that need no careful reading end in bytes[from, end), `from` being a line
-// start: right after the last CR LF before the first NUL, Ctrl-Z, CR that no LF follows, LF that
-// no CR precedes, or line longer than `longest` (64 at least); `from` where there is none.
-std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
-                          std::size_t longest) {
-  std::size_t safe = from;  // right after the last CR LF found good
-  std::uint64_t crBefore = 0;
-  for (std::size_t at = from; at < end; at += kChunkBytes) {
-    // The last bytes padded with NUL bytes, which end the lines found there.
-    char padded[kChunkBytes] = {};
-    std::size_t size = std::min(kChunkBytes, end - at);
-    if (size < kChunkBytes) std::memcpy(padded, bytes + at, size);
-    ByteChunk chunk(size < kChunkBytes ? padded : bytes + at);
-    std::uint64_t cr = chunk.equal('\r');
-    std::uint64_t lf = chunk.equal('\n');
-    std::uint64_t bad = chunk.equalAny('\0', kCtrlZ, kCtrlZ) | ((cr << 1 | crBefore) ^ lf);
-    // Only the first CR of a chunk can end a line that started before it.
-    if (cr != 0 && at + static_cast<std::size_t>(std::countr_zero(cr)) - safe > longest) {
-      return safe;
-    }
-    std::uint64_t good = bad != 0 ? lf & ((bad & -bad) - 1) : lf;
-    if (good != 0) safe = at + static_cast<std::size_t>(64 - std::countl_zero(good));
-    if (bad != 0) return safe;
-    crBefore = cr >> 63;
-  }
-  return safe;
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// Which unit finds the plain lines: the one the line scan takes, where there is one of its kind.
+
+#include "text/plain_lines.h"
+
+#include <cstring>
+
+#include "base/byte_chunk.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+
+bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach) {
+  PlainReach local = reach;  // in registers
+  bool going = true;
+  while (going && local.at + kChunkBytes <= end) {
+    ByteChunk chunk(bytes + local.at);
+    going = takePlainChunk(chunk.equal('\r'), chunk.equal('\n'),
+                           chunk.equalAny('\0', kCtrlZ, kCtrlZ), local);
+  }
+  reach = local;
+  return going;
+}
+
+std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from, std::size_t end,
+                              std::size_t longest) {
+  PlainReach reach{from, from, longest};
+  bool going;
+  switch (unit) {
+#if defined(GAGWIT_PLAIN_X86)
+    case ScanUnit::kAvx512:
+      going = plainChunksAvx512(bytes, end, reach);
+      break;
+    case ScanUnit::kAvx2:
+      going = plainChunksAvx2(bytes, end, reach);
+      break;
+#endif
+    default:
+      going = plainChunksPortable(bytes, end, reach);
+  }
+  if (going && reach.at < end) {
+    // The last bytes padded with NUL bytes, which end the lines found there.
+    char padded[kChunkBytes] = {};
+    std::memcpy(padded, bytes + reach.at, end - reach.at);
+    ByteChunk chunk(padded);
+    takePlainChunk(chunk.equal('\r'), chunk.equal('\n'), chunk.equalAny('\0', kCtrlZ, kCtrlZ),
+                   reach);
+  }
+  return reach.safe;
+}
+
+std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
+                          std::size_t longest) {
+  return plainLinesEndWith(scanUnit(), bytes, from, end, longest);
+}
+
+}  // namespace gagwit

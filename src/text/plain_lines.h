@@ -1,0 +1,68 @@
+#ifndef GAGWIT_TEXT_PLAIN_LINES_H_
+#define GAGWIT_TEXT_PLAIN_LINES_H_
+
+// Where the lines that need no careful reading end: whole lines, each followed by CR LF, none
+// holding NUL, Ctrl-Z, CR or LF. The line reader hands them out in blocks.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "text/line_scan.h"
+
+namespace gagwit {
+
+// Where the whole lines that need no careful reading end in bytes[from, end), `from` being a line
+// start: right after the last CR LF before the first NUL, Ctrl-Z, CR that no LF follows, LF that
+// no CR precedes, or line longer than `longest` (64 at least); `from` where there is none.
+std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
+                          std::size_t longest);
+
+// The same with `unit`, which the machine must have; for comparing the units in tests.
+std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from, std::size_t end,
+                              std::size_t longest);
+
+// How far the plain lines reach, from one chunk of 64 bytes to the next.
+struct PlainReach {
+  std::size_t at;              // where the next chunk starts
+  std::size_t safe;            // right after the last CR LF found good
+  std::size_t longest;         // the longest line that is not too long
+  std::uint64_t crBefore = 0;  // whether the byte before the chunk is a CR
+};
+
+// Takes the chunk at reach.at whose CRs, LFs and NUL or Ctrl-Z bytes are given; false where the
+// plain lines end in it or before it, at reach.safe.
+inline bool takePlainChunk(std::uint64_t cr, std::uint64_t lf, std::uint64_t stoppers,
+                           PlainReach& reach) {
+  std::size_t at = reach.at;
+  reach.at += 64;
+  std::uint64_t bad = stoppers | ((cr << 1 | reach.crBefore) ^ lf);
+  std::uint64_t good = bad != 0 ? lf & ((bad & -bad) - 1) : lf;
+  auto after = [at](std::uint64_t lfs) {
+    return at + static_cast<std::size_t>(64 - std::countl_zero(lfs));
+  };
+  if (cr != 0) {
+    // Only the first CR of a chunk can end a line that started before it, right after the LF
+    // of the last one or after an LF at the chunk's start.
+    if (std::uint64_t first = good & ((cr & -cr) - 1); first != 0) reach.safe = after(first);
+    if (at + static_cast<std::size_t>(std::countr_zero(cr)) - reach.safe > reach.longest) {
+      return false;
+    }
+  }
+  if (good != 0) reach.safe = after(good);
+  reach.crBefore = cr >> 63;
+  return bad == 0;
+}
+
+// The units: each takes the whole chunks of bytes[reach.at, end) in turn, and says whether the
+// plain lines went on through all of them.
+bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach);
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define GAGWIT_PLAIN_X86 1
+bool plainChunksAvx2(const char* bytes, std::size_t end, PlainReach& reach);
+bool plainChunksAvx512(const char* bytes, std::size_t end, PlainReach& reach);
+#endif
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_PLAIN_LINES_H_

@@ -42,6 +42,19 @@ constexpr std::uint64_t matchingBytes(std::uint64_t word, unsigned char byte) {
   return (word - kOnes) & ~word & kHighs;
 }
 
+// How many bits of `word` are set: with the processor's instruction where the build may take it,
+// else in a few operations on the whole word, which cost less than the library's call.
+constexpr int bitCount(std::uint64_t word) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+  return std::popcount(word);
+#else
+  word -= (word >> 1) & 0x5555555555555555;
+  word = (word & 0x3333333333333333) + ((word >> 2) & 0x3333333333333333);
+  word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0f;
+  return static_cast<int>((word * 0x0101010101010101) >> 56);
+#endif
+}
+
 // A mask with the high bit of each byte of `word` that is `byte`, and no other bit.
 constexpr std::uint64_t exactMatches(std::uint64_t word, unsigned char byte) {
   constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;

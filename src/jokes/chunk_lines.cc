@@ -7,28 +7,30 @@
 
 namespace gagwit {
 
-void markChunksPortable(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried,
-                        ChunkLines* lines) {
-  ChunkCarry carry = carried;  // in registers: `lines` might alias it
+std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t count,
+                               ChunkCarry& carried, ChunkLines* marked) {
+  ChunkCarry carry = carried;  // in registers: `marked` might alias it
+  std::size_t markedCount = 0;
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     ByteChunk chunk(bytes + i * kChunkBytes);
-    lines[i] = chunkLines(chunk.equal('\r'), chunk.equalAny(' ', '\t', '*'), chunk.unprintable(),
-                          at, carry);
+    markedCount += markChunk(chunk.equal('\r'), chunk.equalAny(' ', '\t', '*'),
+                             chunk.unprintable(), at, carry, marked[markedCount]);
   }
   carried = carry;
+  return markedCount;
 }
 
-void markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
-                ChunkLines* lines) {
+std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
+                       ChunkLines* marked) {
   switch (scanUnit()) {
 #if defined(GAGWIT_SURVEY_X86)
     case ScanUnit::kAvx512:
-      return markChunksAvx512(bytes, at, count, carry, lines);
+      return markChunksAvx512(bytes, at, count, carry, marked);
     case ScanUnit::kAvx2:
-      return markChunksAvx2(bytes, at, count, carry, lines);
+      return markChunksAvx2(bytes, at, count, carry, marked);
 #endif
     default:
-      return markChunksPortable(bytes, at, count, carry, lines);
+      return markChunksPortable(bytes, at, count, carry, marked);
   }
 }
 

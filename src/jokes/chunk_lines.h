@@ -3,7 +3,8 @@
 
 // What the survey of a block of lines needs to know of each 64 bytes of it, found a few thousand
 // bytes at a time with the widest vectors the processor has. In a block every line is followed by
-// CR LF and holds no other CR or LF.
+// CR LF and holds no other CR or LF. Most chunks hold no line to look at one by one: of those only
+// their lines are counted, and only the others are marked.
 
 #include <bit>
 #include <cstddef>
@@ -13,49 +14,61 @@
 
 namespace gagwit {
 
-// The lines of a 64-byte chunk of a block, a bit for each byte.
+// A chunk of a block that holds lines to look at one by one, a bit for each of its bytes, and what
+// the chunks between the last one marked and this one held.
 struct ChunkLines {
-  std::uint64_t lineEnds;    // the CR of each line end
-  std::uint64_t lookAt;      // bytes of lines to look at one by one: the first of a line that
-                             // starts with a space, a tab or an asterisk, and every byte other
-                             // than printable ASCII and the line ends
-  std::uint64_t lineStarts;  // the first byte of each line, or its CR where it is empty
-  std::size_t lineStart;     // where the line that the chunk's first line end ends starts
-  std::uint32_t lineEndCount;
-  bool wideLine;  // that line is wider than ChunkCarry::widest
+  std::size_t at;             // where the chunk starts in the block
+  std::uint64_t lineEnds;     // the CR of each line end
+  std::uint64_t lookAt;       // bytes of lines to look at one by one: the first of a line that
+                              // starts with a space, a tab or an asterisk, and every byte other
+                              // than printable ASCII and the line ends
+  std::uint64_t lineStarts;   // the first byte of each line, or its CR where it is empty
+  std::size_t lineStart;      // where the line that the chunk's first line end ends starts
+  std::uint64_t linesBefore;  // the lines that ended in the chunks between
+  std::uint64_t emptyBefore;  // the empty lines among them
+  bool wideBefore;  // whether one of them, or the line this chunk's first line end ends, is wider
+                    // than ChunkCarry::widest
 };
 
-// Where the lines stand between two chunks.
+// Where the lines stand between two chunks, and what the chunks since the last one marked held.
 struct ChunkCarry {
   std::size_t widest;              // the widest line that is not wide
-  std::size_t lineStart;           // where the line that ends next starts, in the block
+  std::size_t lineStart = 0;       // where the line that ends next starts, in the block
   std::uint64_t startsBefore = 1;  // line starts at the chunk's first two bytes: bits 0 and 1
+  std::uint64_t lines = 0;         // since the last chunk marked, as ChunkLines::linesBefore
+  std::uint64_t empty = 0;
+  bool wide = false;
 };
 
-// The lines of the chunk whose byte classes are given, at offset `at` of its block.
-inline ChunkLines chunkLines(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprintable,
-                             std::size_t at, ChunkCarry& carry) {
+// Takes the chunk at offset `at` of its block, whose byte classes are given, and marks it in
+// `marked` if it holds a line to look at; says whether it did.
+inline bool markChunk(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprintable,
+                      std::size_t at, ChunkCarry& carry, ChunkLines& marked) {
   std::uint64_t lf = cr << 1 | carry.startsBefore >> 1;
   std::uint64_t starts = cr << 2 | carry.startsBefore;
-  ChunkLines lines;
-  lines.lineEnds = cr;
-  lines.lookAt = (starts & lead) | (unprintable & ~(cr | lf));
-  lines.lineStarts = starts;
-  lines.lineStart = carry.lineStart;
-  lines.lineEndCount = static_cast<std::uint32_t>(std::popcount(cr));
+  std::uint64_t lookAt = (starts & lead) | (unprintable & ~(cr | lf));
   // Lines between two CRs of the chunk are shorter than a chunk; only the first can be wide.
-  lines.wideLine =
-      cr != 0 &&
-      at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart > carry.widest;
+  carry.wide = carry.wide ||
+               (cr != 0 && at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart >
+                               carry.widest);
+  marked = {at, cr, lookAt, starts, carry.lineStart, carry.lines, carry.empty, carry.wide};
+  if (lookAt != 0) {
+    carry.lines = 0;
+    carry.empty = 0;
+    carry.wide = false;
+  } else {
+    carry.lines += static_cast<std::uint64_t>(std::popcount(cr));
+    carry.empty += static_cast<std::uint64_t>(std::popcount(starts & cr));
+  }
   if (cr != 0) carry.lineStart = at + 65 - static_cast<std::size_t>(std::countl_zero(cr));
   carry.startsBefore = cr >> 62;
-  return lines;
+  return lookAt != 0;
 }
 
-// The lines of `count` chunks of 64 bytes at `bytes`, the first at offset `at` of its block, into
-// `lines`.
-void markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
-                ChunkLines* lines);
+// Takes `count` chunks of 64 bytes at `bytes`, the first at offset `at` of its block, marking
+// those that hold lines to look at in `marked`, in order; returns how many it marked.
+std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
+                       ChunkLines* marked);
 
 }  // namespace gagwit
 

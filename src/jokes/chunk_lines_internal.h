@@ -11,13 +11,13 @@
 
 namespace gagwit {
 
-void markChunksPortable(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
-                        ChunkLines* lines);
+std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t count,
+                               ChunkCarry& carry, ChunkLines* marked);
 #if defined(GAGWIT_SURVEY_X86)
-void markChunksAvx2(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
-                    ChunkLines* lines);
-void markChunksAvx512(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
-                      ChunkLines* lines);
+std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
+                           ChunkLines* marked);
+std::size_t markChunksAvx512(const char* bytes, std::size_t at, std::size_t count,
+                             ChunkCarry& carry, ChunkLines* marked);
 #endif
 
 }  // namespace gagwit

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,48 @@
 namespace gagwit {
 namespace {
 
-using MarkChunks = void (*)(const char*, std::size_t, std::size_t, ChunkCarry&, ChunkLines*);
+using MarkChunks = std::size_t (*)(const char*, std::size_t, std::size_t, ChunkCarry&,
+                                    ChunkLines*);
 
-// The marks of all of `bytes` (whole chunks), made `perCall` chunks at a time.
-std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::size_t perCall) {
-  std::vector<ChunkLines> marks(bytes.size() / kChunkBytes);
-  ChunkCarry carry{79, 0};
-  for (std::size_t first = 0; first < marks.size(); first += perCall) {
-    std::size_t count = std::min(perCall, marks.size() - first);
-    mark(bytes.data() + first * kChunkBytes, first * kChunkBytes, count, carry, &marks[first]);
+// The chunks marked in `bytes` (whole chunks), marked `perCall` chunks at a time; what the calls
+// left counted after the last chunk marked is added to the next one's counts, and to `rest` after
+// the last one.
+std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::size_t perCall,
+                                ChunkLines& rest) {
+  std::size_t chunks = bytes.size() / kChunkBytes;
+  std::vector<ChunkLines> marks;
+  std::vector<ChunkLines> marked(perCall);
+  ChunkCarry carry{79};
+  rest = {};
+  for (std::size_t first = 0; first < chunks; first += perCall) {
+    std::size_t count = std::min(perCall, chunks - first);
+    std::size_t found = mark(bytes.data() + first * kChunkBytes, first * kChunkBytes, count, carry,
+                             marked.data());
+    for (std::size_t i = 0; i < found; ++i) {
+      marks.push_back(marked[i]);
+      marks.back().linesBefore += std::exchange(rest.linesBefore, 0);
+      marks.back().emptyBefore += std::exchange(rest.emptyBefore, 0);
+      marks.back().wideBefore = std::exchange(rest.wideBefore, false) || marks.back().wideBefore;
+    }
+    rest.linesBefore += std::exchange(carry.lines, 0);
+    rest.emptyBefore += std::exchange(carry.empty, 0);
+    rest.wideBefore = std::exchange(carry.wide, false) || rest.wideBefore;
   }
   return marks;
 }
 
-// The marks of a chunk, byte by byte, from where the lines of a block start and end.
+void expectSame(const ChunkLines& got, const ChunkLines& expected) {
+  EXPECT_EQ(got.at, expected.at);
+  EXPECT_EQ(got.lineEnds, expected.lineEnds);
+  EXPECT_EQ(got.lookAt, expected.lookAt);
+  EXPECT_EQ(got.lineStarts, expected.lineStarts);
+  EXPECT_EQ(got.lineStart, expected.lineStart);
+  EXPECT_EQ(got.linesBefore, expected.linesBefore);
+  EXPECT_EQ(got.emptyBefore, expected.emptyBefore);
+  EXPECT_EQ(got.wideBefore, expected.wideBefore);
+}
+
+// The chunks marked, byte by byte, from where the lines of a block start and end.
 TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
   // Lines of a block: each followed by CR LF, of lengths around the chunk and the widest line,
   // starting with the bytes that are looked at, some holding bytes other than printable ASCII.
@@ -41,46 +70,65 @@ TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
       block += line + "\r\n";
     }
     block.resize(block.size() / kChunkBytes * kChunkBytes);
-    std::vector<ChunkLines> portable = marksOf(markChunksPortable, block, 64);
-    // The portable unit against the bytes themselves.
+    // Each chunk as the bytes make it, and its counts.
+    std::vector<ChunkLines> expected;
+    ChunkLines counts{};  // since the last chunk marked
     std::size_t lineStart = 0;
-    bool lastWasLineEnd = false;
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      const ChunkLines& chunk = portable[i / kChunkBytes];
-      std::uint64_t bit = std::uint64_t{1} << (i % kChunkBytes);
-      auto byte = static_cast<unsigned char>(block[i]);
-      bool start = i == lineStart;
-      bool lineEnd = byte == '\r';
-      bool lookAt = (start && (byte == ' ' || byte == '\t' || byte == '*')) ||
-                    (byte != '\r' && byte != '\n' && (byte < 0x20 || byte > 0x7e));
-      ASSERT_EQ((chunk.lineEnds & bit) != 0, lineEnd) << "round " << round << " at " << i;
-      ASSERT_EQ((chunk.lineStarts & bit) != 0, start) << "round " << round << " at " << i;
-      ASSERT_EQ((chunk.lookAt & bit) != 0, lookAt) << "round " << round << " at " << i;
-      if (lineEnd && (i == 0 || (chunk.lineEnds & (bit - 1)) == 0)) {
-        ASSERT_EQ(chunk.lineStart, lineStart) << "round " << round << " at " << i;
-        ASSERT_EQ(chunk.wideLine, i - lineStart > 79) << "round " << round << " at " << i;
+    for (std::size_t at = 0; at < block.size(); at += kChunkBytes) {
+      ChunkLines chunk{at, 0, 0, 0, lineStart, 0, 0, false};
+      std::uint64_t lines = 0;
+      std::uint64_t empty = 0;
+      bool firstEnd = true;
+      for (std::size_t i = at; i < at + kChunkBytes; ++i) {
+        std::uint64_t bit = std::uint64_t{1} << (i - at);
+        auto byte = static_cast<unsigned char>(block[i]);
+        bool start = i == lineStart;
+        if (start) chunk.lineStarts |= bit;
+        if ((start && (byte == ' ' || byte == '\t' || byte == '*')) ||
+            (byte != '\r' && byte != '\n' && (byte < 0x20 || byte > 0x7e))) {
+          chunk.lookAt |= bit;
+        }
+        if (byte != '\r') continue;
+        chunk.lineEnds |= bit;
+        ++lines;
+        empty += start;
+        if (firstEnd) {
+          counts.wideBefore = counts.wideBefore || i - lineStart > 79;
+          firstEnd = false;
+        }
+        lineStart = i + 2;
       }
-      if (lastWasLineEnd) lineStart = i + 1;
-      lastWasLineEnd = lineEnd;
+      if (chunk.lookAt != 0) {
+        chunk.linesBefore = counts.linesBefore;
+        chunk.emptyBefore = counts.emptyBefore;
+        chunk.wideBefore = counts.wideBefore;
+        expected.push_back(chunk);
+        counts = {};
+      } else {
+        counts.linesBefore += lines;
+        counts.emptyBefore += empty;
+      }
     }
-    // Every unit this machine has, in calls of any size, against the portable one.
+    // Every unit this machine has, in calls of any size.
     for (MarkChunks unit : {
 #if defined(GAGWIT_SURVEY_X86)
-           hasScanUnit(ScanUnit::kAvx2) ? markChunksAvx2 : markChunksPortable,
-               hasScanUnit(ScanUnit::kAvx512) ? markChunksAvx512 : markChunksPortable,
+             hasScanUnit(ScanUnit::kAvx2) ? markChunksAvx2 : markChunksPortable,
+             hasScanUnit(ScanUnit::kAvx512) ? markChunksAvx512 : markChunksPortable,
 #endif
-               markChunksPortable
-         }) {
-      std::vector<ChunkLines> marks = marksOf(unit, block, 1 + generator() % 70);
+             markChunksPortable}) {
+      ChunkLines rest;
+      std::vector<ChunkLines> marks = marksOf(unit, block, 1 + generator() % 70, rest);
+      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
+                   std::to_string(unit == markChunksPortable ? 0 : 1));
+      ASSERT_EQ(marks.size(), expected.size());
       for (std::size_t i = 0; i < marks.size(); ++i) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", chunk " + std::to_string(i));
-        ASSERT_EQ(marks[i].lineEnds, portable[i].lineEnds);
-        ASSERT_EQ(marks[i].lookAt, portable[i].lookAt);
-        ASSERT_EQ(marks[i].lineStarts, portable[i].lineStarts);
-        ASSERT_EQ(marks[i].lineStart, portable[i].lineStart);
-        ASSERT_EQ(marks[i].lineEndCount, portable[i].lineEndCount);
-        ASSERT_EQ(marks[i].wideLine, portable[i].wideLine);
+        SCOPED_TRACE("mark " + std::to_string(i) + " at " + std::to_string(marks[i].at));
+        expectSame(marks[i], expected[i]);
       }
+      EXPECT_EQ(rest.linesBefore, counts.linesBefore);
+      EXPECT_EQ(rest.emptyBefore, counts.emptyBefore);
+      EXPECT_EQ(rest.wideBefore, counts.wideBefore);
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }

@@ -44,22 +44,26 @@ GAGWIT_AVX2 __m256i printable(__m256i bytes) {
 
 }  // namespace
 
-GAGWIT_AVX2 void markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
-                                ChunkCarry& carried, ChunkLines* lines) {
-  ChunkCarry carry = carried;  // in registers: `lines` might alias it
+GAGWIT_AVX2 std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
+                                       ChunkCarry& carried, ChunkLines* marked) {
+  ChunkCarry carry = carried;  // in registers: `marked` might alias it
+  std::size_t markedCount = 0;
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     const char* chunk = bytes + i * kChunkBytes;
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-    lines[i] = chunkLines(bits(equal(low, '\r'), equal(high, '\r')), bits(lead(low), lead(high)),
-                          ~bits(printable(low), printable(high)), at, carry);
+    markedCount +=
+        markChunk(bits(equal(low, '\r'), equal(high, '\r')), bits(lead(low), lead(high)),
+                  ~bits(printable(low), printable(high)), at, carry, marked[markedCount]);
   }
   carried = carry;
+  return markedCount;
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) void markChunksAvx512(
-    const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* lines) {
-  ChunkCarry carry = carried;
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t markChunksAvx512(
+    const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* marked) {
+  ChunkCarry carry = carried;  // in registers: `marked` might alias it
+  std::size_t markedCount = 0;
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i space = _mm512_set1_epi8(' ');
   const __m512i tab = _mm512_set1_epi8('\t');
@@ -71,9 +75,11 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) void markChunksAvx512(
                          _mm512_cmpeq_epi8_mask(chunk, star);
     // Less a space, the bytes from the tilde's place up are not printable.
     std::uint64_t unprintable = _mm512_cmpge_epu8_mask(_mm512_sub_epi8(chunk, space), printable);
-    lines[i] = chunkLines(_mm512_cmpeq_epi8_mask(chunk, cr), lead, unprintable, at, carry);
+    markedCount += markChunk(_mm512_cmpeq_epi8_mask(chunk, cr), lead, unprintable, at, carry,
+                             marked[markedCount]);
   }
   carried = carry;
+  return markedCount;
 }
 
 }  // namespace gagwit

@@ -174,7 +174,7 @@ void CollectionSurvey::addLine(std::string_view line) {
 bool CollectionSurvey::surveyLine(std::string_view line) {
   ++lines_;
   if (isSeparator(line)) {
-    endJoke();
+    endJoke(hash_.finish());
     return true;
   }
   if (lines_ == 1 && line.starts_with(kByteOrderMark)) {
@@ -204,12 +204,11 @@ void CollectionSurvey::addLongLine() {
   if (jokeLongLine_ == 0) jokeLongLine_ = lines_;
 }
 
-// Ends the joke that the separator just counted as line lines_ closes, if one is open, and counts
-// the separator.
-void CollectionSurvey::endJoke() {
+// Ends the joke that the separator just counted as line lines_ closes, if one is open, its lines
+// hashing to `hash`, and counts the separator.
+void CollectionSurvey::endJoke(std::uint64_t hash) {
   std::uint64_t jokeLines = lines_ - 1 - jokeFirstLine_;
   std::uint64_t text = jokeLines - jokeBlank_;
-  std::uint64_t hash = hash_.finish();
   if (separators_ > 0) {
     std::uint64_t joke = separators_;
     if (jokeLines > kTallestJoke) tallJokes_.add(joke);

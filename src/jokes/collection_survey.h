@@ -89,10 +89,10 @@ class CollectionSurvey {
  private:
   bool surveyLine(std::string_view line);
   struct BlockPlace;
-  void addChunk(std::string_view block, std::size_t at, const ChunkLines& chunk, BlockPlace& place);
+  void addChunk(std::string_view block, const ChunkLines& chunk, BlockPlace& place);
   void lookAtLineInBlock(std::string_view block, std::size_t start, std::size_t end,
                          BlockPlace& place);
-  void endJoke();
+  void endJoke(std::uint64_t hash);
   // The lines of text (not blank) since the last separator, or since the start.
   std::uint64_t jokeText() const;
   // Keeps the hash of the joke the separator just counted closes.

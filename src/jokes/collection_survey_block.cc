@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
+#include "base/byte_words.h"
 #include "jokes/chunk_lines.h"
+#include "jokes/joke_selection.h"
 #include "jokes/collection_survey.h"
 #include "text/text_lines.h"
 
@@ -21,7 +24,7 @@ std::uint64_t bitsBelow(std::size_t place) {
   return place < 64 ? (std::uint64_t{1} << place) - 1 : ~std::uint64_t{0};
 }
 
-std::uint64_t count(std::uint64_t mask) { return static_cast<std::uint64_t>(std::popcount(mask)); }
+std::uint64_t count(std::uint64_t mask) { return static_cast<std::uint64_t>(bitCount(mask)); }
 
 }  // namespace
 
@@ -54,31 +57,38 @@ void CollectionSurvey::addLines(TextLineReader& reader) {
 
 void CollectionSurvey::addLineBlock(std::string_view block) {
   BlockPlace place;
-  ChunkCarry carry{kWidestLine, 0};
+  ChunkCarry carry{kWidestLine};
   ChunkLines marks[kChunksMarked];
+  // Counts the chunks marked from `first` on, then those after the last one marked.
+  auto take = [&](const char* bytes, std::size_t first, std::size_t count) {
+    std::size_t marked = markChunks(bytes, first * kChunkBytes, count, carry, marks);
+    for (std::size_t i = 0; i < marked; ++i) addChunk(block, marks[i], place);
+    lines_ += std::exchange(carry.lines, 0);
+    jokeBlank_ += std::exchange(carry.empty, 0);
+    jokeWide_ = std::exchange(carry.wide, false) || jokeWide_;
+  };
   std::size_t whole = block.size() / kChunkBytes;
   for (std::size_t first = 0; first < whole; first += kChunksMarked) {
-    std::size_t count = std::min(kChunksMarked, whole - first);
-    markChunks(block.data() + first * kChunkBytes, first * kChunkBytes, count, carry, marks);
-    for (std::size_t i = 0; i < count; ++i)
-      addChunk(block, (first + i) * kChunkBytes, marks[i], place);
+    take(block.data() + first * kChunkBytes, first, std::min(kChunksMarked, whole - first));
   }
   if (std::size_t rest = block.size() % kChunkBytes; rest != 0) {
     // Padded with a byte that is no line's end and no line's start.
     char padded[kChunkBytes];
     std::memset(padded, 'x', sizeof padded);
     std::memcpy(padded, block.data() + whole * kChunkBytes, rest);
-    markChunks(padded, whole * kChunkBytes, 1, carry, marks);
-    addChunk(block, whole * kChunkBytes, marks[0], place);
+    take(padded, whole, 1);
   }
   hash_.add(block.substr(place.unhashed));
 }
 
-// Counts the lines that end in the chunk at `at` and the empty lines that start there, and looks
-// at the lines its marks say to.
-void CollectionSurvey::addChunk(std::string_view block, std::size_t at, const ChunkLines& chunk,
+// Counts the lines of the chunks before the marked one, then looks at the lines its marks say to,
+// and counts its own lines.
+void CollectionSurvey::addChunk(std::string_view block, const ChunkLines& chunk,
                                 BlockPlace& place) {
-  if (chunk.wideLine) jokeWide_ = true;
+  lines_ += chunk.linesBefore;
+  jokeBlank_ += chunk.emptyBefore;
+  jokeWide_ = jokeWide_ || chunk.wideBefore;
+  std::size_t at = chunk.at;
   for (std::uint64_t lookAt = chunk.lookAt; lookAt != 0; lookAt &= lookAt - 1) {
     std::size_t bit = static_cast<std::size_t>(std::countr_zero(lookAt));
     if (at + bit < place.lookedAtUntil) continue;  // a byte of a line looked at already
@@ -98,18 +108,24 @@ void CollectionSurvey::addChunk(std::string_view block, std::size_t at, const Ch
     lines_ -= count(chunk.lineEnds & before) + 1;
     jokeBlank_ -= emptyBefore;
   }
-  lines_ += chunk.lineEndCount;
-  if (std::uint64_t empty = chunk.lineStarts & chunk.lineEnds; empty != 0)
+  lines_ += count(chunk.lineEnds);
+  if (std::uint64_t empty = chunk.lineStarts & chunk.lineEnds; empty != 0) {
     jokeBlank_ += count(empty);
+  }
 }
 
-// Looks at the line of the block from `start` to `end` as addLine does, its bytes hashed with the
-// rest of the joke's.
-void CollectionSurvey::lookAtLineInBlock(std::string_view block, std::size_t start, std::size_t end,
-                                         BlockPlace& place) {
-  hash_.add(block.substr(place.unhashed, start - place.unhashed));
-  place.unhashed = start;
-  if (surveyLine(block.substr(start, end - start))) place.unhashed = end + kLineEnd.size();
+// Looks at the line of the block from `start` to `end` as addLine does; a separator ends the joke
+// whose bytes before it are not hashed yet.
+void CollectionSurvey::lookAtLineInBlock(std::string_view block, std::size_t start,
+                                         std::size_t end, BlockPlace& place) {
+  std::string_view line = block.substr(start, end - start);
+  if (isSeparator(line)) {
+    ++lines_;
+    endJoke(hash_.finishWith(block.substr(place.unhashed, start - place.unhashed)));
+    place.unhashed = end + kLineEnd.size();
+  } else {
+    surveyLine(line);
+  }
   place.lookedAtUntil = end;
 }
 

@@ -1,10 +1,12 @@
 #include "jokes/joke_hash.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstring>
 
 #include "base/byte_words.h"
+#include "jokes/joke_hash_internal.h"
+#include "text/line_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,28 +14,6 @@
 
 namespace gagwit {
 namespace {
-
-// Keys mixed into the words: a stripe's lane i takes key `stripe + i`, so that moving a word to
-// another place in the round changes what it adds; the last four scramble the sums.
-constexpr std::size_t kKeys = JokeHash::kStripesPerRound + 4;
-
-constexpr std::array<std::uint64_t, kKeys> makeKeys() {
-  std::array<std::uint64_t, kKeys> keys{};
-  std::uint64_t state = 0x6a09e667f3bcc909;
-  for (std::uint64_t& key : keys) {
-    // splitmix64: well spread words from a counter.
-    state += 0x9e3779b97f4a7c15;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    key = z ^ (z >> 31);
-  }
-  return keys;
-}
-
-constexpr std::array<std::uint64_t, kKeys> kKey = makeKeys();
-
-constexpr std::uint64_t kPrime = 0x9e3779b185ebca87;
 
 // Spreads every bit of `hash` over all of it.
 constexpr std::uint64_t avalanche(std::uint64_t hash) {
@@ -44,53 +24,69 @@ constexpr std::uint64_t avalanche(std::uint64_t hash) {
 
 }  // namespace
 
-// Each word adds the product of its halves, mixed with its key, to its lane's sum, and itself to
-// the neighbour's, so that a word whose mixed half is zero still counts. The sums stay in
-// registers from one stripe to the next.
-void JokeHash::addStripes(const char* bytes, std::size_t stripes) {
-#if defined(__SSE2__)
-  auto lanes = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-  __m128i sums[2] = {lanes(&sums_[0]), lanes(&sums_[2])};
-  std::size_t stripe = stripe_;
-  for (std::size_t i = 0; i < stripes; ++i, bytes += kStripe) {
-    for (std::size_t half = 0; half < 2; ++half) {
-      __m128i words = lanes(bytes + 16 * half);
-      __m128i mixed = _mm_xor_si128(words, lanes(&kKey[stripe + 2 * half]));
-      __m128i product = _mm_mul_epu32(mixed, _mm_srli_epi64(mixed, 32));
-      __m128i swapped = _mm_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
-      sums[half] = _mm_add_epi64(sums[half], _mm_add_epi64(product, swapped));
-    }
-    if (++stripe == kStripesPerRound) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums_[0]), sums[0]);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums_[2]), sums[1]);
-      scramble();
-      stripe = 0;
-      sums[0] = lanes(&sums_[0]);
-      sums[1] = lanes(&sums_[2]);
-    }
-  }
-  stripe_ = stripe;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums_[0]), sums[0]);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(&sums_[2]), sums[1]);
-#else
-  for (std::size_t i = 0; i < stripes; ++i, bytes += kStripe) {
+std::size_t addStripesPortable(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                               std::size_t stripe) {
+  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
     for (std::size_t lane = 0; lane < 4; ++lane) {
       std::uint64_t word = loadWord(bytes + 8 * lane);
-      std::uint64_t mixed = word ^ kKey[stripe_ + lane];
-      sums_[lane ^ 1] += word;
-      sums_[lane] += (mixed & 0xffffffff) * (mixed >> 32);
+      std::uint64_t mixed = word ^ kHashKey[stripe + lane];
+      sums[lane ^ 1] += word;
+      sums[lane] += (mixed & 0xffffffff) * (mixed >> 32);
     }
-    if (++stripe_ == kStripesPerRound) scramble();
+    if (++stripe == JokeHash::kStripesPerRound) {
+      scrambleSums(sums);
+      stripe = 0;
+    }
   }
-#endif
+  return stripe;
 }
 
-void JokeHash::scramble() {
-  for (std::size_t lane = 0; lane < 4; ++lane) {
-    std::uint64_t sum = sums_[lane];
-    sums_[lane] = (sum ^ (sum >> 47) ^ kKey[kStripesPerRound + lane]) * kPrime;
+#if defined(__SSE2__)
+// Two lanes a register; the sums stay in registers from one stripe to the next.
+std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                           std::size_t stripe) {
+  auto lanes = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+  auto store = [sums](__m128i low, __m128i high) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), high);
+  };
+  __m128i held[2] = {lanes(sums), lanes(sums + 2)};
+  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
+    for (std::size_t half = 0; half < 2; ++half) {
+      __m128i words = lanes(bytes + 16 * half);
+      __m128i mixed = _mm_xor_si128(words, lanes(&kHashKey[stripe + 2 * half]));
+      __m128i product = _mm_mul_epu32(mixed, _mm_srli_epi64(mixed, 32));
+      __m128i swapped = _mm_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
+      held[half] = _mm_add_epi64(held[half], _mm_add_epi64(product, swapped));
+    }
+    if (++stripe == JokeHash::kStripesPerRound) {
+      store(held[0], held[1]);
+      scrambleSums(sums);
+      stripe = 0;
+      held[0] = lanes(sums);
+      held[1] = lanes(sums + 2);
+    }
   }
-  stripe_ = 0;
+  store(held[0], held[1]);
+  return stripe;
+}
+#endif
+
+std::size_t JokeHash::addStripes(const char* bytes, std::size_t stripes) {
+  switch (scanUnit()) {
+#if defined(GAGWIT_HASH_X86)
+    case ScanUnit::kAvx512:
+      return stripe_ = addStripesAvx512(sums_, bytes, stripes, stripe_);
+    case ScanUnit::kAvx2:
+      return stripe_ = addStripesAvx2(sums_, bytes, stripes, stripe_);
+#endif
+#if defined(__SSE2__)
+    case ScanUnit::kSse2:
+      return stripe_ = addStripesSse2(sums_, bytes, stripes, stripe_);
+#endif
+    default:
+      return stripe_ = addStripesPortable(sums_, bytes, stripes, stripe_);
+  }
 }
 
 void JokeHash::add(std::string_view bytes) {
@@ -116,12 +112,40 @@ std::uint64_t JokeHash::finish() {
     std::memset(held_ + heldBytes_, 0, kStripe - heldBytes_);
     addStripes(held_, 1);
   }
-  // The size tells apart streams that differ only in zero bytes at the end.
-  std::uint64_t hash = size_ * kPrime;
-  for (std::uint64_t& sum : sums_) {
-    hash = (hash ^ sum) * kPrime;
-    hash ^= hash >> 29;
-    sum = 0;
+  return sumsHash();
+}
+
+std::uint64_t JokeHash::finishWith(std::string_view bytes) {
+  if (heldBytes_ > 0 || bytes.size() < 8) {
+    add(bytes);
+    return finish();
+  }
+  size_ += bytes.size();
+  std::size_t whole = bytes.size() / kStripe;
+  addStripes(bytes.data(), whole);
+  if (std::size_t rest = bytes.size() % kStripe; rest != 0) {
+    // The last stripe, padded with zero bytes, from words that end where the bytes end.
+    std::uint64_t words[4] = {};
+    const char* tail = bytes.data() + whole * kStripe;
+    std::size_t full = rest / 8;
+    for (std::size_t i = 0; i < full; ++i) words[i] = loadWord(tail + 8 * i);
+    if (std::size_t part = rest % 8; part != 0) {
+      std::uint64_t last = loadWord(bytes.data() + bytes.size() - 8);
+      unsigned shift = static_cast<unsigned>(8 * (8 - part));
+      words[full] = std::endian::native == std::endian::little ? last >> shift : last << shift;
+    }
+    addStripes(reinterpret_cast<const char*>(words), 1);
+  }
+  return sumsHash();
+}
+
+std::uint64_t JokeHash::sumsHash() {
+  // The size tells apart streams that differ only in zero bytes at the end. Each sum is mixed
+  // with a key of its own, all four at once, and turned before they are joined.
+  std::uint64_t hash = size_ * kHashPrime;
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    hash ^= std::rotl((sums_[lane] ^ kHashKey[lane]) * kHashPrime, static_cast<int>(16 * lane + 7));
+    sums_[lane] = 0;
   }
   size_ = 0;
   stripe_ = 0;

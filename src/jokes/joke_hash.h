@@ -17,14 +17,16 @@ class JokeHash {
   void add(std::string_view bytes);
   // The hash of the bytes taken so far; starts a new stream.
   std::uint64_t finish();
+  // Takes `bytes` as the stream's last, and finishes it.
+  std::uint64_t finishWith(std::string_view bytes);
 
   // The bytes a stripe takes, and the stripes between two scrambles of the sums.
   static constexpr std::size_t kStripe = 32;
   static constexpr std::size_t kStripesPerRound = 16;
 
  private:
-  void addStripes(const char* bytes, std::size_t stripes);
-  void scramble();
+  std::size_t addStripes(const char* bytes, std::size_t stripes);
+  std::uint64_t sumsHash();
 
   std::uint64_t sums_[4] = {};
   std::uint64_t size_ = 0;     // the bytes taken

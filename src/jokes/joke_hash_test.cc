@@ -5,6 +5,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "jokes/joke_hash_internal.h"
+#include "text/line_scan.h"
 
 namespace gagwit {
 namespace {
@@ -24,6 +28,50 @@ TEST(JokeHashTest, TheSameBytesHashAlikeHoweverTheyAreSplit) {
     std::uint64_t whole = hashIn(bytes, bytes.size() + 1);
     for (std::size_t piece : {1, 3, 31, 32, 33, 100}) {
       EXPECT_EQ(hashIn(bytes, piece), whole) << "length " << length << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST(JokeHashTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
+  std::mt19937 generator(29);
+  for (std::size_t before : {0, 5, 32}) {
+    for (std::size_t length = 0; length < 100; ++length) {
+      std::string first(before, 'f');
+      std::string last(length, 'x');
+      for (char& c : last) c = static_cast<char>(generator());
+      JokeHash taking;
+      taking.add(first);
+      taking.add(last);
+      JokeHash finishing;
+      finishing.add(first);
+      EXPECT_EQ(finishing.finishWith(last), taking.finish()) << before << " then " << length;
+    }
+  }
+}
+
+TEST(JokeHashTest, EveryUnitAddsStripesAlike) {
+  using AddStripes = std::size_t (*)(std::uint64_t*, const char*, std::size_t, std::size_t);
+  std::vector<AddStripes> units;
+#if defined(__SSE2__)
+  units.push_back(addStripesSse2);
+#endif
+#if defined(GAGWIT_HASH_X86)
+  if (hasScanUnit(ScanUnit::kAvx2)) units.push_back(addStripesAvx2);
+  if (hasScanUnit(ScanUnit::kAvx512)) units.push_back(addStripesAvx512);
+#endif
+  std::mt19937_64 generator(31);
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::uint64_t> words(4 * (generator() % 45));
+    for (std::uint64_t& word : words) word = generator();
+    std::uint64_t start[4] = {generator(), generator(), generator(), generator()};
+    std::size_t stripe = generator() % JokeHash::kStripesPerRound;
+    const char* bytes = reinterpret_cast<const char*>(words.data());
+    std::uint64_t expected[4] = {start[0], start[1], start[2], start[3]};
+    std::size_t next = addStripesPortable(expected, bytes, words.size() / 4, stripe);
+    for (AddStripes unit : units) {
+      std::uint64_t sums[4] = {start[0], start[1], start[2], start[3]};
+      ASSERT_EQ(unit(sums, bytes, words.size() / 4, stripe), next) << "round " << round;
+      for (int lane = 0; lane < 4; ++lane) ASSERT_EQ(sums[lane], expected[lane]) << "round " << round;
     }
   }
 }

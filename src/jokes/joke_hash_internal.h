@@ -1,0 +1,64 @@
+#ifndef GAGWIT_JOKES_JOKE_HASH_INTERNAL_H_
+#define GAGWIT_JOKES_JOKE_HASH_INTERNAL_H_
+
+// The parts of the joke hash that its units share: joke_hash.cc dispatches to one of them, the
+// wider ones in joke_hash_x86.cc. Only their sources and tests include it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "jokes/joke_hash.h"
+
+namespace gagwit {
+
+// Keys mixed into the words: a stripe's lane i takes key `stripe + i`, so that moving a word to
+// another place in the round changes what it adds; the last four scramble the sums.
+inline constexpr std::size_t kHashKeys = JokeHash::kStripesPerRound + 4;
+
+constexpr std::array<std::uint64_t, kHashKeys> makeHashKeys() {
+  std::array<std::uint64_t, kHashKeys> keys{};
+  std::uint64_t state = 0x6a09e667f3bcc909;
+  for (std::uint64_t& key : keys) {
+    // splitmix64: well spread words from a counter.
+    state += 0x9e3779b97f4a7c15;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+    key = z ^ (z >> 31);
+  }
+  return keys;
+}
+
+inline constexpr std::array<std::uint64_t, kHashKeys> kHashKey = makeHashKeys();
+inline constexpr std::uint64_t kHashPrime = 0x9e3779b185ebca87;
+
+// Mixes the sums at the end of a round, so that what a word adds depends on its round too.
+inline void scrambleSums(std::uint64_t* sums) {
+  for (std::size_t lane = 0; lane < 4; ++lane) {
+    std::uint64_t sum = sums[lane];
+    sums[lane] = (sum ^ (sum >> 47) ^ kHashKey[JokeHash::kStripesPerRound + lane]) * kHashPrime;
+  }
+}
+
+// The units: each adds `stripes` stripes at `bytes` to the four `sums`, the first being stripe
+// `stripe` of its round, and returns the stripe of the round that comes next. All give the same
+// sums. Each word adds the product of its halves, mixed with its key, to its lane's sum, and
+// itself to the neighbour's, so that a word whose mixed half is zero still counts.
+std::size_t addStripesPortable(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                               std::size_t stripe);
+#if defined(__SSE2__)
+std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                           std::size_t stripe);
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define GAGWIT_HASH_X86 1
+std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                           std::size_t stripe);
+std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                             std::size_t stripe);
+#endif
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_JOKES_JOKE_HASH_INTERNAL_H_

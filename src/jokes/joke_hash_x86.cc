@@ -1,0 +1,98 @@
+// The x86 units of the joke hash: AVX2 takes a stripe a register, AVX-512 two.
+
+#include "jokes/joke_hash_internal.h"
+
+#if defined(GAGWIT_HASH_X86)
+// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
+// variables (its bug 105593); they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+
+namespace gagwit {
+namespace {
+
+#define GAGWIT_AVX2 __attribute__((target("avx2")))
+#define GAGWIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+GAGWIT_AVX2 __m256i load(const void* at) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+// What the stripe at `bytes`, stripe `stripe` of its round, adds to the sums.
+GAGWIT_AVX2 __m256i stripeSum(const char* bytes, std::size_t stripe) {
+  __m256i words = load(bytes);
+  __m256i mixed = _mm256_xor_si256(words, load(&kHashKey[stripe]));
+  __m256i product = _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32));
+  return _mm256_add_epi64(product, _mm256_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// Ends a round: the sums, scrambled.
+GAGWIT_AVX2 __m256i scrambled(std::uint64_t* sums, __m256i held) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
+  scrambleSums(sums);
+  return load(sums);
+}
+
+}  // namespace
+
+GAGWIT_AVX2 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes,
+                                       std::size_t stripes, std::size_t stripe) {
+  __m256i held = load(sums);
+  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
+    held = _mm256_add_epi64(held, stripeSum(bytes, stripe));
+    if (++stripe == JokeHash::kStripesPerRound) {
+      held = scrambled(sums, held);
+      stripe = 0;
+    }
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
+  return stripe;
+}
+
+// Pairs of stripes from an even stripe of the round on; a stripe alone as AVX2 takes it.
+GAGWIT_AVX512 std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes,
+                                           std::size_t stripes, std::size_t stripe) {
+  __m256i held = load(sums);
+  std::size_t i = 0;
+  while (i < stripes) {
+    std::size_t pairs = std::min((stripes - i) / 2, (JokeHash::kStripesPerRound - stripe) / 2);
+    if (stripe % 2 != 0 || pairs == 0) {
+      held = _mm256_add_epi64(held, stripeSum(bytes, stripe));
+      bytes += JokeHash::kStripe;
+      ++i;
+      ++stripe;
+    } else {
+      __m512i pairSums = _mm512_setzero_si512();
+      for (std::size_t pair = 0; pair < pairs; ++pair, bytes += 2 * JokeHash::kStripe) {
+        __m512i words = _mm512_loadu_si512(bytes);
+        __m512i keys = _mm512_inserti64x4(_mm512_castsi256_si512(load(&kHashKey[stripe])),
+                                          load(&kHashKey[stripe + 1]), 1);
+        __m512i mixed = _mm512_xor_si512(words, keys);
+        __m512i product = _mm512_mul_epu32(mixed, _mm512_srli_epi64(mixed, 32));
+        __m512i swapped = _mm512_shuffle_epi32(words, static_cast<_MM_PERM_ENUM>(0x4e));
+        pairSums = _mm512_add_epi64(pairSums, _mm512_add_epi64(product, swapped));
+        stripe += 2;
+      }
+      i += 2 * pairs;
+      held = _mm256_add_epi64(held, _mm256_add_epi64(_mm512_castsi512_si256(pairSums),
+                                                     _mm512_extracti64x4_epi64(pairSums, 1)));
+    }
+    if (stripe == JokeHash::kStripesPerRound) {
+      held = scrambled(sums, held);
+      stripe = 0;
+    }
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
+  return stripe;
+}
+
+}  // namespace gagwit
+#endif

@@ -113,46 +113,6 @@ inline std::size_t countByte(std::string_view bytes, char byte) {
   return count;
 }
 
-// Whether `second` comes right after `first` somewhere in `bytes`: sixteen places at a time where
-// every processor of the kind has the instructions, else eight.
-inline bool holdsPair(std::string_view bytes, char first, char second) {
-  std::size_t i = 0;
-  const char* at = bytes.data();
-#if defined(__SSE2__)
-  const __m128i firsts = _mm_set1_epi8(first);
-  const __m128i seconds = _mm_set1_epi8(second);
-  __m128i found = _mm_setzero_si128();
-  for (; i + 17 <= bytes.size(); i += 16) {
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + 1));
-    found = _mm_or_si128(
-        found, _mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds)));
-  }
-  if (_mm_movemask_epi8(found) != 0) return true;
-#elif defined(__aarch64__)
-  const uint8x16_t firsts = vdupq_n_u8(static_cast<std::uint8_t>(first));
-  const uint8x16_t seconds = vdupq_n_u8(static_cast<std::uint8_t>(second));
-  uint8x16_t found = vdupq_n_u8(0);
-  for (; i + 17 <= bytes.size(); i += 16) {
-    uint8x16_t here = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at + i));
-    uint8x16_t next = vld1q_u8(reinterpret_cast<const std::uint8_t*>(at + i + 1));
-    found = vorrq_u8(found, vandq_u8(vceqq_u8(here, firsts), vceqq_u8(next, seconds)));
-  }
-  if (vmaxvq_u8(found) != 0) return true;
-#else
-  for (; i + 9 <= bytes.size(); i += 8) {
-    if ((exactMatches(loadWord(at + i), static_cast<unsigned char>(first)) &
-         exactMatches(loadWord(at + i + 1), static_cast<unsigned char>(second))) != 0) {
-      return true;
-    }
-  }
-#endif
-  for (; i + 1 < bytes.size(); ++i) {
-    if (at[i] == first && at[i + 1] == second) return true;
-  }
-  return false;
-}
-
 }  // namespace gagwit
 
 #endif  // GAGWIT_BASE_BYTE_WORDS_H_

@@ -42,25 +42,5 @@ TEST(ByteWordsTest, BitCountCountsEveryBit) {
   EXPECT_EQ(bitCount(std::uint64_t{1} << 63), 1);
 }
 
-TEST(ByteWordsTest, HoldsPairFindsAPairWhereverItStands) {
-  // One pair at each place of texts about as long as one to three blocks, among bytes that are
-  // the pair's, the other way round, and their neighbours of 128 and above.
-  for (std::size_t length : {2, 8, 9, 10, 16, 17, 18, 33, 40}) {
-    std::string plain(length, 'x');
-    for (std::size_t i = 0; i < length; ++i) plain[i] = "\n\n**x\xaa\x8a"[i % 7];
-    SCOPED_TRACE("length " + std::to_string(length));
-    EXPECT_FALSE(holdsPair(plain, '*', '\n'));
-    for (std::size_t at = 0; at + 1 < length; ++at) {
-      std::string bytes = plain;
-      bytes[at] = '*';
-      bytes[at + 1] = '\n';
-      EXPECT_TRUE(holdsPair(bytes, '*', '\n')) << "at " << at;
-      EXPECT_FALSE(holdsPair(std::string_view(bytes).substr(at + 1), '*', '\n'));
-    }
-  }
-  EXPECT_FALSE(holdsPair("", '*', '\n'));
-  EXPECT_TRUE(holdsPair("\xaa\x8a", '\xaa', '\x8a'));
-}
-
 }  // namespace
 }  // namespace gagwit

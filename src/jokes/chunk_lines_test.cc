@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jokes/chunk_lines_internal.h"
@@ -13,8 +13,7 @@
 namespace gagwit {
 namespace {
 
-using MarkChunks = std::size_t (*)(const char*, std::size_t, std::size_t, ChunkCarry&,
-                                    ChunkLines*);
+using MarkChunks = std::size_t (*)(const char*, std::size_t, std::size_t, ChunkCarry&, ChunkLines*);
 
 // The chunks marked in `bytes` (whole chunks), marked `perCall` chunks at a time; what the calls
 // left counted after the last chunk marked is added to the next one's counts, and to `rest` after
@@ -28,8 +27,8 @@ std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::
   rest = {};
   for (std::size_t first = 0; first < chunks; first += perCall) {
     std::size_t count = std::min(perCall, chunks - first);
-    std::size_t found = mark(bytes.data() + first * kChunkBytes, first * kChunkBytes, count, carry,
-                             marked.data());
+    std::size_t found =
+        mark(bytes.data() + first * kChunkBytes, first * kChunkBytes, count, carry, marked.data());
     for (std::size_t i = 0; i < found; ++i) {
       marks.push_back(marked[i]);
       marks.back().linesBefore += std::exchange(rest.linesBefore, 0);
@@ -112,10 +111,11 @@ TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
     // Every unit this machine has, in calls of any size.
     for (MarkChunks unit : {
 #if defined(GAGWIT_SURVEY_X86)
-             hasScanUnit(ScanUnit::kAvx2) ? markChunksAvx2 : markChunksPortable,
-             hasScanUnit(ScanUnit::kAvx512) ? markChunksAvx512 : markChunksPortable,
+           hasScanUnit(ScanUnit::kAvx2) ? markChunksAvx2 : markChunksPortable,
+               hasScanUnit(ScanUnit::kAvx512) ? markChunksAvx512 : markChunksPortable,
 #endif
-             markChunksPortable}) {
+               markChunksPortable
+         }) {
       ChunkLines rest;
       std::vector<ChunkLines> marks = marksOf(unit, block, 1 + generator() % 70, rest);
       SCOPED_TRACE("round " + std::to_string(round) + ", unit " +

@@ -10,8 +10,8 @@
 
 #include "base/byte_words.h"
 #include "jokes/chunk_lines.h"
-#include "jokes/joke_selection.h"
 #include "jokes/collection_survey.h"
+#include "jokes/joke_selection.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -116,8 +116,8 @@ void CollectionSurvey::addChunk(std::string_view block, const ChunkLines& chunk,
 
 // Looks at the line of the block from `start` to `end` as addLine does; a separator ends the joke
 // whose bytes before it are not hashed yet.
-void CollectionSurvey::lookAtLineInBlock(std::string_view block, std::size_t start,
-                                         std::size_t end, BlockPlace& place) {
+void CollectionSurvey::lookAtLineInBlock(std::string_view block, std::size_t start, std::size_t end,
+                                         BlockPlace& place) {
   std::string_view line = block.substr(start, end - start);
   if (isSeparator(line)) {
     ++lines_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/byte_words.h"
+#include "jokes/byte_tally.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -18,6 +19,11 @@ bool isBlankByte(char c) {
 void FileBytesSurvey::add(std::string_view bytes) {
   if (afterCtrlZ_) {
     addAfterCtrlZ(bytes);
+    return;
+  }
+  // Most pieces hold neither NUL nor Ctrl-Z, and no line the survey notes.
+  if (ByteTally tally = tallyBytes(bytes); !tally.stopper) {
+    addPlain(bytes, tally);
     return;
   }
   std::size_t ctrlZ = bytes.find(kCtrlZ);
@@ -35,16 +41,21 @@ void FileBytesSurvey::addBeforeCtrlZ(std::string_view bytes) {
     }
     return;
   }
+  addPlain(bytes, tallyBytes(bytes));
+}
+
+void FileBytesSurvey::addPlain(std::string_view bytes, const ByteTally& tally) {
+  std::uint64_t linesAtStart = lines_;
   // The rest of a line begun in the bytes before.
   if ((!start_.empty() || longer_) && !takeLine(bytes)) return;
   // Every line from here starts in these bytes, and only short ones that start with % or * can
-  // be one the survey notes: it looks at those alone, and counts the rest.
+  // be one the survey notes: it looks at those alone, and counts the rest. A line "***" that it
+  // notes ends in an LF right after its last asterisk, which a file of CR LF line ends never
+  // holds.
   std::uint64_t linesBefore = lines_;
-  lookAtShortLines(bytes, '%', linesBefore);
-  // A line "***" that the survey notes ends in an LF right after its last asterisk, which a file
-  // of CR LF line ends never holds.
-  if (holdsPair(bytes, '*', '\n')) lookAtShortLines(bytes, '*', linesBefore);
-  lines_ = linesBefore + countByte(bytes, '\n');
+  if (tally.percentFirst) lookAtShortLines(bytes, '%', linesBefore);
+  if (tally.starBeforeLf) lookAtShortLines(bytes, '*', linesBefore);
+  lines_ = linesAtStart + tally.lineFeeds;
   std::size_t lastEnd = bytes.rfind('\n');
   std::string_view rest = lastEnd == std::string_view::npos ? bytes : bytes.substr(lastEnd + 1);
   longer_ = rest.size() > kKept;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/byte_io.h"
+#include "jokes/byte_tally.h"
 #include "jokes/collection_survey.h"
 
 namespace gagwit {
@@ -35,6 +36,8 @@ class FileBytesSurvey {
 
  private:
   void addBeforeCtrlZ(std::string_view bytes);
+  // Takes `bytes`, which hold neither NUL nor Ctrl-Z and tally to `tally`.
+  void addPlain(std::string_view bytes, const ByteTally& tally);
   void lookAtShortLines(std::string_view bytes, char firstByte, std::uint64_t linesBefore);
   // Takes `bytes` up to and with the next LF into the line being read and ends it there, leaving
   // what follows in `bytes`; false, having taken them all, when the bytes end first.

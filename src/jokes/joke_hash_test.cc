@@ -71,7 +71,8 @@ TEST(JokeHashTest, EveryUnitAddsStripesAlike) {
     for (AddStripes unit : units) {
       std::uint64_t sums[4] = {start[0], start[1], start[2], start[3]};
       ASSERT_EQ(unit(sums, bytes, words.size() / 4, stripe), next) << "round " << round;
-      for (int lane = 0; lane < 4; ++lane) ASSERT_EQ(sums[lane], expected[lane]) << "round " << round;
+      for (int lane = 0; lane < 4; ++lane)
+        ASSERT_EQ(sums[lane], expected[lane]) << "round " << round;
     }
   }
 }

@@ -43,8 +43,8 @@ GAGWIT_AVX2 __m256i scrambled(std::uint64_t* sums, __m256i held) {
 
 }  // namespace
 
-GAGWIT_AVX2 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes,
-                                       std::size_t stripes, std::size_t stripe) {
+GAGWIT_AVX2 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                                       std::size_t stripe) {
   __m256i held = load(sums);
   for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
     held = _mm256_add_epi64(held, stripeSum(bytes, stripe));

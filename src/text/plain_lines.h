@@ -54,6 +54,45 @@ inline bool takePlainChunk(std::uint64_t cr, std::uint64_t lf, std::uint64_t sto
   return bad == 0;
 }
 
+// The quick pass of the vector units over chunks after the first, which knows the byte before
+// each byte of a chunk and so carries nothing from one chunk to the next but where the last LF
+// was.
+struct PlainPass {
+  std::size_t at;
+  std::size_t lastLf;  // right after the last LF, all good so far
+  std::size_t longest;
+
+  explicit PlainPass(const PlainReach& reach)
+      : at(reach.at), lastLf(reach.safe), longest(reach.longest) {}
+
+  // Passes over the chunk at `at`, of those LFs and bytes that are not plain; false where it
+  // holds any of the latter, or a line that started a long way back might end in it, and it must
+  // be taken instead.
+  bool passes(std::uint64_t lf, std::uint64_t bad) {
+    if (bad != 0 || at + 64 - lastLf > longest - 64) return false;
+    if (lf != 0) lastLf = at + static_cast<std::size_t>(64 - std::countl_zero(lf));
+    at += 64;
+    return true;
+  }
+
+  // Takes the chunk at `at` as takePlainChunk does; false where the plain lines end, at
+  // reach.safe.
+  bool take(const char* bytes, std::uint64_t cr, std::uint64_t lf, std::uint64_t stoppers,
+            PlainReach& reach) {
+    reach = {at, lastLf, longest, static_cast<std::uint64_t>(bytes[at - 1] == '\r')};
+    bool going = takePlainChunk(cr, lf, stoppers, reach);
+    at = reach.at;
+    lastLf = reach.safe;
+    return going;
+  }
+
+  // Ends the pass where the whole chunks end; true, as the lines went on.
+  bool end(const char* bytes, PlainReach& reach) const {
+    reach = {at, lastLf, longest, static_cast<std::uint64_t>(bytes[at - 1] == '\r')};
+    return true;
+  }
+};
+
 // The units: each takes the whole chunks of bytes[reach.at, end) in turn, and says whether the
 // plain lines went on through all of them.
 bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach);

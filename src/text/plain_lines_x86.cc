@@ -35,16 +35,29 @@ GAGWIT_AVX2 std::uint64_t equalBits(const char* bytes, char byte) {
 
 }  // namespace
 
+// After the first chunk, each is looked at one byte earlier too, which gives the byte before each
+// byte: a chunk whose every CR has its LF and that holds no line too long is passed over with no
+// more than where its last LF is. Others are taken as takePlainChunk takes them.
+
 GAGWIT_AVX2 bool plainChunksAvx2(const char* bytes, std::size_t end, PlainReach& reach) {
-  PlainReach local = reach;  // in registers
-  bool going = true;
-  while (going && local.at + 64 <= end) {
-    const char* chunk = bytes + local.at;
-    going = takePlainChunk(equalBits(chunk, '\r'), equalBits(chunk, '\n'),
-                           equalBits(chunk, '\0') | equalBits(chunk, kCtrlZ), local);
+  auto stoppers = [](const char* chunk)
+                      GAGWIT_AVX2 { return equalBits(chunk, '\0') | equalBits(chunk, kCtrlZ); };
+  if (reach.at + 64 > end) return true;
+  const char* first = bytes + reach.at;
+  if (!takePlainChunk(equalBits(first, '\r'), equalBits(first, '\n'), stoppers(first), reach)) {
+    return false;
   }
-  reach = local;
-  return going;
+  PlainPass pass(reach);
+  while (pass.at + 64 <= end) {
+    const char* chunk = bytes + pass.at;
+    std::uint64_t lf = equalBits(chunk, '\n');
+    std::uint64_t stops = stoppers(chunk);
+    if (!pass.passes(lf, stops | (equalBits(chunk - 1, '\r') ^ lf)) &&
+        !pass.take(bytes, equalBits(chunk, '\r'), lf, stops, reach)) {
+      return false;
+    }
+  }
+  return pass.end(bytes, reach);
 }
 
 __attribute__((target("avx512f,avx512bw"))) bool plainChunksAvx512(const char* bytes,
@@ -53,16 +66,28 @@ __attribute__((target("avx512f,avx512bw"))) bool plainChunksAvx512(const char* b
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i lf = _mm512_set1_epi8('\n');
   const __m512i ctrlZ = _mm512_set1_epi8(kCtrlZ);
-  PlainReach local = reach;  // in registers
-  bool going = true;
-  while (going && local.at + 64 <= end) {
-    __m512i chunk = _mm512_loadu_si512(bytes + local.at);
-    going = takePlainChunk(
-        _mm512_cmpeq_epi8_mask(chunk, cr), _mm512_cmpeq_epi8_mask(chunk, lf),
-        _mm512_testn_epi8_mask(chunk, chunk) | _mm512_cmpeq_epi8_mask(chunk, ctrlZ), local);
+  auto masks = [&](const char* at, std::uint64_t& crs, std::uint64_t& lfs)
+      __attribute__((target("avx512f,avx512bw"))) {
+    __m512i chunk = _mm512_loadu_si512(at);
+    crs = _mm512_cmpeq_epi8_mask(chunk, cr);
+    lfs = _mm512_cmpeq_epi8_mask(chunk, lf);
+    return _mm512_testn_epi8_mask(chunk, chunk) | _mm512_cmpeq_epi8_mask(chunk, ctrlZ);
+  };
+  if (reach.at + 64 > end) return true;
+  std::uint64_t crs;
+  std::uint64_t lfs;
+  std::uint64_t stops = masks(bytes + reach.at, crs, lfs);
+  if (!takePlainChunk(crs, lfs, stops, reach)) return false;
+  PlainPass pass(reach);
+  while (pass.at + 64 <= end) {
+    const char* chunk = bytes + pass.at;
+    stops = masks(chunk, crs, lfs);
+    std::uint64_t crBefore = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(chunk - 1), cr);
+    if (!pass.passes(lfs, stops | (crBefore ^ lfs)) && !pass.take(bytes, crs, lfs, stops, reach)) {
+      return false;
+    }
   }
-  reach = local;
-  return going;
+  return pass.end(bytes, reach);
 }
 
 }  // namespace gagwit

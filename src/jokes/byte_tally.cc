@@ -1,0 +1,51 @@
+// Which unit tallies the bytes: the one the line scan takes, where there is one of its kind.
+
+#include "jokes/byte_tally.h"
+
+#include <cstring>
+
+#include "base/byte_chunk.h"
+#include "base/byte_words.h"
+#include "text/line_scan.h"
+#include "text/text_lines.h"
+
+namespace gagwit {
+
+std::size_t tallyChunksPortable(std::string_view bytes, TallyCarry& carry, ByteTally& tally) {
+  std::size_t at = 0;
+  for (; at + kChunkBytes <= bytes.size(); at += kChunkBytes) {
+    ByteChunk chunk(bytes.data() + at);
+    std::uint64_t lf = chunk.equal('\n');
+    tallyChunk(bitCount(lf), lf, chunk.equalAny('\0', kCtrlZ, kCtrlZ), chunk.equal('*'),
+               chunk.equal('%'), carry, tally);
+  }
+  return at;
+}
+
+ByteTally tallyBytes(std::string_view bytes) {
+  ByteTally tally;
+  TallyCarry carry;
+  std::size_t whole;
+  switch (scanUnit()) {
+#if defined(GAGWIT_TALLY_X86)
+    case ScanUnit::kAvx512:
+      whole = tallyChunksAvx512(bytes, carry, tally);
+      break;
+    case ScanUnit::kAvx2:
+      whole = tallyChunksAvx2(bytes, carry, tally);
+      break;
+#endif
+    default:
+      whole = tallyChunksPortable(bytes, carry, tally);
+  }
+  if (whole < bytes.size()) {
+    // Padded with a byte that the tally does not count.
+    char padded[kChunkBytes];
+    std::memset(padded, 'x', sizeof padded);
+    std::memcpy(padded, bytes.data() + whole, bytes.size() - whole);
+    tallyChunksPortable({padded, sizeof padded}, carry, tally);
+  }
+  return tally;
+}
+
+}  // namespace gagwit

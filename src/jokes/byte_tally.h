@@ -1,0 +1,52 @@
+#ifndef GAGWIT_JOKES_BYTE_TALLY_H_
+#define GAGWIT_JOKES_BYTE_TALLY_H_
+
+// What the survey of a file's bytes needs to know of a piece of it before it looks closer: found
+// in one pass, 64 bytes at a time, with the widest vectors the processor has.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace gagwit {
+
+struct ByteTally {
+  std::uint64_t lineFeeds = 0;
+  bool stopper = false;       // a NUL or a Ctrl-Z
+  bool starBeforeLf = false;  // an asterisk right before an LF
+  bool percentFirst = false;  // a percent sign at the start or right after an LF
+};
+
+// The tally of `bytes`.
+ByteTally tallyBytes(std::string_view bytes);
+
+// Where a tally stands between two chunks of 64 bytes.
+struct TallyCarry {
+  std::uint64_t lfBefore = 1;  // the byte before the chunk is an LF, or the chunk starts the piece
+  std::uint64_t starBefore = 0;  // the byte before the chunk is an asterisk
+};
+
+// How a chunk adds to a tally, from the masks of its LFs (`lfCount` of them), NUL and Ctrl-Z bytes,
+// asterisks and percent signs.
+inline void tallyChunk(int lfCount, std::uint64_t lf, std::uint64_t stoppers, std::uint64_t stars,
+                       std::uint64_t percents, TallyCarry& carry, ByteTally& tally) {
+  tally.lineFeeds += static_cast<std::uint64_t>(lfCount);
+  tally.stopper = tally.stopper || stoppers != 0;
+  tally.starBeforeLf = tally.starBeforeLf || ((stars << 1 | carry.starBefore) & lf) != 0;
+  tally.percentFirst = tally.percentFirst || ((lf << 1 | carry.lfBefore) & percents) != 0;
+  carry.lfBefore = lf >> 63;
+  carry.starBefore = stars >> 63;
+}
+
+// The units: each tallies the whole chunks of `bytes` into `tally` and returns how many bytes
+// those were.
+std::size_t tallyChunksPortable(std::string_view bytes, TallyCarry& carry, ByteTally& tally);
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define GAGWIT_TALLY_X86 1
+std::size_t tallyChunksAvx2(std::string_view bytes, TallyCarry& carry, ByteTally& tally);
+std::size_t tallyChunksAvx512(std::string_view bytes, TallyCarry& carry, ByteTally& tally);
+#endif
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_JOKES_BYTE_TALLY_H_

@@ -1,0 +1,54 @@
+#include "jokes/byte_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "text/line_scan.h"
+
+namespace gagwit {
+namespace {
+
+// The tally byte by byte.
+ByteTally modelTally(const std::string& bytes) {
+  ByteTally tally;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char byte = bytes[i];
+    tally.lineFeeds += byte == '\n';
+    tally.stopper = tally.stopper || byte == '\0' || byte == '\x1a';
+    tally.starBeforeLf = tally.starBeforeLf || (byte == '\n' && i > 0 && bytes[i - 1] == '*');
+    tally.percentFirst = tally.percentFirst || (byte == '%' && (i == 0 || bytes[i - 1] == '\n'));
+  }
+  return tally;
+}
+
+TEST(ByteTallyTest, EveryUnitTalliesWhatTheBytesHold) {
+  // Pieces of lengths around the chunk, of the bytes the tally looks for, each now and then at
+  // any place, across the chunks' edges too.
+  std::mt19937 generator(41);
+  for (int round = 0; round < 4000; ++round) {
+    std::string bytes(generator() % 300, 'x');
+    for (char& c : bytes) {
+      if (generator() % 8 == 0) c = "\n\n\r*%\0\x1a"[generator() % 7];
+    }
+    ByteTally expected = modelTally(bytes);
+    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
+                          ScanUnit::kAvx512}) {
+      if (!hasScanUnit(unit)) continue;
+      ScanUnit before = scanUnit();
+      useScanUnit(unit);
+      ByteTally tally = tallyBytes(bytes);
+      useScanUnit(before);
+      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
+                   std::to_string(static_cast<int>(unit)));
+      ASSERT_EQ(tally.lineFeeds, expected.lineFeeds);
+      ASSERT_EQ(tally.stopper, expected.stopper);
+      ASSERT_EQ(tally.starBeforeLf, expected.starBeforeLf);
+      ASSERT_EQ(tally.percentFirst, expected.percentFirst);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -34,39 +34,50 @@ struct ChunkLines {
 struct ChunkCarry {
   std::size_t widest;              // the widest line that is not wide
   std::size_t lineStart = 0;       // where the line that ends next starts, in the block
-  std::uint64_t startsBefore = 1;  // line starts at the chunk's first two bytes: bits 0 and 1
+  std::uint64_t startsBefore = 1;  // line starts at the chunk's first two bytes: bits 0 and 1,
+                                   // as far as markChunk knows
   std::uint64_t lines = 0;         // since the last chunk marked, as ChunkLines::linesBefore
   std::uint64_t empty = 0;
   bool wide = false;
 };
 
-// Takes the chunk at offset `at` of its block, whose byte classes are given, and marks it in
-// `marked` if it holds a line to look at; says whether it did.
-inline bool markChunk(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprintable,
-                      std::size_t at, ChunkCarry& carry, ChunkLines& marked) {
-  std::uint64_t lf = cr << 1 | carry.startsBefore >> 1;
-  std::uint64_t starts = cr << 2 | carry.startsBefore;
+// Takes the chunk at offset `at` of its block, whose CRs, LFs, line starts and byte classes are
+// given, and marks it in `marked` if it holds a line to look at; says whether it did.
+inline bool markLines(std::uint64_t cr, std::uint64_t lf, std::uint64_t starts, std::uint64_t lead,
+                      std::uint64_t unprintable, std::size_t at, ChunkCarry& carry,
+                      ChunkLines& marked) {
   std::uint64_t lookAt = (starts & lead) | (unprintable & ~(cr | lf));
   // Lines between two CRs of the chunk are shorter than a chunk; only the first can be wide.
-  carry.wide = carry.wide ||
-               (cr != 0 && at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart >
-                               carry.widest);
-  marked = {at, cr, lookAt, starts, carry.lineStart, carry.lines, carry.empty, carry.wide};
+  bool wide = cr != 0 &&
+              at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart > carry.widest;
   if (lookAt != 0) {
+    marked = {
+        at, cr, lookAt, starts, carry.lineStart, carry.lines, carry.empty, carry.wide || wide};
     carry.lines = 0;
     carry.empty = 0;
     carry.wide = false;
   } else {
+    carry.wide = carry.wide || wide;
     carry.lines += static_cast<std::uint64_t>(std::popcount(cr));
     carry.empty += static_cast<std::uint64_t>(std::popcount(starts & cr));
   }
   if (cr != 0) carry.lineStart = at + 65 - static_cast<std::size_t>(std::countl_zero(cr));
-  carry.startsBefore = cr >> 62;
   return lookAt != 0;
 }
 
+// The same, for a chunk of which only the CRs are known: every CR of a block has an LF right
+// after it, and the next line starts after that.
+inline bool markChunk(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprintable,
+                      std::size_t at, ChunkCarry& carry, ChunkLines& marked) {
+  std::uint64_t lf = cr << 1 | carry.startsBefore >> 1;
+  std::uint64_t starts = cr << 2 | carry.startsBefore;
+  carry.startsBefore = cr >> 62;
+  return markLines(cr, lf, starts, lead, unprintable, at, carry, marked);
+}
+
 // Takes `count` chunks of 64 bytes at `bytes`, the first at offset `at` of its block, marking
-// those that hold lines to look at in `marked`, in order; returns how many it marked.
+// those that hold lines to look at in `marked`, in order; returns how many it marked. Unless `at`
+// is 0, the byte before `bytes` is the block's byte before them.
 std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
                        ChunkLines* marked);
 

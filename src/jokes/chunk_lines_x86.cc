@@ -44,17 +44,28 @@ GAGWIT_AVX2 __m256i printable(__m256i bytes) {
 
 }  // namespace
 
+// The block's first chunk as the portable unit takes it; every other is looked at one byte earlier
+// too, which gives the byte before each byte: a line starts after each LF.
+
 GAGWIT_AVX2 std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
                                        ChunkCarry& carried, ChunkLines* marked) {
-  ChunkCarry carry = carried;  // in registers: `marked` might alias it
   std::size_t markedCount = 0;
+  if (at == 0 && count > 0) {
+    markedCount = markChunksPortable(bytes, at, 1, carried, marked);
+    return markedCount + markChunksAvx2(bytes + kChunkBytes, kChunkBytes, count - 1, carried,
+                                        marked + markedCount);
+  }
+  ChunkCarry carry = carried;  // in registers: `marked` might alias it
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     const char* chunk = bytes + i * kChunkBytes;
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-    markedCount +=
-        markChunk(bits(equal(low, '\r'), equal(high, '\r')), bits(lead(low), lead(high)),
-                  ~bits(printable(low), printable(high)), at, carry, marked[markedCount]);
+    __m256i lowBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk - 1));
+    __m256i highBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 31));
+    markedCount += markLines(
+        bits(equal(low, '\r'), equal(high, '\r')), bits(equal(low, '\n'), equal(high, '\n')),
+        bits(equal(lowBefore, '\n'), equal(highBefore, '\n')), bits(lead(low), lead(high)),
+        ~bits(printable(low), printable(high)), at, carry, marked[markedCount]);
   }
   carried = carry;
   return markedCount;
@@ -62,20 +73,28 @@ GAGWIT_AVX2 std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::s
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t markChunksAvx512(
     const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* marked) {
-  ChunkCarry carry = carried;  // in registers: `marked` might alias it
   std::size_t markedCount = 0;
+  if (at == 0 && count > 0) {
+    markedCount = markChunksPortable(bytes, at, 1, carried, marked);
+    return markedCount + markChunksAvx512(bytes + kChunkBytes, kChunkBytes, count - 1, carried,
+                                          marked + markedCount);
+  }
+  ChunkCarry carry = carried;  // in registers: `marked` might alias it
   const __m512i cr = _mm512_set1_epi8('\r');
+  const __m512i lf = _mm512_set1_epi8('\n');
   const __m512i space = _mm512_set1_epi8(' ');
   const __m512i tab = _mm512_set1_epi8('\t');
   const __m512i star = _mm512_set1_epi8('*');
   const __m512i printable = _mm512_set1_epi8('~' - ' ' + 1);
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     __m512i chunk = _mm512_loadu_si512(bytes + i * kChunkBytes);
+    __m512i before = _mm512_loadu_si512(bytes + i * kChunkBytes - 1);
     std::uint64_t lead = _mm512_cmpeq_epi8_mask(chunk, space) | _mm512_cmpeq_epi8_mask(chunk, tab) |
                          _mm512_cmpeq_epi8_mask(chunk, star);
     // Less a space, the bytes from the tilde's place up are not printable.
     std::uint64_t unprintable = _mm512_cmpge_epu8_mask(_mm512_sub_epi8(chunk, space), printable);
-    markedCount += markChunk(_mm512_cmpeq_epi8_mask(chunk, cr), lead, unprintable, at, carry,
+    markedCount += markLines(_mm512_cmpeq_epi8_mask(chunk, cr), _mm512_cmpeq_epi8_mask(chunk, lf),
+                             _mm512_cmpeq_epi8_mask(before, lf), lead, unprintable, at, carry,
                              marked[markedCount]);
   }
   carried = carry;

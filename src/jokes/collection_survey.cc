@@ -239,14 +239,16 @@ void CollectionSurvey::keepForComparing(std::uint64_t hash) {
   }
 }
 
-// Sorts `hashes`: a radix sort, eleven bits at a time from the lowest, which on millions of jokes
-// takes a fraction of the time of comparing them.
-void CollectionSurvey::sortHashes(std::vector<std::uint64_t>& hashes) {
+// Puts equal hashes next to each other: a radix sort of their lowest 33 bits, eleven at a time,
+// which on millions of jokes takes a fraction of the time of comparing them, and then a sort of
+// each run of hashes alike in those bits, few but where jokes repeat.
+void groupEqualHashes(std::vector<std::uint64_t>& hashes) {
   constexpr unsigned kDigitBits = 11;
+  constexpr unsigned kSortedBits = 3 * kDigitBits;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
   std::vector<std::uint64_t> sorted(hashes.size());
   std::vector<std::size_t> starts(kDigits);
-  for (unsigned shift = 0; shift < 64; shift += kDigitBits) {
+  for (unsigned shift = 0; shift < kSortedBits; shift += kDigitBits) {
     auto digit = [shift](std::uint64_t hash) { return (hash >> shift) & (kDigits - 1); };
     std::fill(starts.begin(), starts.end(), 0);
     for (std::uint64_t hash : hashes) ++starts[digit(hash)];
@@ -255,20 +257,29 @@ void CollectionSurvey::sortHashes(std::vector<std::uint64_t>& hashes) {
     for (std::uint64_t hash : hashes) sorted[starts[digit(hash)]++] = hash;
     hashes.swap(sorted);
   }
+  constexpr std::uint64_t kSorted = (std::uint64_t{1} << kSortedBits) - 1;
+  for (auto run = hashes.begin(); run != hashes.end();) {
+    auto end = std::find_if(run + 1, hashes.end(), [&run](std::uint64_t hash) {
+      return ((hash ^ *run) & kSorted) != 0;
+    });
+    if (end - run > 1) std::sort(run, end);
+    run = end;
+  }
 }
 
 void CollectionSurvey::finish() {
-  // The hashes that more than one joke has, found in a sorted copy.
+  // The hashes that more than one joke has, found in a copy with equal ones together.
   std::vector<std::uint64_t> repeated;
   {
-    std::vector<std::uint64_t> sorted = jokeHashes_;
-    sortHashes(sorted);
-    for (std::size_t i = 1; i < sorted.size(); ++i) {
-      if (sorted[i] == sorted[i - 1] && (repeated.empty() || repeated.back() != sorted[i])) {
-        repeated.push_back(sorted[i]);
+    std::vector<std::uint64_t> grouped = jokeHashes_;
+    groupEqualHashes(grouped);
+    for (std::size_t i = 1; i < grouped.size(); ++i) {
+      if (grouped[i] == grouped[i - 1] && (repeated.empty() || repeated.back() != grouped[i])) {
+        repeated.push_back(grouped[i]);
       }
     }
   }
+  std::sort(repeated.begin(), repeated.end());
   // In joke order, the first joke of each such hash is the one the others copy.
   std::vector<bool> seen(repeated.size());
   for (std::size_t i = 0; !repeated.empty() && i < jokeHashes_.size(); ++i) {

@@ -116,7 +116,6 @@ class CollectionSurvey {
   bool markHidesSeparator_ = false;
   std::uint64_t duplicatesComparedTo_ = 0;
   std::size_t mostJokesCompared_;
-  static void sortHashes(std::vector<std::uint64_t>& hashes);
   std::vector<std::uint64_t> jokeHashes_;  // of jokes 1, 2, ... in turn
   Sample nearSeparators_;
   Sample lfLines_;
@@ -126,6 +125,9 @@ class CollectionSurvey {
   Sample controlJokes_;
   Sample duplicateJokes_;
 };
+
+// Reorders `hashes` so that equal ones stand next to each other.
+void groupEqualHashes(std::vector<std::uint64_t>& hashes);
 
 // The columns `line` takes on the screen: a byte each, a tab up to the next multiple of 8.
 std::uint64_t screenColumns(std::string_view line);

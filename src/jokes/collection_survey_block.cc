@@ -72,11 +72,12 @@ void CollectionSurvey::addLineBlock(std::string_view block) {
     take(block.data() + first * kChunkBytes, first, std::min(kChunksMarked, whole - first));
   }
   if (std::size_t rest = block.size() % kChunkBytes; rest != 0) {
-    // Padded with a byte that is no line's end and no line's start.
-    char padded[kChunkBytes];
+    // Padded with a byte that is no line's end and no line's start, after the byte before.
+    char padded[kChunkBytes + 1];
     std::memset(padded, 'x', sizeof padded);
-    std::memcpy(padded, block.data() + whole * kChunkBytes, rest);
-    take(padded, whole, 1);
+    if (whole > 0) padded[0] = block[whole * kChunkBytes - 1];
+    std::memcpy(padded + 1, block.data() + whole * kChunkBytes, rest);
+    take(padded + 1, whole, 1);
   }
   hash_.add(block.substr(place.unhashed));
 }

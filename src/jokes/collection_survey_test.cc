@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -111,6 +112,30 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
     inBlocks.addLines(blockReader);
     inBlocks.finish();
     ASSERT_EQ(findingsOf(inBlocks), findingsOf(byLine)) << "round " << round;
+  }
+}
+
+TEST(CollectionSurveyTest, EqualHashesAreGroupedEvenWhereTheirLowBitsAgree) {
+  // Many hashes alike in their low bits but not above them, some of them twice, among others.
+  std::mt19937_64 generator(43);
+  std::vector<std::uint64_t> hashes;
+  for (int i = 0; i < 3000; ++i) {
+    std::uint64_t low = generator() % 4 == 0 ? 0x1234 : generator();
+    hashes.push_back((generator() % 16) << 60 | (low & 0xfffffffffff));
+  }
+  std::vector<std::uint64_t> grouped = hashes;
+  groupEqualHashes(grouped);
+  std::vector<std::uint64_t> expected = hashes;
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::uint64_t> regrouped = grouped;
+  std::sort(regrouped.begin(), regrouped.end());
+  EXPECT_EQ(regrouped, expected);  // the same hashes
+  for (std::size_t i = 0; i < grouped.size(); ++i) {
+    // Each hash's equals all stand right after its first.
+    auto first = std::find(grouped.begin(), grouped.end(), grouped[i]);
+    auto count = std::count(grouped.begin(), grouped.end(), grouped[i]);
+    ASSERT_TRUE(std::all_of(first, first + count, [&](std::uint64_t h) { return h == grouped[i]; }))
+        << "at " << i;
   }
 }
 

@@ -232,6 +232,9 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
 std::uint64_t CollectionSurvey::jokeText() const { return lines_ - jokeFirstLine_ - jokeBlank_; }
 
 void CollectionSurvey::keepForComparing(std::uint64_t hash) {
+  // Room for all at once: pages the jokes never fill are never touched, and the table is never
+  // copied as it grows.
+  if (jokeHashes_.capacity() == 0) jokeHashes_.reserve(mostJokesCompared_);
   if (jokeHashes_.size() < mostJokesCompared_) {
     jokeHashes_.push_back(hash);
   } else if (duplicatesComparedTo_ == 0) {
@@ -259,9 +262,8 @@ void groupEqualHashes(std::vector<std::uint64_t>& hashes) {
   }
   constexpr std::uint64_t kSorted = (std::uint64_t{1} << kSortedBits) - 1;
   for (auto run = hashes.begin(); run != hashes.end();) {
-    auto end = std::find_if(run + 1, hashes.end(), [&run](std::uint64_t hash) {
-      return ((hash ^ *run) & kSorted) != 0;
-    });
+    auto end = std::find_if(run + 1, hashes.end(),
+                            [&run](std::uint64_t hash) { return ((hash ^ *run) & kSorted) != 0; });
     if (end - run > 1) std::sort(run, end);
     run = end;
   }

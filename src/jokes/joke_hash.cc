@@ -72,8 +72,10 @@ std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t s
 }
 #endif
 
+JokeHash::JokeHash() : unit_(scanUnit()) {}
+
 std::size_t JokeHash::addStripes(const char* bytes, std::size_t stripes) {
-  switch (scanUnit()) {
+  switch (unit_) {
 #if defined(GAGWIT_HASH_X86)
     case ScanUnit::kAvx512:
       return stripe_ = addStripesAvx512(sums_, bytes, stripes, stripe_);
@@ -116,24 +118,22 @@ std::uint64_t JokeHash::finish() {
 }
 
 std::uint64_t JokeHash::finishWith(std::string_view bytes) {
-  if (heldBytes_ > 0 || bytes.size() < 8) {
+  if (heldBytes_ > 0) {
     add(bytes);
     return finish();
   }
   size_ += bytes.size();
+#if defined(GAGWIT_HASH_X86)
+  if (unit_ == ScanUnit::kAvx512) {
+    stripe_ = addLastStripesAvx512(sums_, bytes.data(), bytes.size(), stripe_);
+    return sumsHash();
+  }
+#endif
   std::size_t whole = bytes.size() / kStripe;
   addStripes(bytes.data(), whole);
   if (std::size_t rest = bytes.size() % kStripe; rest != 0) {
-    // The last stripe, padded with zero bytes, from words that end where the bytes end.
-    std::uint64_t words[4] = {};
-    const char* tail = bytes.data() + whole * kStripe;
-    std::size_t full = rest / 8;
-    for (std::size_t i = 0; i < full; ++i) words[i] = loadWord(tail + 8 * i);
-    if (std::size_t part = rest % 8; part != 0) {
-      std::uint64_t last = loadWord(bytes.data() + bytes.size() - 8);
-      unsigned shift = static_cast<unsigned>(8 * (8 - part));
-      words[full] = std::endian::native == std::endian::little ? last >> shift : last << shift;
-    }
+    std::uint64_t words[4];
+    lastStripe(bytes.data() + whole * kStripe, rest, bytes.size(), words);
     addStripes(reinterpret_cast<const char*>(words), 1);
   }
   return sumsHash();

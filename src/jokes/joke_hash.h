@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/line_scan.h"
+
 namespace gagwit {
 
 class JokeHash {
  public:
+  // A hash that adds its bytes with the widest vectors the processor has.
+  JokeHash();
+
   // Takes the next bytes of the stream.
   void add(std::string_view bytes);
   // The hash of the bytes taken so far; starts a new stream.
@@ -28,6 +33,7 @@ class JokeHash {
   std::size_t addStripes(const char* bytes, std::size_t stripes);
   std::uint64_t sumsHash();
 
+  ScanUnit unit_;
   std::uint64_t sums_[4] = {};
   std::uint64_t size_ = 0;     // the bytes taken
   std::size_t stripe_ = 0;     // the stripe of the round that comes next

@@ -5,9 +5,11 @@
 // wider ones in joke_hash_x86.cc. Only their sources and tests include it.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_words.h"
 #include "jokes/joke_hash.h"
 
 namespace gagwit {
@@ -57,7 +59,30 @@ std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, std::size_t s
                            std::size_t stripe);
 std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t stripes,
                              std::size_t stripe);
+// All of bytes[0, size), the last stripe padded with zero bytes, as addStripes would add them.
+std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t size,
+                                 std::size_t stripe);
 #endif
+
+// The stripe of the last `rest` bytes (1 to 31) at `tail`, padded with zero bytes, into `words`;
+// `size` bytes end where the tail ends, `rest` of them at least.
+inline void lastStripe(const char* tail, std::size_t rest, std::size_t size,
+                       std::uint64_t (&words)[4]) {
+  std::size_t full = rest / 8;
+  for (std::size_t i = 0; i < 4; ++i) words[i] = i < full ? loadWord(tail + 8 * i) : 0;
+  std::size_t part = rest % 8;
+  if (part == 0) return;
+  if (size >= 8) {
+    // The eight bytes that end with the tail, less those before the part.
+    std::uint64_t last = loadWord(tail + rest - 8);
+    unsigned shift = static_cast<unsigned>(8 * (8 - part));
+    words[full] = std::endian::native == std::endian::little ? last >> shift : last << shift;
+  } else {
+    char bytes[8] = {};
+    for (std::size_t i = 0; i < part; ++i) bytes[i] = tail[8 * full + i];
+    words[full] = loadWord(bytes);
+  }
+}
 
 }  // namespace gagwit
 

@@ -34,19 +34,27 @@ TEST(JokeHashTest, TheSameBytesHashAlikeHoweverTheyAreSplit) {
 
 TEST(JokeHashTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
   std::mt19937 generator(29);
-  for (std::size_t before : {0, 5, 32}) {
-    for (std::size_t length = 0; length < 100; ++length) {
-      std::string first(before, 'f');
-      std::string last(length, 'x');
-      for (char& c : last) c = static_cast<char>(generator());
-      JokeHash taking;
-      taking.add(first);
-      taking.add(last);
-      JokeHash finishing;
-      finishing.add(first);
-      EXPECT_EQ(finishing.finishWith(last), taking.finish()) << before << " then " << length;
+  ScanUnit fastest = scanUnit();
+  for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
+                        ScanUnit::kAvx512}) {
+    if (!hasScanUnit(unit)) continue;
+    useScanUnit(unit);  // for the hashes made from here
+    for (std::size_t before : {0, 5, 32}) {
+      for (std::size_t length = 0; length < 100; ++length) {
+        std::string first(before, 'f');
+        std::string last(length, 'x');
+        for (char& c : last) c = static_cast<char>(generator());
+        JokeHash taking;
+        taking.add(first);
+        taking.add(last);
+        JokeHash finishing;
+        finishing.add(first);
+        EXPECT_EQ(finishing.finishWith(last), taking.finish())
+            << "unit " << static_cast<int>(unit) << ", " << before << " then " << length;
+      }
     }
   }
+  useScanUnit(fastest);
 }
 
 TEST(JokeHashTest, EveryUnitAddsStripesAlike) {

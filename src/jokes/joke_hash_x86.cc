@@ -20,7 +20,7 @@ namespace gagwit {
 namespace {
 
 #define GAGWIT_AVX2 __attribute__((target("avx2")))
-#define GAGWIT_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define GAGWIT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
 
 GAGWIT_AVX2 __m256i load(const void* at) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(at));
@@ -92,6 +92,20 @@ GAGWIT_AVX512 std::size_t addStripesAvx512(std::uint64_t* sums, const char* byte
   }
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
   return stripe;
+}
+
+// The last stripe's bytes are loaded with a mask, which leaves the rest zero.
+GAGWIT_AVX512 std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* bytes,
+                                               std::size_t size, std::size_t stripe) {
+  std::size_t whole = size / JokeHash::kStripe;
+  stripe = addStripesAvx512(sums, bytes, whole, stripe);
+  std::size_t rest = size % JokeHash::kStripe;
+  if (rest == 0) return stripe;
+  alignas(32) std::uint64_t words[4];
+  __mmask32 kept = static_cast<__mmask32>((std::uint64_t{1} << rest) - 1);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(words),
+                     _mm256_maskz_loadu_epi8(kept, bytes + whole * JokeHash::kStripe));
+  return addStripesAvx512(sums, reinterpret_cast<const char*>(words), 1, stripe);
 }
 
 }  // namespace gagwit

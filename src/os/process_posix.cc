@@ -125,12 +125,12 @@ X86Vectors x86Vectors() {
   X86Vectors vectors;
 #if defined(GAGWIT_GLIBC_CPU_FEATURES)
   vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
-  vectors.avx512Bytes =
-      vectors.avx2 && CPU_FEATURE_ACTIVE(AVX512BW) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+  vectors.avx512Bytes = vectors.avx2 && CPU_FEATURE_ACTIVE(AVX512BW) &&
+                        CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
 #elif defined(__x86_64__) || defined(__i386__)
   vectors.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  vectors.avx512Bytes =
-      vectors.avx2 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  vectors.avx512Bytes = vectors.avx2 && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
 #endif
   return vectors;
 }

@@ -123,8 +123,8 @@ X86Vectors x86Vectors() {
   X86Vectors vectors;
 #if defined(__x86_64__) || defined(__i386__)
   vectors.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  vectors.avx512Bytes =
-      vectors.avx2 && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+  vectors.avx512Bytes = vectors.avx2 && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
 #endif
   return vectors;
 }

@@ -12,7 +12,7 @@ bool armHasNeon();
 // registers the system saves. All false on any other processor.
 struct X86Vectors {
   bool avx2 = false;         // AVX2, and POPCNT, which every processor with AVX2 has
-  bool avx512Bytes = false;  // AVX512BW and VBMI, and the above
+  bool avx512Bytes = false;  // AVX512BW, VL and VBMI, and the above
 };
 
 // What this processor has, as the C library found it when the program started, where it can

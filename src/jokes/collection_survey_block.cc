@@ -1,7 +1,7 @@
 // The survey of a block of lines, 64 bytes at a time: most lines of a collection are printable
 // ASCII and start with neither a space, a tab nor an asterisk, and for those the survey only
-// counts lines, empty lines and the bytes of the longest. The others, and the separators among
-// them, are looked at one by one, as addLine looks at each line.
+// counts lines and empty lines and looks for one wider than a screen. The others, and the
+// separators among them, are looked at one by one, as addLine looks at each line.
 
 #include <algorithm>
 #include <bit>

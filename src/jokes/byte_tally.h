@@ -10,6 +10,7 @@
 
 namespace gagwit {
 
+// What a piece of the file holds, as far as the survey of its bytes asks before it looks closer.
 struct ByteTally {
   std::uint64_t lineFeeds = 0;
   bool stopper = false;       // a NUL or a Ctrl-Z

@@ -1,13 +1,58 @@
-// Checks the line reader, reading lines and skipping them, against the byte-by-byte model of the
-// line rules, and the survey of a file's bytes against itself handed the file whole. The first
-// input byte chooses how many bytes each read hands out; the rest is the file.
+// Checks the line reader, reading lines, blocks of lines and skipping them, against the
+// byte-by-byte model of the line rules; the survey of a collection read in blocks against the
+// survey of its lines one by one; and the survey of a file's bytes against itself handed the file
+// whole. The first input byte chooses how many bytes each read hands out; the rest is the file.
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "testing/line_model.h"
+
+namespace {
+
+bool same(const gagwit::Sample& a, const gagwit::Sample& b) {
+  return a.count == b.count && a.first == b.first;
+}
+
+// Whether the survey of `file` read in blocks finds what the survey of its lines finds.
+bool blocksSurveyAsLines(const std::string& file, std::size_t chunk) {
+  using gagwit::LineRead;
+  gagwit::CollectionSurvey byLine(3);
+  gagwit::TextLineReader lines(std::make_unique<gagwit::testing::StringSource>(file, chunk), "f");
+  for (std::string_view line;;) {
+    LineRead read = lines.nextLine(line);
+    if (read == LineRead::kEndOfFile) break;
+    if (read == LineRead::kLine) {
+      byLine.addLine(line);
+    } else {
+      byLine.addLongLine();
+      lines.skipRestOfLine();
+    }
+  }
+  byLine.finish();
+  gagwit::CollectionSurvey inBlocks(3);
+  gagwit::TextLineReader blocks(std::make_unique<gagwit::testing::StringSource>(file, chunk), "f");
+  inBlocks.addLines(blocks);
+  inBlocks.finish();
+  return inBlocks.separators() == byLine.separators() && inBlocks.longLine() == byLine.longLine() &&
+         inBlocks.textBefore() == byLine.textBefore() &&
+         inBlocks.textAfter() == byLine.textAfter() &&
+         inBlocks.startsWithMark() == byLine.startsWithMark() &&
+         inBlocks.duplicatesComparedTo() == byLine.duplicatesComparedTo() &&
+         same(inBlocks.nearSeparators(), byLine.nearSeparators()) &&
+         same(inBlocks.lfLines(), byLine.lfLines()) &&
+         same(inBlocks.tallJokes(), byLine.tallJokes()) &&
+         same(inBlocks.wideJokes(), byLine.wideJokes()) &&
+         same(inBlocks.utf8Jokes(), byLine.utf8Jokes()) &&
+         same(inBlocks.controlJokes(), byLine.controlJokes()) &&
+         same(inBlocks.duplicateJokes(), byLine.duplicateJokes());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -16,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gagwit::testing::ModelLines expected = gagwit::testing::modelLines(file);
   gagwit::testing::ModelLines read = gagwit::testing::readerLines(file, chunk);
   if (read.lines != expected.lines || read.tooLong != expected.tooLong) std::abort();
+  bool blocksSound = true;
+  gagwit::testing::ModelLines inBlocks =
+      gagwit::testing::blockReaderLines(file, chunk, blocksSound);
+  if (!blocksSound || inBlocks.lines != expected.lines || inBlocks.tooLong != expected.tooLong)
+    std::abort();
+  if (!blocksSurveyAsLines(file, chunk)) std::abort();
   if (gagwit::testing::skippedCount(file, "***", chunk) != gagwit::testing::modelCount(file, "***"))
     std::abort();
   bool skipped = false;

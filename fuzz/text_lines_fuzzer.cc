@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "testing/line_model.h"
+#include "testing/survey_model.h"
 
 namespace {
 
@@ -20,24 +20,8 @@ bool same(const gagwit::Sample& a, const gagwit::Sample& b) {
 
 // Whether the survey of `file` read in blocks finds what the survey of its lines finds.
 bool blocksSurveyAsLines(const std::string& file, std::size_t chunk) {
-  using gagwit::LineRead;
-  gagwit::CollectionSurvey byLine(3);
-  gagwit::TextLineReader lines(std::make_unique<gagwit::testing::StringSource>(file, chunk), "f");
-  for (std::string_view line;;) {
-    LineRead read = lines.nextLine(line);
-    if (read == LineRead::kEndOfFile) break;
-    if (read == LineRead::kLine) {
-      byLine.addLine(line);
-    } else {
-      byLine.addLongLine();
-      lines.skipRestOfLine();
-    }
-  }
-  byLine.finish();
-  gagwit::CollectionSurvey inBlocks(3);
-  gagwit::TextLineReader blocks(std::make_unique<gagwit::testing::StringSource>(file, chunk), "f");
-  inBlocks.addLines(blocks);
-  inBlocks.finish();
+  gagwit::CollectionSurvey byLine = gagwit::testing::surveyLineByLine(file, chunk, 3);
+  gagwit::CollectionSurvey inBlocks = gagwit::testing::surveyInBlocks(file, chunk, 3);
   return inBlocks.separators() == byLine.separators() && inBlocks.longLine() == byLine.longLine() &&
          inBlocks.textBefore() == byLine.textBefore() &&
          inBlocks.textAfter() == byLine.textAfter() &&

@@ -11,8 +11,9 @@
 
 namespace gagwit {
 
-std::size_t tallyChunksPortable(std::string_view bytes, TallyCarry& carry, ByteTally& tally) {
-  std::size_t at = 0;
+std::size_t tallyChunksPortable(std::string_view bytes, std::size_t from, TallyCarry& carry,
+                                ByteTally& tally) {
+  std::size_t at = from;
   for (; at + kChunkBytes <= bytes.size(); at += kChunkBytes) {
     ByteChunk chunk(bytes.data() + at);
     std::uint64_t lf = chunk.equal('\n');
@@ -25,25 +26,28 @@ std::size_t tallyChunksPortable(std::string_view bytes, TallyCarry& carry, ByteT
 ByteTally tallyBytes(std::string_view bytes) {
   ByteTally tally;
   TallyCarry carry;
-  std::size_t whole;
-  switch (scanUnit()) {
+  // No byte comes before the piece's first chunk, which the vector units would look at.
+  std::size_t whole = tallyChunksPortable(bytes.substr(0, kChunkBytes), 0, carry, tally);
+  if (whole > 0) {
+    switch (scanUnit()) {
 #if defined(GAGWIT_TALLY_X86)
-    case ScanUnit::kAvx512:
-      whole = tallyChunksAvx512(bytes, carry, tally);
-      break;
-    case ScanUnit::kAvx2:
-      whole = tallyChunksAvx2(bytes, carry, tally);
-      break;
+      case ScanUnit::kAvx512:
+        whole = tallyChunksAvx512(bytes, whole, carry, tally);
+        break;
+      case ScanUnit::kAvx2:
+        whole = tallyChunksAvx2(bytes, whole, carry, tally);
+        break;
 #endif
-    default:
-      whole = tallyChunksPortable(bytes, carry, tally);
+      default:
+        whole = tallyChunksPortable(bytes, whole, carry, tally);
+    }
   }
   if (whole < bytes.size()) {
     // Padded with a byte that the tally does not count.
     char padded[kChunkBytes];
     std::memset(padded, 'x', sizeof padded);
     std::memcpy(padded, bytes.data() + whole, bytes.size() - whole);
-    tallyChunksPortable({padded, sizeof padded}, carry, tally);
+    tallyChunksPortable({padded, sizeof padded}, 0, carry, tally);
   }
   return tally;
 }

@@ -22,15 +22,24 @@ std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t co
 
 std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
                        ChunkLines* marked) {
+  std::size_t first = 0;
+  if (at == 0 && count > 0) {
+    // No byte comes before the block's first chunk, which the vector units would look at.
+    first = markChunksPortable(bytes, at, 1, carry, marked);
+    bytes += kChunkBytes;
+    at += kChunkBytes;
+    --count;
+    marked += first;
+  }
   switch (scanUnit()) {
 #if defined(GAGWIT_SURVEY_X86)
     case ScanUnit::kAvx512:
-      return markChunksAvx512(bytes, at, count, carry, marked);
+      return first + markChunksAvx512(bytes, at, count, carry, marked);
     case ScanUnit::kAvx2:
-      return markChunksAvx2(bytes, at, count, carry, marked);
+      return first + markChunksAvx2(bytes, at, count, carry, marked);
 #endif
     default:
-      return markChunksPortable(bytes, at, count, carry, marked);
+      return first + markChunksPortable(bytes, at, count, carry, marked);
   }
 }
 

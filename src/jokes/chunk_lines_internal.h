@@ -2,6 +2,8 @@
 #define GAGWIT_JOKES_CHUNK_LINES_INTERNAL_H_
 
 // The units that mark chunks: chunk_lines.cc dispatches to them. Only their sources include it.
+// The vector units look at each chunk one byte earlier too, which gives them the byte before each
+// byte: they take chunks after a block's first only, the byte before `bytes` being the block's.
 
 #include "jokes/chunk_lines.h"
 

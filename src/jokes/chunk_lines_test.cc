@@ -7,19 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "jokes/chunk_lines_internal.h"
 #include "text/line_scan.h"
 
 namespace gagwit {
 namespace {
 
-using MarkChunks = std::size_t (*)(const char*, std::size_t, std::size_t, ChunkCarry&, ChunkLines*);
-
-// The chunks marked in `bytes` (whole chunks), marked `perCall` chunks at a time; what the calls
-// left counted after the last chunk marked is added to the next one's counts, and to `rest` after
-// the last one.
-std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::size_t perCall,
+// The chunks marked in `bytes` (whole chunks) by `unit`, marked `perCall` chunks at a time; what
+// the calls left counted after the last chunk marked is added to the next one's counts, and to
+// `rest` after the last one.
+std::vector<ChunkLines> marksOf(ScanUnit unit, const std::string& bytes, std::size_t perCall,
                                 ChunkLines& rest) {
+  ScanUnit fastest = scanUnit();
+  useScanUnit(unit);
   std::size_t chunks = bytes.size() / kChunkBytes;
   std::vector<ChunkLines> marks;
   std::vector<ChunkLines> marked(perCall);
@@ -27,8 +26,8 @@ std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::
   rest = {};
   for (std::size_t first = 0; first < chunks; first += perCall) {
     std::size_t count = std::min(perCall, chunks - first);
-    std::size_t found =
-        mark(bytes.data() + first * kChunkBytes, first * kChunkBytes, count, carry, marked.data());
+    std::size_t found = markChunks(bytes.data() + first * kChunkBytes, first * kChunkBytes, count,
+                                   carry, marked.data());
     for (std::size_t i = 0; i < found; ++i) {
       marks.push_back(marked[i]);
       marks.back().linesBefore += std::exchange(rest.linesBefore, 0);
@@ -39,6 +38,7 @@ std::vector<ChunkLines> marksOf(MarkChunks mark, const std::string& bytes, std::
     rest.emptyBefore += std::exchange(carry.empty, 0);
     rest.wideBefore = std::exchange(carry.wide, false) || rest.wideBefore;
   }
+  useScanUnit(fastest);
   return marks;
 }
 
@@ -109,17 +109,13 @@ TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
       }
     }
     // Every unit this machine has, in calls of any size.
-    for (MarkChunks unit : {
-#if defined(GAGWIT_SURVEY_X86)
-           hasScanUnit(ScanUnit::kAvx2) ? markChunksAvx2 : markChunksPortable,
-               hasScanUnit(ScanUnit::kAvx512) ? markChunksAvx512 : markChunksPortable,
-#endif
-               markChunksPortable
-         }) {
+    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
+                          ScanUnit::kAvx512}) {
+      if (!hasScanUnit(unit)) continue;
       ChunkLines rest;
       std::vector<ChunkLines> marks = marksOf(unit, block, 1 + generator() % 70, rest);
       SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
-                   std::to_string(unit == markChunksPortable ? 0 : 1));
+                   std::to_string(static_cast<int>(unit)));
       ASSERT_EQ(marks.size(), expected.size());
       for (std::size_t i = 0; i < marks.size(); ++i) {
         SCOPED_TRACE("mark " + std::to_string(i) + " at " + std::to_string(marks[i].at));

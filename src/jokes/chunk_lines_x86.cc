@@ -5,27 +5,12 @@
 #include "jokes/chunk_lines_internal.h"
 
 #if defined(GAGWIT_SURVEY_X86)
-// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
-// variables (its bug 105593); they are not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
+#include "base/x86_vectors.h"
 
 namespace gagwit {
-
-#define GAGWIT_AVX2 __attribute__((target("avx2,popcnt")))
-
 namespace {
 
-GAGWIT_AVX2 std::uint64_t bits(__m256i low, __m256i high) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
-}
+#define GAGWIT_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
 
 GAGWIT_AVX2 __m256i equal(__m256i bytes, char byte) {
   return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(byte));
@@ -44,28 +29,18 @@ GAGWIT_AVX2 __m256i printable(__m256i bytes) {
 
 }  // namespace
 
-// The block's first chunk as the portable unit takes it; every other is looked at one byte earlier
-// too, which gives the byte before each byte: a line starts after each LF.
-
-GAGWIT_AVX2 std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
-                                       ChunkCarry& carried, ChunkLines* marked) {
-  std::size_t markedCount = 0;
-  if (at == 0 && count > 0) {
-    markedCount = markChunksPortable(bytes, at, 1, carried, marked);
-    return markedCount + markChunksAvx2(bytes + kChunkBytes, kChunkBytes, count - 1, carried,
-                                        marked + markedCount);
-  }
+GAGWIT_AVX2_POPCNT std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::size_t count,
+                                              ChunkCarry& carried, ChunkLines* marked) {
   ChunkCarry carry = carried;  // in registers: `marked` might alias it
+  std::size_t markedCount = 0;
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     const char* chunk = bytes + i * kChunkBytes;
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-    __m256i lowBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk - 1));
-    __m256i highBefore = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 31));
-    markedCount += markLines(
-        bits(equal(low, '\r'), equal(high, '\r')), bits(equal(low, '\n'), equal(high, '\n')),
-        bits(equal(lowBefore, '\n'), equal(highBefore, '\n')), bits(lead(low), lead(high)),
-        ~bits(printable(low), printable(high)), at, carry, marked[markedCount]);
+    __m256i low = avx2Load(chunk);
+    __m256i high = avx2Load(chunk + 32);
+    markedCount +=
+        markLines(avx2Equal(chunk, '\r'), avx2Equal(chunk, '\n'), avx2Equal(chunk - 1, '\n'),
+                  avx2Bits(lead(low), lead(high)), ~avx2Bits(printable(low), printable(high)), at,
+                  carry, marked[markedCount]);
   }
   carried = carry;
   return markedCount;
@@ -73,13 +48,8 @@ GAGWIT_AVX2 std::size_t markChunksAvx2(const char* bytes, std::size_t at, std::s
 
 __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t markChunksAvx512(
     const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* marked) {
-  std::size_t markedCount = 0;
-  if (at == 0 && count > 0) {
-    markedCount = markChunksPortable(bytes, at, 1, carried, marked);
-    return markedCount + markChunksAvx512(bytes + kChunkBytes, kChunkBytes, count - 1, carried,
-                                          marked + markedCount);
-  }
   ChunkCarry carry = carried;  // in registers: `marked` might alias it
+  std::size_t markedCount = 0;
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i lf = _mm512_set1_epi8('\n');
   const __m512i space = _mm512_set1_epi8(' ');

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "testing/string_io.h"
+#include "testing/survey_model.h"
 
 namespace gagwit {
 namespace {
@@ -94,23 +93,8 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
     }
     std::size_t piece = round % 3 == 0 ? 1 << 16 : 1 + generator() % 200;
     std::size_t compared = round % 5 == 0 ? 3 : CollectionSurvey::kMostJokesCompared;
-    CollectionSurvey byLine(compared);
-    TextLineReader lineReader(std::make_unique<testing::StringSource>(file, piece), "test");
-    for (std::string_view line;;) {
-      LineRead read = lineReader.nextLine(line);
-      if (read == LineRead::kEndOfFile) break;
-      if (read == LineRead::kLine) {
-        byLine.addLine(line);
-      } else {
-        byLine.addLongLine();
-        lineReader.skipRestOfLine();
-      }
-    }
-    byLine.finish();
-    CollectionSurvey inBlocks(compared);
-    TextLineReader blockReader(std::make_unique<testing::StringSource>(file, piece), "test");
-    inBlocks.addLines(blockReader);
-    inBlocks.finish();
+    CollectionSurvey byLine = testing::surveyLineByLine(file, piece, compared);
+    CollectionSurvey inBlocks = testing::surveyInBlocks(file, piece, compared);
     ASSERT_EQ(findingsOf(inBlocks), findingsOf(byLine)) << "round " << round;
   }
 }

@@ -3,23 +3,13 @@
 #include "jokes/joke_hash_internal.h"
 
 #if defined(GAGWIT_HASH_X86)
-// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
-// variables (its bug 105593); they are not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
+
+#include "base/x86_vectors.h"
 
 namespace gagwit {
 namespace {
 
-#define GAGWIT_AVX2 __attribute__((target("avx2")))
 #define GAGWIT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
 
 GAGWIT_AVX2 __m256i load(const void* at) {

@@ -5,17 +5,10 @@
 #include "text/line_scan_internal.h"
 
 #if defined(GAGWIT_X86)
-#include <immintrin.h>
+#include "base/x86_vectors.h"
 
 namespace gagwit {
 namespace {
-
-#define GAGWIT_AVX2 __attribute__((target("avx2")))
-
-GAGWIT_AVX2 std::uint64_t avx2Bits(__m256i low, __m256i high) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) |
-         static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
-}
 
 // Lanes where the 32 bytes at `bytes` are `byte`.
 GAGWIT_AVX2 __m256i equal(const char* bytes, __m256i byte) {

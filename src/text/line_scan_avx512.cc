@@ -6,16 +6,7 @@
 #include "text/line_scan_internal.h"
 
 #if defined(GAGWIT_AVX512)
-// GCC 12 takes the undefined vectors that its AVX-512 intrinsics start from for uninitialized
-// variables (its bug 105593); they are not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
+#include "base/x86_vectors.h"
 
 namespace gagwit {
 namespace {

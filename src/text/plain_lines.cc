@@ -2,6 +2,7 @@
 
 #include "text/plain_lines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/byte_chunk.h"
@@ -24,18 +25,21 @@ bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach) 
 std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from, std::size_t end,
                               std::size_t longest) {
   PlainReach reach{from, from, longest};
-  bool going;
-  switch (unit) {
+  // No byte comes before the first chunk that the vector units could look at.
+  bool going = plainChunksPortable(bytes, std::min(end, from + kChunkBytes), reach);
+  if (going && reach.at > from) {
+    switch (unit) {
 #if defined(GAGWIT_PLAIN_X86)
-    case ScanUnit::kAvx512:
-      going = plainChunksAvx512(bytes, end, reach);
-      break;
-    case ScanUnit::kAvx2:
-      going = plainChunksAvx2(bytes, end, reach);
-      break;
+      case ScanUnit::kAvx512:
+        going = plainChunksAvx512(bytes, end, reach);
+        break;
+      case ScanUnit::kAvx2:
+        going = plainChunksAvx2(bytes, end, reach);
+        break;
 #endif
-    default:
-      going = plainChunksPortable(bytes, end, reach);
+      default:
+        going = plainChunksPortable(bytes, end, reach);
+    }
   }
   if (going && reach.at < end) {
     // The last bytes padded with NUL bytes, which end the lines found there.

@@ -54,9 +54,9 @@ inline bool takePlainChunk(std::uint64_t cr, std::uint64_t lf, std::uint64_t sto
   return bad == 0;
 }
 
-// The quick pass of the vector units over chunks after the first, which knows the byte before
-// each byte of a chunk and so carries nothing from one chunk to the next but where the last LF
-// was.
+// The quick pass of the vector units, which take the chunks after the first: it knows the byte
+// before each byte of a chunk and so carries nothing from one chunk to the next but where the last
+// LF was.
 struct PlainPass {
   std::size_t at;
   std::size_t lastLf;  // right after the last LF, all good so far
@@ -94,7 +94,7 @@ struct PlainPass {
 };
 
 // The units: each takes the whole chunks of bytes[reach.at, end) in turn, and says whether the
-// plain lines went on through all of them.
+// plain lines went on through all of them. The vector units take chunks after the first only.
 bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach);
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define GAGWIT_PLAIN_X86 1

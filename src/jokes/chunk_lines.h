@@ -48,21 +48,19 @@ inline bool markLines(std::uint64_t cr, std::uint64_t lf, std::uint64_t starts, 
                       ChunkLines& marked) {
   std::uint64_t lookAt = (starts & lead) | (unprintable & ~(cr | lf));
   // Lines between two CRs of the chunk are shorter than a chunk; only the first can be wide.
-  bool wide = cr != 0 &&
-              at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart > carry.widest;
-  if (lookAt != 0) {
-    marked = {
-        at, cr, lookAt, starts, carry.lineStart, carry.lines, carry.empty, carry.wide || wide};
-    carry.lines = 0;
-    carry.empty = 0;
-    carry.wide = false;
-  } else {
-    carry.wide = carry.wide || wide;
-    carry.lines += static_cast<std::uint64_t>(std::popcount(cr));
-    carry.empty += static_cast<std::uint64_t>(std::popcount(starts & cr));
-  }
-  if (cr != 0) carry.lineStart = at + 65 - static_cast<std::size_t>(std::countl_zero(cr));
-  return lookAt != 0;
+  bool wide = (cr != 0) & (at + static_cast<std::size_t>(std::countr_zero(cr)) - carry.lineStart >
+                           carry.widest);
+  // Written whether marked or not, and the carry kept or cleared by a mask: which chunks hold a
+  // line to look at follows no pattern a branch could learn.
+  marked = {at, cr, lookAt, starts, carry.lineStart, carry.lines, carry.empty, carry.wide || wide};
+  bool isMarked = lookAt != 0;
+  std::uint64_t kept = static_cast<std::uint64_t>(isMarked) - 1;
+  carry.lines = (carry.lines + static_cast<std::uint64_t>(std::popcount(cr))) & kept;
+  carry.empty = (carry.empty + static_cast<std::uint64_t>(std::popcount(starts & cr))) & kept;
+  carry.wide = (carry.wide | wide) & !isMarked;
+  std::size_t next = at + 65 - static_cast<std::size_t>(std::countl_zero(cr));
+  carry.lineStart = cr != 0 ? next : carry.lineStart;
+  return isMarked;
 }
 
 // The same, for a chunk of which only the CRs are known: every CR of a block has an LF right

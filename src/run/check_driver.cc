@@ -88,8 +88,7 @@ int showBulletin(const std::string& argumentText, std::string_view number, bool 
           << plural(separators - 1, "joke", "jokes") << "\n";
       return kCheckUsage;
     }
-    data.close();
-    data = steps.reopenData();
+    steps.reopenData(data);
     DisplayFilePair pair(TextLineWriter(std::make_unique<StreamSink>(colour ? nullptr : &out)),
                          TextLineWriter(std::make_unique<StreamSink>(colour ? &out : nullptr)));
     writeDisplayFiles(steps.config(), data, pair, joke);

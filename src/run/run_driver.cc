@@ -120,10 +120,7 @@ void RunDriver::writingPhase() {
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles();
   if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
-  // The reader counted is gone before the next one is made, which then takes the memory it read
-  // into instead of touching fresh pages.
-  data_.reset();
-  data_.emplace(steps_.reopenData());
+  steps_.reopenData(*data_);
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);

@@ -24,7 +24,7 @@ void RunSteps::readConfiguration(const std::string& argumentText,
 
 TextLineReader RunSteps::openData() {
   dataName_ = resolveName(system_, config_.dataFile, foundFolders_);
-  return reopenData();
+  return TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
 }
 
 std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
@@ -32,8 +32,9 @@ std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
   return openInput(system_, dataName_, InputKind::kRegularFile);
 }
 
-TextLineReader RunSteps::reopenData() {
-  return TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
+void RunSteps::reopenData(TextLineReader& data) {
+  data.close();
+  data.restart(openInput(system_, dataName_, InputKind::kRegularFile));
 }
 
 void RunSteps::findDisplayFiles() {

@@ -32,8 +32,8 @@ class RunSteps {
   TextLineReader openData();
   // The same file's bytes, for a reader of the caller's own.
   std::unique_ptr<ByteSource> openDataBytes();
-  // The file openData found, opened again from its start.
-  TextLineReader reopenData();
+  // Makes `data` read the file openData found again from its start.
+  void reopenData(TextLineReader& data);
 
   // Finds both display files, then refuses names that would overwrite each other or an input.
   // REQUIRES: openData() has succeeded.

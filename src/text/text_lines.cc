@@ -22,6 +22,11 @@ namespace {
 // Large enough that a read costs little next to the copy it makes; 64 KiB and 1 MiB measured no
 // faster on a page-cached 1 GiB collection, and 256 KiB still fits a core's second-level cache.
 constexpr std::size_t kReadBufferSize = 1 << 18;
+// A reader starts smaller, and takes kReadBufferSize once it has read kGrowAfter bytes: on a
+// small collection the first touch of each fresh page of the buffer costs more than the reads
+// that a smaller buffer adds.
+constexpr std::size_t kFirstBufferSize = 1 << 15;
+constexpr std::uint64_t kGrowAfter = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr std::align_val_t kBufferAlignment{4096};
 
@@ -59,7 +64,7 @@ std::size_t findSpecial(const char* bytes, std::size_t from, std::size_t end) {
 
 // Room for a small file and the check for its end in one read; larger files in pieces.
 std::size_t bufferSizeFor(std::size_t expected) {
-  if (expected == 0 || expected >= kReadBufferSize) return kReadBufferSize;
+  if (expected == 0 || expected >= kFirstBufferSize) return kFirstBufferSize;
   std::size_t pages = (expected + 1 + 4095) / 4096;
   return pages * 4096;
 }
@@ -81,10 +86,14 @@ std::size_t skipNul(const char* bytes, std::size_t from, std::size_t end) {
 }  // namespace
 
 TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, std::string name)
+    : TextLineReader(std::move(source), std::move(name), nullptr, 0) {}
+
+TextLineReader::TextLineReader(std::unique_ptr<ByteSource> source, std::string name, Buffer buffer,
+                               std::size_t bufferSize)
     : source_(std::move(source)),
       name_(std::move(name)),
-      bufferSize_(bufferSizeFor(source_->sizeHint())),
-      buffer_(new (kBufferAlignment) char[bufferSize_]) {}
+      bufferSize_(buffer ? bufferSize : bufferSizeFor(source_->sizeHint())),
+      buffer_(buffer ? std::move(buffer) : Buffer(new (kBufferAlignment) char[bufferSize_])) {}
 
 void TextLineReader::AlignedDelete::operator()(char* bytes) const {
   ::operator delete[](bytes, kBufferAlignment);
@@ -104,6 +113,13 @@ bool TextLineReader::seek(std::uint64_t offset) {
   return true;
 }
 
+void TextLineReader::restart(std::unique_ptr<ByteSource> source) {
+  Buffer kept;
+  if (bufferSizeFor(source->sizeHint()) <= bufferSize_) kept = std::move(buffer_);
+  buffer_.reset();  // before a larger one is made
+  *this = TextLineReader(std::move(source), std::move(name_), std::move(kept), bufferSize_);
+}
+
 void TextLineReader::close() {
   source_.reset();
   ended_ = true;
@@ -117,7 +133,13 @@ bool TextLineReader::atEnd() {
     if (position_ == filled_) {
       bufferStart_ += filled_;
       position_ = 0;
+      if (readBytes_ >= kGrowAfter && bufferSize_ < kReadBufferSize) {
+        buffer_.reset();
+        buffer_.reset(new (kBufferAlignment) char[kReadBufferSize]);
+        bufferSize_ = kReadBufferSize;
+      }
       filled_ = source_->read(buffer_.get(), bufferSize_);
+      readBytes_ += filled_;
       if (filled_ == 0) ended_ = true;
       continue;
     }

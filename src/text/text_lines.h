@@ -94,10 +94,24 @@ class TextLineReader {
   // Releases the file; every later read meets the end of the file.
   void close();
 
+  // Reads `source` from its start in place of the reader's source, as a new reader of the same
+  // name would, in the memory this one has read into: a file read a second time touches no
+  // fresh pages.
+  void restart(std::unique_ptr<ByteSource> source);
+
   // The name the reader was opened with, for messages.
   const std::string& name() const { return name_; }
 
  private:
+  struct AlignedDelete {
+    void operator()(char* bytes) const;
+  };
+  using Buffer = std::unique_ptr<char[], AlignedDelete>;
+  // A reader that reads into `buffer`, of `bufferSize` bytes, or into one it makes where that is
+  // null.
+  TextLineReader(std::unique_ptr<ByteSource> source, std::string name, Buffer buffer,
+                 std::size_t bufferSize);
+
   bool atEnd();
   void takePendingLf();
   bool append(const char* bytes, std::size_t count);
@@ -107,13 +121,11 @@ class TextLineReader {
   std::unique_ptr<ByteSource> source_;
   std::string name_;
   std::size_t bufferSize_;
-  struct AlignedDelete {
-    void operator()(char* bytes) const;
-  };
   // Page-aligned, which makes the kernel's copy into it much faster, and not cleared, so that
   // pages a small file never fills stay untouched.
-  std::unique_ptr<char[], AlignedDelete> buffer_;
+  Buffer buffer_;
   std::uint64_t bufferStart_ = 0;  // the offset in the source of buffer_[0]
+  std::uint64_t readBytes_ = 0;    // the bytes read from the source
   std::uint64_t lastFoundStart_ = 0;
   std::uint64_t mostLineBytes_ = UINT64_MAX;
   std::uint64_t lineStart_ = 0;  // the offset in the source where the line being read starts

@@ -227,6 +227,71 @@ TEST(TextLineReaderTest, BlocksOfLinesAgreeWithTheModel) {
   }
 }
 
+TEST(TextLineReaderTest, AFileLongerThanTheFirstBufferIsReadAsAShortOneIs) {
+  // A reader starts with a small buffer and takes a larger one once it has read a few hundred
+  // KiB: lines, blocks and separators on both sides of that point, and lines as long as a reader
+  // holds across it, are read as the model reads them.
+  const std::string pieces[] = {"A joke line", "", "***", "\r", "\n", "\0", "\x1a"};
+  std::mt19937 generator(17);
+  std::string file;
+  while (file.size() < (std::size_t{3} << 19)) {
+    std::size_t piece = generator() % 64;
+    if (piece < std::size(pieces) && piece != 6) {
+      file += pieces[piece];
+    } else if (piece == 6 && file.size() > (std::size_t{5} << 18)) {
+      break;  // the file ends at its Ctrl-Z, past the point too
+    } else {
+      file += std::string(piece % 8 == 0 ? kLongestLine - 1 + generator() % 4 : piece * 3, 'x');
+    }
+    file += "\r\n";
+  }
+  for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{1} << 16, std::size_t{4093}}) {
+    SCOPED_TRACE("chunk " + std::to_string(chunk));
+    testing::ModelLines expected = testing::modelLines(file);
+    bool blocksSound = true;
+    EXPECT_EQ(testing::readerLines(file, chunk).lines, expected.lines);
+    EXPECT_EQ(testing::blockReaderLines(file, chunk, blocksSound).lines, expected.lines);
+    EXPECT_TRUE(blocksSound);
+    EXPECT_EQ(testing::skippedCount(file, "***", chunk), testing::modelCount(file, "***"));
+  }
+}
+
+TEST(TextLineReaderTest, ARestartedReaderReadsItsNewSourceAsANewReaderWould) {
+  // The new source starts with an LF, which the old source's last CR must not take for its own,
+  // and a line that a limit left from before would find too long.
+  const std::string next = "\nX\r\n" + std::string(300, 'Y') + "\r\nZ";
+  const std::vector<std::string> expected = readAllLines(next, 1 << 16);
+  struct LeftCase {
+    const char* comment;
+    std::string bytes;
+    int linesRead;
+    std::uint64_t limit;
+  };
+  const LeftCase cases[] = {
+      {"nothing read", "A\r\nB\r\n", 0, UINT64_MAX},
+      {"a line read, its LF not yet", "A\rB\r\n", 1, UINT64_MAX},
+      {"in a line too long", std::string(kLongestLine + 10, 'L') + "\r\nB", 1, UINT64_MAX},
+      {"under a limit of the bytes of a line", "A\r\nB\r\n", 1, 8},
+      {"past the first buffer", std::string(std::size_t{1} << 20, 'L') + "\r", 1, UINT64_MAX},
+      {"at the end", "A\r\n", 3, UINT64_MAX},
+  };
+  for (const LeftCase& left : cases) {
+    SCOPED_TRACE(left.comment);
+    TextLineReader reader(std::make_unique<StringSource>(left.bytes, 777), "test");
+    reader.limitLineBytes(left.limit);
+    for (int i = 0; i < left.linesRead; ++i) {
+      std::string_view line;
+      if (reader.nextLine(line) == LineRead::kTooLong) reader.skipRestOfLine();
+    }
+    reader.restart(std::make_unique<StringSource>(next, 5));
+    EXPECT_EQ(reader.name(), "test");
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.nextLine(line) == LineRead::kLine) lines.emplace_back(line);
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(TextLineReaderTest, SkippingAgreesWithTheModel) {
   // Files made of lines that are, or are nearly, separators, with the bytes that change where
   // lines end, some with lines about as long as a reader holds.

@@ -122,13 +122,18 @@ std::uint64_t JokeHash::finishWith(std::string_view bytes) {
     add(bytes);
     return finish();
   }
-  size_ += bytes.size();
 #if defined(GAGWIT_HASH_X86)
   if (unit_ == ScanUnit::kAvx512) {
-    stripe_ = addLastStripesAvx512(sums_, bytes.data(), bytes.size(), stripe_);
+    if (size_ == 0 && bytes.size() <= kStripesPerRound * kStripe) {
+      addRoundAvx512(sums_, bytes.data(), bytes.size());
+    } else {
+      stripe_ = addLastStripesAvx512(sums_, bytes.data(), bytes.size(), stripe_);
+    }
+    size_ += bytes.size();
     return sumsHash();
   }
 #endif
+  size_ += bytes.size();
   std::size_t whole = bytes.size() / kStripe;
   addStripes(bytes.data(), whole);
   if (std::size_t rest = bytes.size() % kStripe; rest != 0) {

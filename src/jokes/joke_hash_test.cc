@@ -40,7 +40,8 @@ TEST(JokeHashTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
     if (!hasScanUnit(unit)) continue;
     useScanUnit(unit);  // for the hashes made from here
     for (std::size_t before : {0, 5, 32}) {
-      for (std::size_t length = 0; length < 100; ++length) {
+      // Lengths past a round of stripes, where the sums are scrambled.
+      for (std::size_t length = 0; length < 600; ++length) {
         std::string first(before, 'f');
         std::string last(length, 'x');
         for (char& c : last) c = static_cast<char>(generator());

@@ -272,9 +272,9 @@ LineRead TextLineReader::skipLines(std::string_view text, std::uint64_t& found,
   return LineRead::kLine;
 }
 
-TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
-  pending_.reserve(kWriteBufferSize);
-}
+// Not reserved ahead: a bulletin is a few hundred bytes, and each fresh page of a reserve that the
+// allocator writes its bookkeeping into costs a fault.
+TextLineWriter::TextLineWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
 
 void TextLineWriter::writeLine(std::string_view text) {
   pending_.append(text).append("\r\n");

@@ -62,9 +62,9 @@ std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t
 // All of bytes[0, size), the last stripe padded with zero bytes, as addStripes would add them.
 std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t size,
                                  std::size_t stripe);
-// The same for a whole stream of one round at most, which most jokes are: pairs of stripes, the
-// last loaded with a mask, and no branch on whether a stripe is left alone, which a joke's size
-// decides.
+// The sums of the whole stream bytes[0, size) of one round at most, which most jokes are, into
+// `sums`: pairs of stripes, the last loaded with a mask, and no branch on whether a stripe is
+// left alone, which a joke's size decides.
 // REQUIRES: size <= kStripesPerRound * kStripe
 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::size_t size);
 #endif

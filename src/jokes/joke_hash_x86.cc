@@ -118,9 +118,10 @@ GAGWIT_AVX512 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::s
     auto lanes = static_cast<__mmask8>((1u << (4 * reached)) - 1);
     pairSums = _mm512_mask_add_epi64(pairSums, lanes, pairSums, _mm512_add_epi64(product, swapped));
   }
-  __m256i held = _mm256_add_epi64(
-      load(sums),
-      _mm256_add_epi64(_mm512_castsi512_si256(pairSums), _mm512_extracti64x4_epi64(pairSums, 1)));
+  // Not added to the sums held, which are zero: loading them whole, just after they were cleared
+  // a word at a time, would wait for those stores to land.
+  __m256i held =
+      _mm256_add_epi64(_mm512_castsi512_si256(pairSums), _mm512_extracti64x4_epi64(pairSums, 1));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
   if (stripes == JokeHash::kStripesPerRound) scrambleSums(sums);
 }

@@ -13,6 +13,8 @@
 namespace gagwit {
 namespace {
 
+using namespace std::string_literals;
+
 CollectionSurvey surveyOf(const std::vector<std::string>& lines) {
   CollectionSurvey survey;
   for (const std::string& line : lines) {
@@ -64,7 +66,7 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
                                "bell",
                                "\x1b[1mbold",
                                "a lone\nLF",
-                               "a NUL\0",
+                               "a NUL\0"s,
                                "\r",
                                std::string(79, 'w'),
                                std::string(80, 'w'),

@@ -197,7 +197,7 @@ TEST(TextLineReaderTest, BlocksOfLinesAgreeWithTheModel) {
                                 "***",
                                 "\r",
                                 "\n",
-                                "\0",
+                                "\0"s,
                                 "\x1a",
                                 "\r\r",
                                 "\n\r",
@@ -231,7 +231,7 @@ TEST(TextLineReaderTest, AFileLongerThanTheFirstBufferIsReadAsAShortOneIs) {
   // A reader starts with a small buffer and takes a larger one once it has read a few hundred
   // KiB: lines, blocks and separators on both sides of that point, and lines as long as a reader
   // holds across it, are read as the model reads them.
-  const std::string pieces[] = {"A joke line", "", "***", "\r", "\n", "\0", "\x1a"};
+  const std::string pieces[] = {"A joke line", "", "***", "\r", "\n", "\0"s, "\x1a"};
   std::mt19937 generator(17);
   std::string file;
   while (file.size() < (std::size_t{3} << 19)) {
@@ -296,7 +296,7 @@ TEST(TextLineReaderTest, SkippingAgreesWithTheModel) {
   // Files made of lines that are, or are nearly, separators, with the bytes that change where
   // lines end, some with lines about as long as a reader holds.
   const std::string pieces[] = {"***", "**",   "****", " ***", "A", "\r",
-                                "\n",  "\r\n", "\0",   "\x1a", "*"};
+                                "\n",  "\r\n", "\0"s,  "\x1a", "*"};
   std::mt19937 generator(11);
   for (int round = 0; round < 6000; ++round) {
     std::string file;

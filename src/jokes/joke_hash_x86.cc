@@ -104,7 +104,7 @@ GAGWIT_AVX512 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::s
   __m512i pairSums = _mm512_setzero_si512();
   std::size_t pairs = (size + kPairBytes - 1) / kPairBytes;
   for (std::size_t pair = 0; pair < pairs; ++pair) {
-    std::size_t at = std::min(pair * kPairBytes, size);
+    std::size_t at = pair * kPairBytes;
     std::size_t left = size - at;
     __mmask64 kept = left >= kPairBytes ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
     __m512i words = _mm512_maskz_loadu_epi8(kept, bytes + at);
@@ -113,8 +113,8 @@ GAGWIT_AVX512 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::s
     __m512i mixed = _mm512_xor_si512(words, keys);
     __m512i product = _mm512_mul_epu32(mixed, _mm512_srli_epi64(mixed, 32));
     __m512i swapped = _mm512_shuffle_epi32(words, static_cast<_MM_PERM_ENUM>(0x4e));
-    // The lanes of the stripes of the pair that the stream reaches: none, the first or both.
-    std::size_t reached = std::min(stripes - std::min(stripes, 2 * pair), std::size_t{2});
+    // The lanes of the stripes of the pair that the stream reaches: the first, or both.
+    std::size_t reached = std::min(stripes - 2 * pair, std::size_t{2});
     auto lanes = static_cast<__mmask8>((1u << (4 * reached)) - 1);
     pairSums = _mm512_mask_add_epi64(pairSums, lanes, pairSums, _mm512_add_epi64(product, swapped));
   }

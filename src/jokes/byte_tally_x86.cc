@@ -12,10 +12,8 @@
 
 namespace gagwit {
 
-__attribute__((target("avx2,popcnt"))) std::size_t tallyChunksAvx2(std::string_view bytes,
-                                                                   std::size_t from,
-                                                                   TallyCarry& carry,
-                                                                   ByteTally& tally) {
+GAGWIT_AVX2_POPCNT std::size_t tallyChunksAvx2(std::string_view bytes, std::size_t from,
+                                               TallyCarry& carry, ByteTally& tally) {
   TallyMasks masks;
   std::size_t at = from;
   for (; at + 64 <= bytes.size(); at += 64) {
@@ -30,8 +28,8 @@ __attribute__((target("avx2,popcnt"))) std::size_t tallyChunksAvx2(std::string_v
   return at;
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t tallyChunksAvx512(
-    std::string_view bytes, std::size_t from, TallyCarry& carry, ByteTally& tally) {
+GAGWIT_AVX512_BYTES std::size_t tallyChunksAvx512(std::string_view bytes, std::size_t from,
+                                                  TallyCarry& carry, ByteTally& tally) {
   const __m512i lfs = _mm512_set1_epi8('\n');
   const __m512i ctrlZ = _mm512_set1_epi8(kCtrlZ);
   const __m512i stars = _mm512_set1_epi8('*');

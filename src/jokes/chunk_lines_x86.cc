@@ -10,8 +10,6 @@
 namespace gagwit {
 namespace {
 
-#define GAGWIT_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
-
 GAGWIT_AVX2 __m256i equal(__m256i bytes, char byte) {
   return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(byte));
 }
@@ -46,8 +44,9 @@ GAGWIT_AVX2_POPCNT std::size_t markChunksAvx2(const char* bytes, std::size_t at,
   return markedCount;
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t markChunksAvx512(
-    const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carried, ChunkLines* marked) {
+GAGWIT_AVX512_BYTES std::size_t markChunksAvx512(const char* bytes, std::size_t at,
+                                                 std::size_t count, ChunkCarry& carried,
+                                                 ChunkLines* marked) {
   ChunkCarry carry = carried;  // in registers: `marked` might alias it
   std::size_t markedCount = 0;
   const __m512i cr = _mm512_set1_epi8('\r');

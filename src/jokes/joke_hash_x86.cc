@@ -10,8 +10,6 @@
 namespace gagwit {
 namespace {
 
-#define GAGWIT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
-
 GAGWIT_AVX2 __m256i load(const void* at) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(at));
 }
@@ -22,6 +20,21 @@ GAGWIT_AVX2 __m256i stripeSum(const char* bytes, std::size_t stripe) {
   __m256i mixed = _mm256_xor_si256(words, load(&kHashKey[stripe]));
   __m256i product = _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32));
   return _mm256_add_epi64(product, _mm256_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// What the 64 bytes `words`, stripes `stripe` and `stripe + 1` of their round, add to the sums of
+// each stripe's lanes.
+GAGWIT_AVX512_BYTES __m512i pairSum(__m512i words, std::size_t stripe) {
+  __m512i keys = _mm512_inserti64x4(_mm512_castsi256_si512(load(&kHashKey[stripe])),
+                                    load(&kHashKey[stripe + 1]), 1);
+  __m512i mixed = _mm512_xor_si512(words, keys);
+  __m512i product = _mm512_mul_epu32(mixed, _mm512_srli_epi64(mixed, 32));
+  return _mm512_add_epi64(product, _mm512_shuffle_epi32(words, static_cast<_MM_PERM_ENUM>(0x4e)));
+}
+
+// The sums of two stripes' lanes, each lane of the one added to the same lane of the other.
+GAGWIT_AVX512_BYTES __m256i pairAdded(__m512i pairSums) {
+  return _mm256_add_epi64(_mm512_castsi512_si256(pairSums), _mm512_extracti64x4_epi64(pairSums, 1));
 }
 
 // Ends a round: the sums, scrambled.
@@ -48,8 +61,8 @@ GAGWIT_AVX2 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, s
 }
 
 // Pairs of stripes from an even stripe of the round on; a stripe alone as AVX2 takes it.
-GAGWIT_AVX512 std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes,
-                                           std::size_t stripes, std::size_t stripe) {
+GAGWIT_AVX512_BYTES std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes,
+                                                 std::size_t stripes, std::size_t stripe) {
   __m256i held = load(sums);
   std::size_t i = 0;
   while (i < stripes) {
@@ -62,18 +75,11 @@ GAGWIT_AVX512 std::size_t addStripesAvx512(std::uint64_t* sums, const char* byte
     } else {
       __m512i pairSums = _mm512_setzero_si512();
       for (std::size_t pair = 0; pair < pairs; ++pair, bytes += 2 * JokeHash::kStripe) {
-        __m512i words = _mm512_loadu_si512(bytes);
-        __m512i keys = _mm512_inserti64x4(_mm512_castsi256_si512(load(&kHashKey[stripe])),
-                                          load(&kHashKey[stripe + 1]), 1);
-        __m512i mixed = _mm512_xor_si512(words, keys);
-        __m512i product = _mm512_mul_epu32(mixed, _mm512_srli_epi64(mixed, 32));
-        __m512i swapped = _mm512_shuffle_epi32(words, static_cast<_MM_PERM_ENUM>(0x4e));
-        pairSums = _mm512_add_epi64(pairSums, _mm512_add_epi64(product, swapped));
+        pairSums = _mm512_add_epi64(pairSums, pairSum(_mm512_loadu_si512(bytes), stripe));
         stripe += 2;
       }
       i += 2 * pairs;
-      held = _mm256_add_epi64(held, _mm256_add_epi64(_mm512_castsi512_si256(pairSums),
-                                                     _mm512_extracti64x4_epi64(pairSums, 1)));
+      held = _mm256_add_epi64(held, pairAdded(pairSums));
     }
     if (stripe == JokeHash::kStripesPerRound) {
       held = scrambled(sums, held);
@@ -85,8 +91,8 @@ GAGWIT_AVX512 std::size_t addStripesAvx512(std::uint64_t* sums, const char* byte
 }
 
 // The last stripe's bytes are loaded with a mask, which leaves the rest zero.
-GAGWIT_AVX512 std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* bytes,
-                                               std::size_t size, std::size_t stripe) {
+GAGWIT_AVX512_BYTES std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* bytes,
+                                                     std::size_t size, std::size_t stripe) {
   std::size_t whole = size / JokeHash::kStripe;
   stripe = addStripesAvx512(sums, bytes, whole, stripe);
   std::size_t rest = size % JokeHash::kStripe;
@@ -98,7 +104,7 @@ GAGWIT_AVX512 std::size_t addLastStripesAvx512(std::uint64_t* sums, const char* 
   return addStripesAvx512(sums, reinterpret_cast<const char*>(words), 1, stripe);
 }
 
-GAGWIT_AVX512 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::size_t size) {
+GAGWIT_AVX512_BYTES void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::size_t size) {
   constexpr std::size_t kPairBytes = 2 * JokeHash::kStripe;
   std::size_t stripes = (size + JokeHash::kStripe - 1) / JokeHash::kStripe;
   __m512i pairSums = _mm512_setzero_si512();
@@ -108,21 +114,14 @@ GAGWIT_AVX512 void addRoundAvx512(std::uint64_t* sums, const char* bytes, std::s
     std::size_t left = size - at;
     __mmask64 kept = left >= kPairBytes ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
     __m512i words = _mm512_maskz_loadu_epi8(kept, bytes + at);
-    __m512i keys = _mm512_inserti64x4(_mm512_castsi256_si512(load(&kHashKey[2 * pair])),
-                                      load(&kHashKey[2 * pair + 1]), 1);
-    __m512i mixed = _mm512_xor_si512(words, keys);
-    __m512i product = _mm512_mul_epu32(mixed, _mm512_srli_epi64(mixed, 32));
-    __m512i swapped = _mm512_shuffle_epi32(words, static_cast<_MM_PERM_ENUM>(0x4e));
     // The lanes of the stripes of the pair that the stream reaches: the first, or both.
     std::size_t reached = std::min(stripes - 2 * pair, std::size_t{2});
     auto lanes = static_cast<__mmask8>((1u << (4 * reached)) - 1);
-    pairSums = _mm512_mask_add_epi64(pairSums, lanes, pairSums, _mm512_add_epi64(product, swapped));
+    pairSums = _mm512_mask_add_epi64(pairSums, lanes, pairSums, pairSum(words, 2 * pair));
   }
   // Not added to the sums held, which are zero: loading them whole, just after they were cleared
   // a word at a time, would wait for those stores to land.
-  __m256i held =
-      _mm256_add_epi64(_mm512_castsi512_si256(pairSums), _mm512_extracti64x4_epi64(pairSums, 1));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), pairAdded(pairSums));
   if (stripes == JokeHash::kStripesPerRound) scrambleSums(sums);
 }
 

@@ -27,9 +27,7 @@ GAGWIT_AVX2 bool plainChunksAvx2(const char* bytes, std::size_t end, PlainReach&
   return pass.end(bytes, reach);
 }
 
-__attribute__((target("avx512f,avx512bw"))) bool plainChunksAvx512(const char* bytes,
-                                                                   std::size_t end,
-                                                                   PlainReach& reach) {
+GAGWIT_AVX512_BYTES bool plainChunksAvx512(const char* bytes, std::size_t end, PlainReach& reach) {
   const __m512i cr = _mm512_set1_epi8('\r');
   const __m512i lf = _mm512_set1_epi8('\n');
   const __m512i ctrlZ = _mm512_set1_epi8(kCtrlZ);

@@ -1,11 +1,10 @@
-#include "text/text_lines.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "testing/line_model.h"
+#include "text/text_lines.h"
 
 // The reader against a model of its rules that reads a byte at a time: random files over the
 // bytes the rules treat apart, read in pieces of every size.

@@ -7,33 +7,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "testing/line_model.h"
 #include "testing/survey_model.h"
 
 namespace {
 
-bool same(const gagwit::Sample& a, const gagwit::Sample& b) {
-  return a.count == b.count && a.first == b.first;
-}
-
 // Whether the survey of `file` read in blocks finds what the survey of its lines finds.
 bool blocksSurveyAsLines(const std::string& file, std::size_t chunk) {
-  gagwit::CollectionSurvey byLine = gagwit::testing::surveyLineByLine(file, chunk, 3);
-  gagwit::CollectionSurvey inBlocks = gagwit::testing::surveyInBlocks(file, chunk, 3);
-  return inBlocks.separators() == byLine.separators() && inBlocks.longLine() == byLine.longLine() &&
-         inBlocks.textBefore() == byLine.textBefore() &&
-         inBlocks.textAfter() == byLine.textAfter() &&
-         inBlocks.startsWithMark() == byLine.startsWithMark() &&
-         inBlocks.duplicatesComparedTo() == byLine.duplicatesComparedTo() &&
-         same(inBlocks.nearSeparators(), byLine.nearSeparators()) &&
-         same(inBlocks.lfLines(), byLine.lfLines()) &&
-         same(inBlocks.tallJokes(), byLine.tallJokes()) &&
-         same(inBlocks.wideJokes(), byLine.wideJokes()) &&
-         same(inBlocks.utf8Jokes(), byLine.utf8Jokes()) &&
-         same(inBlocks.controlJokes(), byLine.controlJokes()) &&
-         same(inBlocks.duplicateJokes(), byLine.duplicateJokes());
+  return gagwit::testing::surveyFindings(gagwit::testing::surveyInBlocks(file, chunk, 3)) ==
+         gagwit::testing::surveyFindings(gagwit::testing::surveyLineByLine(file, chunk, 3));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,28 +25,6 @@ CollectionSurvey surveyOf(const std::vector<std::string>& lines) {
   }
   survey.finish();
   return survey;
-}
-
-// All that a survey found, to compare two.
-std::string findingsOf(const CollectionSurvey& survey) {
-  std::ostringstream out;
-  auto sample = [&out](const char* name, const Sample& sample) {
-    out << name << " " << sample.count << ":";
-    for (std::uint64_t number : sample.first) out << " " << number;
-    out << "\n";
-  };
-  out << "separators " << survey.separators() << " reachable " << survey.reachableSeparators()
-      << " long line " << survey.longLine() << "\ntext before " << survey.textBefore() << " after "
-      << survey.textAfter() << "\nmark " << survey.startsWithMark() << survey.markHidesSeparator()
-      << " compared to " << survey.duplicatesComparedTo() << "\n";
-  sample("near separators", survey.nearSeparators());
-  sample("LF lines", survey.lfLines());
-  sample("tall", survey.tallJokes());
-  sample("wide", survey.wideJokes());
-  sample("UTF-8", survey.utf8Jokes());
-  sample("control", survey.controlJokes());
-  sample("copies", survey.duplicateJokes());
-  return out.str();
 }
 
 TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
@@ -97,7 +74,8 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
     std::size_t compared = round % 5 == 0 ? 3 : CollectionSurvey::kMostJokesCompared;
     CollectionSurvey byLine = testing::surveyLineByLine(file, piece, compared);
     CollectionSurvey inBlocks = testing::surveyInBlocks(file, piece, compared);
-    ASSERT_EQ(findingsOf(inBlocks), findingsOf(byLine)) << "round " << round;
+    ASSERT_EQ(testing::surveyFindings(inBlocks), testing::surveyFindings(byLine))
+        << "round " << round;
   }
 }
 

@@ -2,10 +2,11 @@
 #define GAGWIT_TESTING_SURVEY_MODEL_H_
 
 // For tests and fuzzers: a collection surveyed its lines one by one, to check the survey of
-// blocks of lines against.
+// blocks of lines against, and what a survey found, to compare them.
 
 #include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,28 @@ inline CollectionSurvey surveyInBlocks(const std::string& file, std::size_t piec
   survey.addLines(reader);
   survey.finish();
   return survey;
+}
+
+// All that `survey` found, in words, to compare two surveys and show where they differ.
+inline std::string surveyFindings(const CollectionSurvey& survey) {
+  std::ostringstream out;
+  auto sample = [&out](const char* name, const Sample& sample) {
+    out << name << " " << sample.count << ":";
+    for (std::uint64_t number : sample.first) out << " " << number;
+    out << "\n";
+  };
+  out << "separators " << survey.separators() << " reachable " << survey.reachableSeparators()
+      << " long line " << survey.longLine() << "\ntext before " << survey.textBefore() << " after "
+      << survey.textAfter() << "\nmark " << survey.startsWithMark() << survey.markHidesSeparator()
+      << " compared to " << survey.duplicatesComparedTo() << "\n";
+  sample("near separators", survey.nearSeparators());
+  sample("LF lines", survey.lfLines());
+  sample("tall", survey.tallJokes());
+  sample("wide", survey.wideJokes());
+  sample("UTF-8", survey.utf8Jokes());
+  sample("control", survey.controlJokes());
+  sample("copies", survey.duplicateJokes());
+  return out.str();
 }
 
 }  // namespace gagwit::testing

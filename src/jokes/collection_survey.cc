@@ -5,6 +5,7 @@
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
+#include "jokes/repeated_hashes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -242,46 +243,8 @@ void CollectionSurvey::keepForComparing(std::uint64_t hash) {
   }
 }
 
-// Puts equal hashes next to each other: a radix sort of their lowest 33 bits, eleven at a time,
-// which on millions of jokes takes a fraction of the time of comparing them, and then a sort of
-// each run of hashes alike in those bits, few but where jokes repeat.
-void groupEqualHashes(std::vector<std::uint64_t>& hashes) {
-  constexpr unsigned kDigitBits = 11;
-  constexpr unsigned kSortedBits = 3 * kDigitBits;
-  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
-  std::vector<std::uint64_t> sorted(hashes.size());
-  std::vector<std::size_t> starts(kDigits);
-  for (unsigned shift = 0; shift < kSortedBits; shift += kDigitBits) {
-    auto digit = [shift](std::uint64_t hash) { return (hash >> shift) & (kDigits - 1); };
-    std::fill(starts.begin(), starts.end(), 0);
-    for (std::uint64_t hash : hashes) ++starts[digit(hash)];
-    std::size_t start = 0;
-    for (std::size_t& count : starts) start += std::exchange(count, start);
-    for (std::uint64_t hash : hashes) sorted[starts[digit(hash)]++] = hash;
-    hashes.swap(sorted);
-  }
-  constexpr std::uint64_t kSorted = (std::uint64_t{1} << kSortedBits) - 1;
-  for (auto run = hashes.begin(); run != hashes.end();) {
-    auto end = std::find_if(run + 1, hashes.end(),
-                            [&run](std::uint64_t hash) { return ((hash ^ *run) & kSorted) != 0; });
-    if (end - run > 1) std::sort(run, end);
-    run = end;
-  }
-}
-
 void CollectionSurvey::finish() {
-  // The hashes that more than one joke has, found in a copy with equal ones together.
-  std::vector<std::uint64_t> repeated;
-  {
-    std::vector<std::uint64_t> grouped = jokeHashes_;
-    groupEqualHashes(grouped);
-    for (std::size_t i = 1; i < grouped.size(); ++i) {
-      if (grouped[i] == grouped[i - 1] && (repeated.empty() || repeated.back() != grouped[i])) {
-        repeated.push_back(grouped[i]);
-      }
-    }
-  }
-  std::sort(repeated.begin(), repeated.end());
+  std::vector<std::uint64_t> repeated = repeatedHashes(jokeHashes_);
   // In joke order, the first joke of each such hash is the one the others copy.
   std::vector<bool> seen(repeated.size());
   for (std::size_t i = 0; !repeated.empty() && i < jokeHashes_.size(); ++i) {

@@ -38,7 +38,8 @@ class CollectionSurvey {
   static constexpr std::uint64_t kTallestJoke = 12;
   // The widest joke line that fits an 80-column screen without wrapping.
   static constexpr std::uint64_t kWidestLine = 79;
-  // The most jokes kept for finding copies: a table of 16 MiB, and twice that while it is sorted.
+  // The most jokes kept for finding copies: a table of 16 MiB, and as much again while copies are
+  // looked for in it.
   static constexpr std::size_t kMostJokesCompared = std::size_t{1} << 21;
 
   // A survey that looks for copies among the first `mostJokesCompared` jokes.
@@ -125,9 +126,6 @@ class CollectionSurvey {
   Sample controlJokes_;
   Sample duplicateJokes_;
 };
-
-// Reorders `hashes` so that equal ones stand next to each other.
-void groupEqualHashes(std::vector<std::uint64_t>& hashes);
 
 // The columns `line` takes on the screen: a byte each, a tab up to the next multiple of 8.
 std::uint64_t screenColumns(std::string_view line);

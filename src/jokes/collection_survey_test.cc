@@ -79,30 +79,6 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
   }
 }
 
-TEST(CollectionSurveyTest, EqualHashesAreGroupedEvenWhereTheirLowBitsAgree) {
-  // Many hashes alike in their low bits but not above them, some of them twice, among others.
-  std::mt19937_64 generator(43);
-  std::vector<std::uint64_t> hashes;
-  for (int i = 0; i < 3000; ++i) {
-    std::uint64_t low = generator() % 4 == 0 ? 0x1234 : generator();
-    hashes.push_back((generator() % 16) << 60 | (low & 0xfffffffffff));
-  }
-  std::vector<std::uint64_t> grouped = hashes;
-  groupEqualHashes(grouped);
-  std::vector<std::uint64_t> expected = hashes;
-  std::sort(expected.begin(), expected.end());
-  std::vector<std::uint64_t> regrouped = grouped;
-  std::sort(regrouped.begin(), regrouped.end());
-  EXPECT_EQ(regrouped, expected);  // the same hashes
-  for (std::size_t i = 0; i < grouped.size(); ++i) {
-    // Each hash's equals all stand right after its first.
-    auto first = std::find(grouped.begin(), grouped.end(), grouped[i]);
-    auto count = std::count(grouped.begin(), grouped.end(), grouped[i]);
-    ASSERT_TRUE(std::all_of(first, first + count, [&](std::uint64_t h) { return h == grouped[i]; }))
-        << "at " << i;
-  }
-}
-
 TEST(CollectionSurveyTest, TabsTakeTheColumnsUpToTheNextMultipleOfEight) {
   EXPECT_EQ(screenColumns(""), 0u);
   EXPECT_EQ(screenColumns("\t"), 8u);

@@ -7,8 +7,8 @@
 namespace gagwit {
 namespace {
 
-// The groups, by the top 8 bits of a hash: 8,192 hashes in each of a full table of jokes, whose set
-// below (128 KiB) stays in the processor's second-level cache.
+// The groups, by a hash's top 8 bits: a full table of jokes gives each about 8,192 hashes, whose
+// set below (16,384 slots, 128 KiB) stays in the processor's second-level cache.
 constexpr unsigned kGroupBits = 8;
 constexpr std::size_t kGroups = std::size_t{1} << kGroupBits;
 // Larger groups than this, which only many copies of a few jokes make, are sorted instead.

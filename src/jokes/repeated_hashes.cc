@@ -57,15 +57,17 @@ void addRepeated(std::uint64_t* group, std::size_t size, std::size_t groupNumber
   if (size > kLargestSetGroup) {
     std::sort(group, group + size);
     for (std::size_t i = 1; i < size; ++i) {
-      if (group[i] == group[i - 1]) repeated.push_back(group[i]);
+      bool second = group[i] == group[i - 1] && (i == 1 || group[i - 2] != group[i]);
+      if (second) repeated.push_back(group[i]);
     }
-  } else {
-    set.clear(groupNumber, size);
-    for (std::size_t i = 0; i < size; ++i) {
-      if (set.addWasThere(group[i])) repeated.push_back(group[i]);
-    }
-    std::sort(repeated.begin() + before, repeated.end());
+    return;
   }
+  set.clear(groupNumber, size);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (set.addWasThere(group[i])) repeated.push_back(group[i]);
+  }
+  // A hash seen more than twice was added each time after its first.
+  std::sort(repeated.begin() + before, repeated.end());
   repeated.erase(std::unique(repeated.begin() + before, repeated.end()), repeated.end());
 }
 

@@ -1,7 +1,6 @@
 #include "jokes/collection_survey.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"

@@ -1,6 +1,7 @@
 #include "base/error_text.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace gagwit {
 
@@ -55,7 +56,8 @@ std::string errorText(int error) {
       return "Disk quota exceeded";
 #endif
     default:
-      return "Unknown error " + std::to_string(error);
+      // The C library's own words for the rest (ENXIO, ESTALE, ETXTBSY, EMLINK, ...).
+      return std::strerror(error);
   }
 }
 

@@ -19,7 +19,8 @@ constexpr int kNotAFile = 0x10002;
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
 // every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
 // "another program holds the file open"; for kAnotherRun, "another run is writing it"; for
-// kNotAFile, "a FIFO or a socket, not a file".
+// kNotAFile, "a FIFO or a socket, not a file". A value outside the program's own list is told in
+// the C library's words (strerror), never as a bare number.
 std::string errorText(int error);
 
 }  // namespace gagwit

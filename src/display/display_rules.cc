@@ -1,6 +1,7 @@
 #include "display/display_rules.h"
 
 #include <cerrno>
+#include <sstream>
 
 #include "display/spare_files.h"
 #include "os/paths.h"
@@ -17,6 +18,40 @@ bool anotherRunWrites(System& system, const std::string& target) {
 bool readersNeedGroup(std::uint32_t mode) { return (mode & 0040) != 0 && (mode & 0004) == 0; }
 
 bool readersNeedOwner(std::uint32_t mode) { return (mode & 0400) != 0 && (mode & 0044) == 0; }
+
+namespace {
+
+// The text of a small file of the system's, such as /proc/self/uid_map; empty where it cannot be
+// read.
+std::string smallSystemFile(System& system, const std::string& name) {
+  std::unique_ptr<ReadableFile> file;
+  if (retryingInterrupted([&] { return system.openForReading(name, file); }) != 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    std::size_t count = 0;
+    if (retryingInterrupted([&] { return file->read(buffer, sizeof buffer, count); }) != 0) {
+      return {};
+    }
+    if (count == 0) return text;
+    text.append(buffer, count);
+  }
+}
+
+}  // namespace
+
+bool idMappedHere(System& system, bool group, std::uint32_t id) {
+  std::string map = smallSystemFile(system, group ? "/proc/self/gid_map" : "/proc/self/uid_map");
+  if (map.empty()) return true;
+  std::istringstream lines(map);
+  std::uint64_t inside = 0;
+  std::uint64_t outside = 0;
+  std::uint64_t count = 0;
+  while (lines >> inside >> outside >> count) {
+    if (id >= inside && id - inside < count) return true;
+  }
+  return false;
+}
 
 bool stickyRefuses(System& system, const std::string& target) {
   std::string folder = folderOf(target);

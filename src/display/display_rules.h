@@ -23,6 +23,12 @@ bool anotherRunWrites(System& system, const std::string& target);
 bool readersNeedGroup(std::uint32_t mode);
 bool readersNeedOwner(std::uint32_t mode);
 
+// Whether the group (`group` true) or user id `id`, as the system shows an owner, is one of this
+// process's user namespace: /proc/self/gid_map or uid_map maps it. A system without such maps
+// (no user namespaces, Windows) maps every id. Outside a user namespace an unmapped id shows as
+// the overflow id (65534), which is no group or user of the host.
+bool idMappedHere(System& system, bool group, std::uint32_t id);
+
 // Whether this user may not replace or remove the existing file `target` (symbolic links
 // followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
 // is this user's, who is not root either. A query that fails but for a missing file throws

@@ -121,16 +121,22 @@ void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
   // The group first: once the owner is another user's, the group can no longer be changed.
   if (earlier.group != fresh.group && staged.file->setGroup(earlier.group) != 0 &&
       readersNeedGroup(earlier.mode)) {
-    failToKeep(staged, "group", earlier.group);
+    failToKeep(staged, true, earlier.group);
   }
-  if (earlier.owner != fresh.owner && staged.file->setOwner(earlier.owner) != 0 &&
-      readersNeedOwner(earlier.mode)) {
-    failToKeep(staged, "owner", earlier.owner);
+  // Root reads any file without owning it: an owner of 0 needs no keeping.
+  if (earlier.owner != fresh.owner && earlier.owner != 0 &&
+      staged.file->setOwner(earlier.owner) != 0 && readersNeedOwner(earlier.mode)) {
+    failToKeep(staged, false, earlier.owner);
   }
 }
 
-void ReplacementSet::failToKeep(const Staged& staged, const char* what, std::uint32_t id) {
-  std::string reason = std::string("cannot keep its ") + what + " " + std::to_string(id);
+void ReplacementSet::failToKeep(const Staged& staged, bool group, std::uint32_t id) {
+  std::string what = group ? "group" : "owner";
+  std::string reason = idMappedHere(system_, group, id)
+                           ? "cannot keep its " + what + " " + std::to_string(id)
+                           : "its " + what +
+                                 " is not mapped here (a user namespace, such as the service's "
+                                 "PrivateUsers=)";
   throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM, reason};
 }
 

@@ -58,7 +58,7 @@ class ReplacementSet {
   Error createTemporary(Staged& staged);
   void keepAttributes(Staged& staged, const FileStatus& earlier);
   const std::vector<std::string>& entriesBeside(const std::string& target, const std::string& name);
-  [[noreturn]] static void failToKeep(const Staged& staged, const char* what, std::uint32_t id);
+  [[noreturn]] void failToKeep(const Staged& staged, bool group, std::uint32_t id);
   std::string spareName(const std::string& target, SparePurpose purpose);
   Error linkEarlier(Staged& staged);
   Error putInPlace(Staged& staged);

@@ -91,15 +91,27 @@ TEST_F(RunFaultsTest, ARunTakesTheLocksOfBothDisplayFilesInOneOrder) {
 // new file another owner or group answers as the test says, without reaching the system.
 class ForeignDisplayFiles : public SystemWrapper {
  public:
-  ForeignDisplayFiles(std::uint32_t mode, Error ownerAnswer, Error groupAnswer)
-      : SystemWrapper(realSystem()), mode_(mode), owner_(ownerAnswer), group_(groupAnswer) {}
+  ForeignDisplayFiles(std::uint32_t mode, Error ownerAnswer, Error groupAnswer,
+                      std::uint32_t displayOwner = 1002, std::string groupMap = {})
+      : SystemWrapper(realSystem()),
+        mode_(mode),
+        owner_(ownerAnswer),
+        group_(groupAnswer),
+        displayOwner_(displayOwner),
+        groupMap_(std::move(groupMap)) {}
+
+  // With a group map, the process runs in a user namespace that maps the groups it names.
+  Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override {
+    bool mapped = name == "/proc/self/gid_map" && !groupMap_.empty();
+    return SystemWrapper::openForReading(mapped ? groupMap_ : name, file);
+  }
 
   Error status(const std::string& name, FileStatus& status) override {
     Error error = SystemWrapper::status(name, status);
     bool fresh = name.ends_with(".gagwit-new");
     bool display = name.ends_with("/joke.txt") || name.ends_with("/joke.ans");
     if (error == 0 && (fresh || display)) {
-      status.owner = fresh ? 1001 : 1002;
+      status.owner = fresh ? 1001 : displayOwner_;
       status.group = fresh ? 1001 : 2000;
       if (display) status.mode = mode_;
     }
@@ -141,6 +153,8 @@ class ForeignDisplayFiles : public SystemWrapper {
   std::uint32_t mode_;
   Error owner_;
   Error group_;
+  std::uint32_t displayOwner_;
+  std::string groupMap_;  // a file that stands for /proc/self/gid_map
 };
 
 // Display files of another user's, with a sysop in their group: what their readers need is kept,
@@ -175,6 +189,38 @@ TEST_F(RunFaultsTest, TheOwnerAndGroupThatReadersNeedAreKept) {
     std::vector<std::string> changes = {"group 2000", "owner 1002", "group 2000", "owner 1002"};
     if (!test.err.empty()) changes.resize(test.groupAnswer != 0 ? 1 : 2);
     EXPECT_EQ(foreign.changes, changes);
+  }
+}
+
+// Where the owner or group need not or cannot be kept for a reason of their own: root reads
+// without owning, and a group that the user namespace of the run does not map is no group it
+// could give (a service's PrivateUsers=): said so, not as the number the system shows for it.
+TEST_F(RunFaultsTest, RootNeedsNoOwnerKeptAndAnUnmappedGroupIsSaidToBe) {
+  testing::TempDir elsewhere;
+  testing::writeFile(elsewhere / "gid_map",
+                     "         0          0          1\n      1001       1001 1\n");
+  struct Case {
+    const char* comment;
+    std::uint32_t mode;
+    std::uint32_t owner;
+    std::string groupMap;
+    std::string err;  // empty: the run succeeds
+  } cases[] = {
+      {"only root reads it", 0600, 0, "", ""},
+      {"the group reads it, and the group is not mapped here", 0640, 1002, elsewhere / "gid_map",
+       shown("Cannot write Display file! - ",
+             dir / "joke.txt" +
+                 ": its group is not mapped here (a user namespace, such as the service's "
+                 "PrivateUsers=)")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    ForeignDisplayFiles foreign(test.mode, EPERM, EPERM, test.owner, test.groupMap);
+    FaultySystem system(foreign);
+    int status = run(system);
+    EXPECT_EQ(err.str(), test.err);
+    expectCleanEnd(system, status);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "display/display_files.h"
 
 #include <utility>
+#include <vector>
 
 #include "base/run_failure.h"
 #include "display/colour_table.h"
+#include "display/rotation_file.h"
+#include "display/spare_files.h"
 #include "jokes/joke_selection.h"
 #include "text/file_names.h"
 
@@ -61,14 +64,28 @@ void DisplayFilePair::close() {
 
 void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                               const std::string& colourName,
-                              std::initializer_list<std::string_view> inputs) {
+                              std::initializer_list<std::string_view> inputs, bool rotation) {
   FileIdentity plain = identifyFile(system, plainName);
-  FileIdentity colour = identifyFile(system, colourName);
-  if (plain == colour) throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
-  for (std::string_view input : inputs) {
-    FileIdentity identity = identifyFile(system, std::string(input));
-    if (plain == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, plainName};
-    if (colour == identity) throw RunFailure{RunFailure::Kind::kDisplayIsInput, colourName};
+  if (plain == identifyFile(system, colourName)) {
+    throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
+  }
+  // Every file a run writes, each checked against the inputs and those before it.
+  std::vector<std::string> written = {plainName, colourName};
+  if (rotation) written.push_back(rotationFileName(plainName));
+  written.push_back(lockFileName(followLinks(system, plainName)));
+  written.push_back(lockFileName(followLinks(system, colourName)));
+  std::vector<FileIdentity> identities;
+  for (const std::string& name : written) {
+    FileIdentity identity = identifyFile(system, name);
+    for (std::string_view input : inputs) {
+      if (identity == identifyFile(system, std::string(input))) {
+        throw RunFailure{RunFailure::Kind::kDisplayIsInput, name};
+      }
+    }
+    for (const FileIdentity& earlier : identities) {
+      if (identity == earlier) throw RunFailure{RunFailure::Kind::kSameDisplayFile, name};
+    }
+    identities.push_back(std::move(identity));
   }
 }
 

@@ -57,11 +57,14 @@ class DisplayFilePair {
   std::string colourLine_;
 };
 
-// Refuses display files that would overwrite each other or one of `inputs`: throws RunFailure
-// (kSameDisplayFile or kDisplayIsInput) naming the display file.
+// Refuses files a run would write that reach one file, symbolic and hard links followed and
+// case looked up: the two display files, with `rotation` the rotation file, and the lock files
+// beside the display files, against `inputs` and against each other. Throws RunFailure
+// (kDisplayIsInput for an input, kSameDisplayFile for another file written) naming the file
+// written. The temporaries are new files, made only where no file is.
 void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                               const std::string& colourName,
-                              std::initializer_list<std::string_view> inputs);
+                              std::initializer_list<std::string_view> inputs, bool rotation);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
 // its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines.

@@ -64,6 +64,9 @@ class CheckReport {
   void reportMissing(std::string_view label, const std::string& name);
   std::string configCause(const RunFailure& failure);
   std::string causeOf(const RunFailure& failure);
+  bool namesDisplayFile(const std::string& name) const {
+    return name == steps_.plainName() || name == steps_.colourName();
+  }
   std::string missingHint(const RunFailure& failure);
   int fail(const RunFailure& failure);
 
@@ -146,7 +149,7 @@ void CheckReport::checkDisplayFiles() {
   const JokeConfig& config = steps_.config();
   reportDisplayName("Colour display file", config.colourFile, steps_.colourName());
   reportDisplayName("Plain display file", config.plainFile, steps_.plainName());
-  steps_.refuseUnsafeDisplayFiles();
+  steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
   checkWritable(steps_.plainName());
   checkWritable(steps_.colourName());
   if (options_.noRepeat) {
@@ -237,8 +240,16 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
     case Kind::kNoJokes:
       return noJokesCause(survey_, bytesSurvey_);
     case Kind::kSameDisplayFile:
+      if (!namesDisplayFile(failure.name)) {
+        return "a run writes " + steps_.asConfigured(failure.name) +
+               " beside the display files, and it is one of them";
+      }
       return "lines 5 and 6 of the configuration name one file";
     case Kind::kDisplayIsInput:
+      if (!namesDisplayFile(failure.name)) {
+        return "a run writes " + steps_.asConfigured(failure.name) +
+               " beside the display files, and it is the configuration or the joke data file";
+      }
       return "lines 5 and 6 must not name the configuration or the joke data file";
     default:
       if (failure.reason == kUnrotatable)

@@ -143,6 +143,60 @@ TEST_F(NoRepeatTest, ARotationNeedsARegularFileInAFolderThatTakesNewFiles) {
   EXPECT_NE(result.err.find("--no-repeat needs a regular file"), std::string::npos) << result.err;
 }
 
+// The rotation file and the lock files are written, or made, as the display files are: none of
+// them may be an input or another file the run writes, whatever name or link reaches it.
+TEST_F(NoRepeatTest, NoFileARunWritesIsAnInput) {
+  const std::string jokes = jokesUpTo(3);
+  struct Case {
+    const char* comment;
+    std::string configName;  // the configuration's file, and the argument
+    std::string data;        // line 2
+    std::string colour;      // line 5
+    std::string link;        // a symbolic link "joke.txt.rotation" to this, where not empty
+    std::string err;
+  };
+  const std::string input = "Display file is an input file! - ";
+  const std::string same = "Display files are the same file! - ";
+  std::vector<Case> cases = {
+      {"the data file is the rotation", "gagwit.cfg", "joke.txt.rotation", "joke.ans", "",
+       input + "joke.txt.rotation\n"},
+      {"the configuration is the rotation", "joke.txt.rotation", "jokes.dat", "joke.ans", "",
+       input + "joke.txt.rotation\n"},
+      {"the colour file is the rotation", "gagwit.cfg", "jokes.dat", "joke.txt.rotation", "",
+       same + "joke.txt.rotation\n"},
+      {"the colour file is the plain file's lock", "gagwit.cfg", "jokes.dat",
+       ".joke.txt.gagwit-lock", "", same + ".joke.txt.gagwit-lock\n"},
+      {"the data file is the plain file's lock", "gagwit.cfg", ".joke.txt.gagwit-lock", "joke.ans",
+       "", input + ".joke.txt.gagwit-lock\n"},
+  };
+  if (testing::makeSymbolicLink("probe", dir / "probe.lnk")) {
+    std::remove((dir / "probe.lnk").c_str());
+    cases.push_back({"the rotation links to the data file", "gagwit.cfg", "jokes.dat", "joke.ans",
+                     "jokes.dat", input + "joke.txt.rotation\n"});
+  }
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    TempDir trial;
+    std::string configured = configFor(test.data, test.colour, "joke.txt");
+    writeFile(trial / test.configName, configured);
+    writeFile(trial / test.data, jokes);
+    if (!test.link.empty())
+      ASSERT_TRUE(testing::makeSymbolicLink(test.link, trial / "joke.txt.rotation"));
+    std::vector<std::string> before = listFolder(trial.path());
+    for (bool check : {true, false}) {
+      std::vector<std::string> arguments = {"--no-repeat", test.configName};
+      RunResult result = check ? testing::runCheckBinary(trial.path(), arguments)
+                               : testing::runBinary(trial.path(), arguments);
+      EXPECT_EQ(result.status, 1) << result.out << result.err;
+      EXPECT_NE((check ? result.out : result.err).find(test.err), std::string::npos)
+          << result.out << result.err;
+      EXPECT_EQ(listFolder(trial.path()), before);
+      EXPECT_EQ(readFile(trial / test.configName), configured);
+      EXPECT_EQ(readFile(trial / test.data), jokes);
+    }
+  }
+}
+
 TEST_F(NoRepeatTest, WithoutTheOptionNoRotationIsKept) {
   writeFile(dir / "jokes.dat", jokesUpTo(3));
   EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);

@@ -118,7 +118,7 @@ void RunDriver::countingPhase() {
 void RunDriver::writingPhase() {
   if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps_.dataName()};
   steps_.findDisplayFiles();
-  steps_.refuseUnsafeDisplayFiles();
+  steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
   if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
   steps_.reopenData(*data_);
   // The checkpoints hold for the file counted only: one changed since is read from its start.

@@ -44,8 +44,8 @@ void RunSteps::findDisplayFiles() {
   configuredRotationName_ = rotationFileName(config_.plainFile);
 }
 
-void RunSteps::refuseUnsafeDisplayFiles() {
-  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_});
+void RunSteps::refuseUnsafeDisplayFiles(bool rotation) {
+  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_}, rotation);
 }
 
 const std::string& RunSteps::asConfigured(const std::string& name) const {

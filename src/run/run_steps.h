@@ -35,10 +35,11 @@ class RunSteps {
   // Makes `data` read the file openData found again from its start.
   void reopenData(TextLineReader& data);
 
-  // Finds both display files, then refuses names that would overwrite each other or an input.
+  // Finds both display files, then refuses names that would overwrite each other or an input,
+  // the rotation file's with `rotation` (--no-repeat) and the lock files' included.
   // REQUIRES: openData() has succeeded.
   void findDisplayFiles();
-  void refuseUnsafeDisplayFiles();
+  void refuseUnsafeDisplayFiles(bool rotation);
 
   // A display file's name (or its rotation file's) as the configuration gives it, for messages,
   // from its name as found; any other name as it is.

@@ -13,13 +13,13 @@ namespace {
 // More than any rotation line takes: a longer file is no rotation.
 constexpr std::size_t kLongestRotation = 256;
 
-// Whether `target` would be replaced through a new file beside it, as a display file is.
-bool replaceable(System& system, const std::string& target) {
+// How `target` would be written as a display file is.
+WritePlan planFor(System& system, const std::string& target) {
   FileType type = fileType(system, target);
   bool stuck = type == FileType::kRegular && stickyRefuses(system, target);
   bool canBe = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
   Error folderError = canBe ? system.writable(folderOf(target)) : 0;
-  return writeWayFor(type, folderError, stuck).way == WriteWay::kReplace;
+  return writeWayFor(type, folderError, stuck);
 }
 
 }  // namespace
@@ -27,11 +27,21 @@ bool replaceable(System& system, const std::string& target) {
 std::string rotationFileName(const std::string& plainName) { return plainName + ".rotation"; }
 
 void refuseUnrotatable(System& system, const std::string& plainName) {
-  std::string rotation = rotationFileName(plainName);
-  if (!replaceable(system, followLinks(system, plainName)) ||
-      !replaceable(system, followLinks(system, rotation))) {
+  if (planFor(system, followLinks(system, plainName)).way != WriteWay::kReplace) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, plainName, EPERM, std::string(kUnrotatable)};
   }
+  std::string rotation = rotationFileName(plainName);
+  WritePlan plan = planFor(system, followLinks(system, rotation));
+  if (plan.way == WriteWay::kReplace) return;
+  // A folder, a FIFO, a socket or a device where the rotation belongs; or what the system says
+  // of the folder a link to a missing rotation leads to.
+  bool notAFile =
+      plan.way == WriteWay::kInPlace || plan.refusal == EISDIR || plan.refusal == kNotAFile;
+  if (notAFile) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, rotation, EPERM,
+                     std::string(kNotARotationFile)};
+  }
+  throw RunFailure{RunFailure::Kind::kCreateFailed, rotation, plan.refusal};
 }
 
 StoredRotation readRotation(System& system, const std::string& name) {

@@ -20,9 +20,15 @@ std::string rotationFileName(const std::string& plainName);
 inline constexpr std::string_view kUnrotatable =
     "--no-repeat needs a regular file in a folder that takes new files";
 
-// Refuses a rotation that could not be replaced whole: throws RunFailure (kCreateFailed, naming
-// `plainName`, with kUnrotatable as its reason) unless the plain display file is a regular file,
-// or none yet, in a folder that takes new files, and its rotation file is a regular file or none.
+// Why the rotation file itself cannot be kept: something else stands at its name.
+inline constexpr std::string_view kNotARotationFile =
+    "--no-repeat keeps its rotation under this name, which must be a regular file or none";
+
+// Refuses a rotation that could not be replaced whole: throws RunFailure (kCreateFailed) naming
+// `plainName`, with kUnrotatable as its reason, unless the plain display file is a regular file,
+// or none yet, in a folder that takes new files; naming the rotation file, with
+// kNotARotationFile or the system's reason, unless it is a regular file or none that a run can
+// replace.
 void refuseUnrotatable(System& system, const std::string& plainName);
 
 // A rotation file as read.

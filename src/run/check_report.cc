@@ -254,6 +254,8 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
     default:
       if (failure.reason == kUnrotatable)
         return failure.reason + "; " + std::string(kUnrotatableAdvice);
+      if (failure.reason == kNotARotationFile)
+        return failure.reason + "; " + std::string(kNotARotationFileAdvice);
       if (!failure.reason.empty()) return failure.reason;
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";
   }

@@ -27,6 +27,10 @@ inline constexpr std::string_view kUnrotatableAdvice =
     "name a regular file on line 6, in a folder that takes new files, or run gagwit without "
     "--no-repeat";
 
+// How to mend a rotation file that is no regular file.
+inline constexpr std::string_view kNotARotationFileAdvice =
+    "move what stands there out of the way, and a run begins a new cycle";
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_RUN_CHECK_ROTATION_H_

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,21 +128,50 @@ TEST_F(NoRepeatTest, ADamagedRotationBeginsANewCycleAndANewerOneIsLeftAlone) {
   }
 }
 
+// Each refusal names the file at fault: the plain display file where it takes no rotation beside
+// it, the rotation file where something else stands at its name.
 TEST_F(NoRepeatTest, ARotationNeedsARegularFileInAFolderThatTakesNewFiles) {
   writeFile(dir / "jokes.dat", jokesUpTo(3));
-  testing::makeFolder(dir / "joke.txt.rotation");
-  RunResult result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
-  EXPECT_EQ(result.status, 1);
-  // The message is wider than the console: the name and reason go on a line of their own.
-  EXPECT_EQ(result.err,
-            "Cannot write Display file! - \njoke.txt: --no-repeat needs a regular file in a "
-            "folder that takes new files\n");
-  EXPECT_FALSE(fileExists(dir / "joke.txt"));
-  std::string device = testing::deviceName();
-  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", device));
-  result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("--no-repeat needs a regular file"), std::string::npos) << result.err;
+  const std::string notAFile =
+      "Cannot write Display file! - \njoke.txt.rotation: --no-repeat keeps its rotation under "
+      "this name, which must be a regular file or none\n";
+  struct Case {
+    const char* comment;
+    std::string plain;           // line 6
+    std::function<bool()> make;  // what stands at the rotation's name; false: cannot here
+    std::string err;
+  };
+  std::vector<Case> cases = {
+      {"a folder", "joke.txt",
+       [&] {
+         testing::makeFolder(dir / "joke.txt.rotation");
+         return true;
+       },
+       notAFile},
+      {"a FIFO", "joke.txt", [&] { return testing::makeFifo(dir / "joke.txt.rotation"); },
+       notAFile},
+      {"a link to a missing folder", "joke.txt",
+       [&] { return testing::makeSymbolicLink("gone/rotation", dir / "joke.txt.rotation"); },
+       "Cannot write Display file! - joke.txt.rotation: No such file or directory\n"},
+      // The message is wider than the console: the name and reason go on a line of their own.
+      {"a plain display file that is a device", testing::deviceName(), [] { return true; },
+       "Cannot write Display file! - \n" + testing::deviceName() +
+           ": --no-repeat needs a regular file in a folder that takes new files\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    std::filesystem::remove_all(dir / "joke.txt.rotation");
+    if (!test.make()) continue;
+    writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", test.plain));
+    RunResult result = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, test.err);
+    EXPECT_FALSE(fileExists(dir / "joke.txt"));
+    EXPECT_FALSE(fileExists(dir / "joke.ans"));
+    RunResult checked = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find(test.err), std::string::npos) << checked.out;
+  }
 }
 
 // The rotation file and the lock files are written, or made, as the display files are: none of
@@ -280,9 +311,9 @@ TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {
   testing::makeFolder(dir / "joke.txt.rotation");
   RunResult refused = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.out.find("A run would fail: --no-repeat needs a regular file in a folder that "
-                             "takes new files; name a regular file on line 6, in a folder that "
-                             "takes new files, or run gagwit without --no-repeat.\n"),
+  EXPECT_NE(refused.out.find("A run would fail: --no-repeat keeps its rotation under this name, "
+                             "which must be a regular file or none; move what stands there out "
+                             "of the way, and a run begins a new cycle.\n"),
             std::string::npos)
       << refused.out;
 }

@@ -1,5 +1,6 @@
 #include "display/display_files.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,16 @@ void DisplayFilePair::writeClosing() {
   colour_.writeLine(kResetCode);
 }
 
+bool DisplayFilePair::writesInPlace() const {
+  return replacement_ && replacement_->writesInPlace();
+}
+
+void DisplayFilePair::replaceAlongside(const std::string& name, std::string_view content) {
+  std::unique_ptr<ByteSink> sink = replacement_->add(name);
+  sink->write(content);
+  sink->close();
+}
+
 void DisplayFilePair::close() {
   plain_.close();
   colour_.close();
@@ -65,11 +76,11 @@ void DisplayFilePair::close() {
 void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                               const std::string& colourName,
                               std::initializer_list<std::string_view> inputs, bool rotation) {
-  FileIdentity plain = identifyFile(system, plainName);
-  if (plain == identifyFile(system, colourName)) {
-    throw RunFailure{RunFailure::Kind::kSameDisplayFile, plainName};
+  std::vector<FileIdentity> inputIdentities;
+  for (std::string_view input : inputs) {
+    inputIdentities.push_back(identifyFile(system, std::string(input)));
   }
-  // Every file a run writes, each checked against the inputs and those before it.
+  // Every file a run writes, each held against the inputs and against those before it.
   std::vector<std::string> written = {plainName, colourName};
   if (rotation) written.push_back(rotationFileName(plainName));
   written.push_back(lockFileName(followLinks(system, plainName)));
@@ -77,13 +88,14 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
   std::vector<FileIdentity> identities;
   for (const std::string& name : written) {
     FileIdentity identity = identifyFile(system, name);
-    for (std::string_view input : inputs) {
-      if (identity == identifyFile(system, std::string(input))) {
-        throw RunFailure{RunFailure::Kind::kDisplayIsInput, name};
-      }
+    auto same = [&](const FileIdentity& other) { return other == identity; };
+    // The colour file first: where it is the plain file, the plain file is named.
+    if (std::any_of(identities.begin(), identities.end(), same)) {
+      throw RunFailure{RunFailure::Kind::kSameDisplayFile,
+                       identities.size() == 1 ? plainName : name};
     }
-    for (const FileIdentity& earlier : identities) {
-      if (identity == earlier) throw RunFailure{RunFailure::Kind::kSameDisplayFile, name};
+    if (std::any_of(inputIdentities.begin(), inputIdentities.end(), same)) {
+      throw RunFailure{RunFailure::Kind::kDisplayIsInput, name};
     }
     identities.push_back(std::move(identity));
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "base/error_text.h"
 #include "base/run_failure.h"
 #include "display/replacement_set.h"
 #include "display/replacement_set_internal.h"
@@ -94,10 +95,7 @@ void ReplacementSet::commit() {
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = *staged_[i];
     if (staged.temporary.empty()) continue;
-    if (Error error = putInPlace(staged)) {
-      undo(i);
-      throw RunFailure{RunFailure::Kind::kWriteFailed, staged.name, error};
-    }
+    if (Error error = putInPlace(staged)) failCommit(staged.name, error, undo(i));
     staged.replaced = true;
     cleanup_.release(staged.temporary);
     staged.temporary.clear();
@@ -116,19 +114,28 @@ Error ReplacementSet::unlinkHeld(const std::string& name) {
   return retryingWhileHeld(system_, heldSince_, [&] { return system_.unlink(name); });
 }
 
-// Puts back what the files before `failed` held before the commit.
-void ReplacementSet::undo(std::size_t failed) {
+// Puts back what the files up to `failed` held before the commit; returns whether every file
+// replaced got its earlier content back.
+bool ReplacementSet::undo(std::size_t failed) {
   heldSince_.reset();  // putting back waits for readers as long as putting in place did
+  bool undone = true;
   for (std::size_t i = 0; i <= failed; ++i) {
     Staged& staged = *staged_[i];
     if (staged.replaced && !staged.backup.empty()) {
-      renameHeld(staged.backup, staged.target);
+      undone = renameHeld(staged.backup, staged.target) == 0 && undone;
     } else if (staged.replaced && !staged.existed) {
-      unlinkHeld(staged.target);
+      undone = unlinkHeld(staged.target) == 0 && undone;
     } else if (!staged.backup.empty()) {
       unlinkHeld(staged.backup);
     }
   }
+  return undone;
+}
+
+void ReplacementSet::failCommit(const std::string& name, Error error, bool undone) {
+  if (undone) throw RunFailure{RunFailure::Kind::kWriteFailed, name, error};
+  throw RunFailure{RunFailure::Kind::kWriteFailed, name, error,
+                   errorText(error) + "; the files already replaced could not all be put back"};
 }
 
 // Makes the renames durable. When a folder cannot be synced although it could be, the earlier
@@ -143,9 +150,9 @@ void ReplacementSet::syncFolders() {
     const std::string& folder = entry.first;
     Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
     if (error == 0 || cannotSync(error) || !undoable()) continue;
-    undo(staged_.size() - 1);
+    bool undone = undo(staged_.size() - 1);
     for (const auto& other : folders) system_.syncFolder(other.first);
-    throw RunFailure{RunFailure::Kind::kWriteFailed, entry.second, error};
+    failCommit(entry.second, error, undone);
   }
 }
 

@@ -150,6 +150,11 @@ const std::vector<std::string>& ReplacementSet::entriesBeside(const std::string&
   return listed->second;
 }
 
+bool ReplacementSet::writesInPlace() const {
+  return std::any_of(staged_.begin(), staged_.end(),
+                     [](const auto& staged) { return staged->temporary.empty(); });
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};

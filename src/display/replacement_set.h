@@ -44,11 +44,14 @@ class ReplacementSet {
   // Throws RunFailure (kCreateFailed) naming `name`.
   std::unique_ptr<ByteSink> add(const std::string& name);
 
+  // Whether a file added is written in place.
+  bool writesInPlace() const;
+
   // Renames every temporary over its file, in the order they were added, once every sink has
   // been closed, and syncs their folders. Files that other programs hold open are tried again
   // for up to 30 seconds in all, on the system's clock. When a rename or a folder's sync fails, the
   // files already replaced get their earlier content back and RunFailure (kWriteFailed) names the
-  // file that failed.
+  // file that failed; its reason says so where one could not be put back.
   void commit();
 
   struct Staged;
@@ -66,7 +69,10 @@ class ReplacementSet {
   // The system's rename and unlink, made again while another program holds the file open.
   Error renameHeld(const std::string& from, const std::string& to);
   Error unlinkHeld(const std::string& name);
-  void undo(std::size_t failed);
+  bool undo(std::size_t failed);
+  // Throws RunFailure (kWriteFailed) naming `name`, saying so where the commit could not be
+  // `undone` whole.
+  [[noreturn]] static void failCommit(const std::string& name, Error error, bool undone);
   void syncFolders();
   bool undoable() const;
 

@@ -96,6 +96,12 @@ TEST_F(RotationFaultsTest, NoFailureLeavesAJokeOutOfItsCycle) {
       EXPECT_EQ(shownJoke(), next) << "the rotation is ahead of the display files";
       EXPECT_EQ(status, 0);
     }
+    // A failed run leaves the earlier pair and rotation as they were, whichever file failed.
+    if (status != 0) {
+      EXPECT_EQ(readFile(dir / "joke.txt"), plain);
+      EXPECT_EQ(readFile(dir / "joke.ans"), colour);
+      EXPECT_EQ(after, before);
+    }
     if (!system.hit()) break;
     failed += status != 0;
     movedOn += after != before;

@@ -38,7 +38,7 @@ class RunDriver {
   void openDataPhase();
   void countingPhase();
   void writingPhase();
-  std::uint64_t rotatedJoke(std::unique_ptr<ReplacementSet>& staged);
+  std::uint64_t rotatedJoke(DisplayFilePair& pair);
 
   int onFailure(const RunFailure& failure);
   int finish(int status);
@@ -124,18 +124,17 @@ void RunDriver::writingPhase() {
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);
-  // The rotation's new state, put in place only after the display files: a run cut short
-  // between them shows its joke again rather than leave one out.
-  std::unique_ptr<ReplacementSet> rotation;
-  std::uint64_t joke = options_.noRepeat ? rotatedJoke(rotation) : chooseJoke_(separators_);
+  std::uint64_t joke = options_.noRepeat ? rotatedJoke(pair) : chooseJoke_(separators_);
   writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr);
   data_->close();
   pair.close();
-  if (rotation) rotation->commit();
 }
 
-// The rotation's next joke, read under the display files' locks, with its new state staged.
-std::uint64_t RunDriver::rotatedJoke(std::unique_ptr<ReplacementSet>& staged) {
+// The rotation's next joke, read under the display files' locks, with its new state staged as a
+// third file of the pair's replacement: put in place after the display files (a run cut short
+// between them shows its joke again rather than leave one out) and put back with them. Where a
+// display file is written in place, which shows at once, the rotation is put in place first.
+std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
   std::string name = rotationFileName(steps_.plainName());
   StoredRotation stored = readRotation(system_, name);
   if (stored.text == RotationText::kNewer) {
@@ -150,7 +149,11 @@ std::uint64_t RunDriver::rotatedJoke(std::unique_ptr<ReplacementSet>& staged) {
     throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", 0,
                      "it gives the same keys again and again"};
   }
-  staged = stageRotation(system_, name, stored.state);
+  if (pair.writesInPlace()) {
+    stageRotation(system_, name, stored.state)->commit();
+  } else {
+    pair.replaceAlongside(name, formatRotation(stored.state));
+  }
   return joke;
 }
 

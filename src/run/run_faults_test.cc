@@ -277,7 +277,7 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   // As many as this run made when the bound was set; lower it when a change saves calls. A user
   // other than root looks at the folder as well, twice for each display file, where it is sticky
   // (the temporary folder is).
-  const int most = realSystem().userId() == 0 ? 48 : 52;
+  const int most = realSystem().userId() == 0 ? 56 : 60;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

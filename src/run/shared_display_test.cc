@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ namespace gagwit {
 namespace {
 
 using testing::FaultySystem;
+using testing::readFile;
 using testing::RunFaultsTest;
 using testing::shown;
 using testing::SystemCall;
+using testing::writeFile;
 
 // A display file held open by a reader (on Windows), and another run's lock on one: the run waits
 // as long as the system's clock says, without the test waiting, and fails if it is not let go.
@@ -279,6 +282,75 @@ TEST_F(RunFaultsTest, AnotherUsersFilesInAStickyFolderAreWrittenInPlace) {
     };
     EXPECT_EQ(made(SystemCall::kCreateNew), test.replaced);
     EXPECT_EQ(made(SystemCall::kOpenToRewrite), !test.replaced);
+  }
+}
+
+// The running system as user 1001 sees it, where the test's folder is a sticky one that all may
+// write, of user `folderOwner`, its files are the user's own, and its symbolic links are user
+// `linkOwner`'s.
+class SharedFolderLinks : public SystemWrapper {
+ public:
+  SharedFolderLinks(std::string folder, std::uint32_t folderOwner, std::uint32_t linkOwner)
+      : SystemWrapper(realSystem()),
+        folder_(std::move(folder)),
+        folderOwner_(folderOwner),
+        linkOwner_(linkOwner) {}
+
+  std::uint32_t userId() override { return 1001; }
+  Error status(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::status(name, status);
+    if (error == 0 && name == folder_) {
+      status.mode |= 01777;
+      status.owner = folderOwner_;
+    } else if (error == 0 && name.starts_with(folder_)) {
+      status.owner = 1001;
+    }
+    return error;
+  }
+  Error linkStatus(const std::string& name, FileStatus& status) override {
+    Error error = SystemWrapper::linkStatus(name, status);
+    if (error == 0 && status.type == FileType::kSymbolicLink) status.owner = linkOwner_;
+    return error;
+  }
+
+ private:
+  std::string folder_;
+  std::uint32_t folderOwner_;
+  std::uint32_t linkOwner_;
+};
+
+// A link that another user planted in a shared folder is not followed, as the kernel would not
+// follow it: the file it points to stays as it was. The user's own links, and the folder owner's,
+// are followed.
+TEST_F(RunFaultsTest, AStrangersLinkInASharedFolderIsNotFollowed) {
+  if (!testing::makeSymbolicLink("probe", dir / "probe")) GTEST_SKIP() << "no symbolic links";
+  std::filesystem::remove(dir / "probe");
+  testing::TempDir elsewhere;
+  struct Case {
+    const char* comment;
+    std::uint32_t folderOwner;
+    std::uint32_t linkOwner;
+    std::string err;  // empty: the run succeeds, through the link
+  } cases[] = {
+      {"another user's link", 0, 1002,
+       shown("Cannot write Display file! - ",
+             dir / "joke.txt" +
+                 ": a symbolic link of user 1002 in a folder that all may write, which only its "
+                 "owner or the folder's may follow")},
+      {"the user's own link", 0, 1001, ""},
+      {"the folder owner's link", 1003, 1003, ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeFile(elsewhere / "secret", "secret");
+    std::filesystem::remove(dir / "joke.txt");
+    ASSERT_TRUE(testing::makeSymbolicLink(elsewhere / "secret", dir / "joke.txt"));
+    SharedFolderLinks shared(dir.path() + "/", test.folderOwner, test.linkOwner);
+    FaultySystem system(shared);
+    int status = run(system);
+    EXPECT_EQ(err.str(), test.err);
+    EXPECT_EQ(status, test.err.empty() ? 0 : 1);
+    EXPECT_EQ(readFile(elsewhere / "secret"), test.err.empty() ? joke.plain() : "secret");
   }
 }
 

@@ -39,6 +39,24 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
   return best;
 }
 
+// Where a folder is sticky and others may write it (/tmp), the kernel follows a link in it only
+// for the link's owner or when the folder's owner owns the link (fs.protected_symlinks), root
+// included; a link followed here is held to the same rule. Throws RunFailure (kCreateFailed)
+// naming the link `name`, owned by `owner`, where the rule refuses it.
+void refuseForeignLink(System& system, const std::string& name, std::uint32_t owner) {
+  constexpr std::uint32_t kShared = 01002;  // sticky, and others may write it
+  std::string folder = folderOf(name);
+  FileStatus shared;
+  Error error = system.status(folder.empty() ? "." : folder, shared);
+  failUnlessMissing(error, name);
+  if (error != 0 || (shared.mode & kShared) != kShared) return;
+  if (owner == system.userId() || owner == shared.owner) return;
+  throw RunFailure{RunFailure::Kind::kCreateFailed, name, EACCES,
+                   "a symbolic link of user " + std::to_string(owner) +
+                       " in a folder that all may write, which only its owner or the folder's "
+                       "may follow"};
+}
+
 }  // namespace
 
 void failUnlessMissing(Error error, const std::string& name) {
@@ -103,6 +121,7 @@ std::string followLinks(System& system, std::string name) {
     Error error = system.linkStatus(name, status);
     failUnlessMissing(error, name);
     if (error != 0 || status.type != FileType::kSymbolicLink) return name;
+    refuseForeignLink(system, name, status.owner);
     std::string link;
     if (Error error = system.readLink(name, link)) {
       throw RunFailure{RunFailure::Kind::kStatusFailed, name, error};

@@ -48,6 +48,9 @@ struct FileIdentity {
 FileIdentity identifyFile(System& system, const std::string& name);
 
 // The file a name finally stands for: symbolic links followed, even to a file that is missing.
+// A link in a sticky folder that all may write is followed only as the kernel would follow it:
+// for its owner, or where the folder's owner owns it; otherwise RunFailure (kCreateFailed) names
+// the link and its owner.
 std::string followLinks(System& system, std::string name);
 
 // What is at a name now, symbolic links followed: kMissing, kRegular, kFolder or kOther.

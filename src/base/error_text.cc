@@ -13,6 +13,8 @@ std::string errorText(int error) {
       return "another run is writing it";
     case kNotAFile:
       return "a FIFO or a socket, not a file";
+    case kSymbolicLink:
+      return "a symbolic link, not a file";
     case ENOENT:
       return "No such file or directory";
     case EACCES:

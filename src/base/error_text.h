@@ -16,11 +16,16 @@ constexpr int kAnotherRun = 0x10001;
 // The failure to write a FIFO or a socket as a file: a run would wait there for a reader.
 constexpr int kNotAFile = 0x10002;
 
+// What a program's own file (a lock file) must never be: a symbolic link, which another user
+// could point elsewhere.
+constexpr int kSymbolicLink = 0x10003;
+
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
 // every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
 // "another program holds the file open"; for kAnotherRun, "another run is writing it"; for
-// kNotAFile, "a FIFO or a socket, not a file". A value outside the program's own list is told in
-// the C library's words (strerror), never as a bare number.
+// kNotAFile, "a FIFO or a socket, not a file"; for kSymbolicLink, "a symbolic link, not a file". A
+// value outside the program's own list is told in the C library's words (strerror), never as a bare
+// number.
 std::string errorText(int error);
 
 }  // namespace gagwit

@@ -9,10 +9,9 @@
 
 namespace gagwit {
 
-bool anotherRunWrites(System& system, const std::string& target) {
+Error lockFileError(System& system, const std::string& target) {
   std::unique_ptr<FileLock> lock;
-  return retryingInterrupted([&] { return system.lockFile(lockFileName(target), false, lock); }) ==
-         EWOULDBLOCK;
+  return retryingInterrupted([&] { return system.lockFile(lockFileName(target), false, lock); });
 }
 
 bool readersNeedGroup(std::uint32_t mode) { return (mode & 0040) != 0 && (mode & 0004) == 0; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "os/system.h"
 
@@ -15,8 +16,14 @@ namespace gagwit {
 // EISDIR for one that names a folder by its final separator; 0 for any other name.
 Error unusableNameError(const std::string& name);
 
-// Whether another run holds the lock of the display file `target` (symbolic links followed) now.
-bool anotherRunWrites(System& system, const std::string& target);
+// What taking the lock of the display file `target` (symbolic links followed) meets now, where its
+// lock file is left as it is: 0 where it can be taken, ENOENT where the lock file is missing (a run
+// makes it), EWOULDBLOCK while another run holds it, or what keeps a run from locking it.
+Error lockFileError(System& system, const std::string& target);
+
+// How the reason begins where the lock file of a display file cannot be locked; the system's
+// reason follows.
+inline constexpr std::string_view kCannotLock = "cannot lock it: ";
 
 // Whether the readers of a file of permission bits `mode` need its group: the group may read it
 // and others may not; and whether they need its owner: only the owner may read it.

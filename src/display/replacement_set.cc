@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "base/error_text.h"
 #include "base/run_failure.h"
 #include "display/replacement_set_internal.h"
 #include "display/spare_files.h"
@@ -14,8 +15,7 @@
 namespace gagwit {
 namespace {
 
-// Whether a lock could not be taken only because its file cannot be made or opened here (a
-// folder that takes no new file, a file this user may not read): the run then goes on without it.
+// Whether a lock file could not be made only because its folder takes no new file.
 bool lockRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 // Writes into a staged file; closing it makes the content durable.
@@ -69,16 +69,51 @@ void ReplacementSet::lock(std::vector<std::string> names) {
     lockedTargets_.emplace(name, target);
     targets.emplace(std::move(target), name);
   }
-  for (const auto& [target, name] : targets) {
-    FileType type = fileType(system_, target);
-    if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
-    Error error = lockWaiting(lockFileName(target), true);
-    // Where no lock file can be made, a file written in place is its own lock.
-    if (lockRefused(error) && type == FileType::kRegular) error = lockWaiting(target, false);
-    if (error != 0 && !lockRefused(error)) {
-      throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
-    }
+  for (const auto& [target, name] : targets) lockOne(target, name);
+}
+
+// Gives the lock file just made for the display file `target` (`earlier` as it stands, or
+// missing) the display file's owner and group, where the system lets this process, so that every
+// account that may run the job can open it. Root gives it the folder's owner for a display file
+// of root's (root opens any file; the folder's owner may replace it) and the folder's owner and
+// group where the display file is not there yet; any other user's lock file is then made as the
+// display file will be.
+void ReplacementSet::giveLockAway(const std::string& target, FileStatus earlier, FileLock& lock) {
+  bool missing = earlier.type == FileType::kMissing;
+  if (system_.userId() == 0 && (missing || earlier.owner == 0)) {
+    std::string folder = folderOf(target);
+    FileStatus folderStatus;
+    if (system_.status(folder.empty() ? "." : folder, folderStatus) != 0) return;
+    if (missing) earlier.group = folderStatus.group;
+    earlier.owner = folderStatus.owner;
+  } else if (missing) {
+    return;
   }
+  lock.giveTo(earlier.owner, earlier.group);
+}
+
+// Takes the lock of the display file `target`, `name` as the run names it.
+void ReplacementSet::lockOne(const std::string& target, const std::string& name) {
+  FileStatus earlier;
+  Error statusError = system_.status(target, earlier);
+  failUnlessMissing(statusError, target);
+  if (statusError != 0) earlier.type = FileType::kMissing;
+  if (earlier.type != FileType::kRegular && earlier.type != FileType::kMissing) return;  // a device
+  std::string lockName = lockFileName(target);
+  Error error = lockWaiting(lockName, true);
+  if (error == 0 && locks_.back()->made()) giveLockAway(target, earlier, *locks_.back());
+  if (error == kAnotherRun) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  if (error == 0) return;
+  FileStatus lockStatus;
+  if (system_.linkStatus(lockName, lockStatus) != ENOENT) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, lockName, error,
+                     std::string(kCannotLock) + errorText(error)};
+  }
+  // No lock file can be made beside the display file: where its folder takes no new file, the
+  // display file is then written in place, never replaced, and so it can be its own lock;
+  // otherwise the display file cannot be made either.
+  if (lockRefused(error) && earlier.type == FileType::kRegular) error = lockWaiting(target, false);
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
 }
 
 // Takes the lock of `name`, waiting while another run holds it; kAnotherRun when it held it too

@@ -29,11 +29,12 @@ class ReplacementSet {
 
   // Takes the lock of each display file of `names` (as found), in a fixed order, and holds them
   // until destroyed, so that one run at a time writes a display file: a lock file beside it
-  // (see lockFileName), or the file itself where its folder takes no new file. While another run
-  // holds one it waits, up to 60 seconds on the system's clock, then throws RunFailure
-  // (kCreateFailed, kAnotherRun). A device needs no lock; where this user may not make or open a
-  // lock (EACCES, EPERM, EROFS) the run goes on without it; any other failure throws RunFailure
-  // (kCreateFailed).
+  // (see lockFileName), made where it is missing, or the file itself where its folder takes no
+  // new file (it is then written in place, never replaced). While another run holds one it
+  // waits, up to 60 seconds on the system's clock, then throws RunFailure (kCreateFailed,
+  // kAnotherRun) naming the display file. A device needs no lock. Where the lock file cannot be
+  // opened or made, RunFailure (kCreateFailed) names the lock file, with the reason
+  // "cannot lock it: " and the system's.
   // REQUIRES: before add().
   void lock(std::vector<std::string> names);
 
@@ -57,6 +58,8 @@ class ReplacementSet {
   struct Staged;
 
  private:
+  void lockOne(const std::string& target, const std::string& name);
+  void giveLockAway(const std::string& target, FileStatus earlier, FileLock& lock);
   Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
   void keepAttributes(Staged& staged, const FileStatus& earlier);

@@ -117,11 +117,34 @@ const char* folderName(const std::string& folder) { return folder.empty() ? "." 
 // The lock flock(2) took on its file; closing the file releases it.
 class FdLock : public FileLock {
  public:
-  explicit FdLock(ScopedFd fd) : fd_(std::move(fd)) {}
+  FdLock(ScopedFd fd, bool made) : fd_(std::move(fd)), made_(made) {}
+
+  bool made() const override { return made_; }
+  void giveTo(std::uint32_t owner, std::uint32_t group) override {
+    // The group first: once the owner is another user's, the group can no longer be changed.
+    (void)::fchown(fd_.get(), static_cast<uid_t>(-1), group);
+    (void)::fchown(fd_.get(), owner, static_cast<gid_t>(-1));
+  }
 
  private:
   ScopedFd fd_;
+  bool made_;
 };
+
+// Opens the lock file `name` read only (a lock file that another user made can be locked too),
+// never through a symbolic link; with `create` it is made, new. O_NONBLOCK: a FIFO does not hold
+// the open up.
+Error openLockFile(const std::string& name, bool create, ScopedFd& fd) {
+  int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+  fd.reset(::open(name.c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0640));
+  if (fd.valid()) return 0;
+  Error error = lastError();
+  struct stat info;
+  if (error == ELOOP && ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    return kSymbolicLink;
+  }
+  return error == ENXIO ? kNotAFile : error;  // a socket
+}
 
 }  // namespace
 
@@ -229,13 +252,25 @@ Error RealSystem::syncFolder(const std::string& folder) {
 
 Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) {
   if (!validName(name)) return ENOENT;
-  // Read only: a lock file that another user made can be locked too. O_NONBLOCK: a FIFO does
-  // not hold the open up.
-  int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  ScopedFd fd(::open(name.c_str(), flags, 0666));
-  if (!fd.valid()) return lastError();
+  // An existing lock file is opened as it is, so that the rules for making files in shared
+  // folders (fs.protected_regular) cannot change the outcome; a missing one is made new.
+  ScopedFd fd;
+  bool made = false;
+  Error error = openLockFile(name, false, fd);
+  // Made where it is missing; opened again where another run made it meanwhile.
+  for (bool missing = error == ENOENT; create && missing;) {
+    error = openLockFile(name, true, fd);
+    made = error == 0;
+    missing = error == EEXIST && (error = openLockFile(name, false, fd)) == ENOENT;
+  }
+  if (error != 0) return error;
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return lastError();
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return kNotAFile;
+  if (made && ::fchmod(fd.get(), 0640) != 0) return lastError();  // whatever the umask
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EAGAIN ? EWOULDBLOCK : errno;
-  lock = std::make_unique<FdLock>(std::move(fd));
+  lock = std::make_unique<FdLock>(std::move(fd), made);
   return 0;
 }
 

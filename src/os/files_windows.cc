@@ -263,10 +263,31 @@ Error RealSystem::syncFolder(const std::string&) { return 0; }
 
 Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) {
   if (!validName(name)) return ENOENT;
-  ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
-  if (!handle.valid()) return openError(name);
+  // An existing lock file is opened as it is; a missing one is made new. A reparse point (a
+  // symbolic link, a junction) is opened itself, and refused.
+  auto open = [&](DWORD disposition) {
+    return ScopedHandle(::CreateFileA(name.c_str(), GENERIC_READ, kShareAll, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+  };
+  ScopedHandle handle = open(OPEN_EXISTING);
+  Error error = handle.valid() ? 0 : openError(name);
+  // Made where it is missing; opened again where another run made it meanwhile.
+  for (bool missing = error == ENOENT; create && missing;) {
+    handle = open(CREATE_NEW);
+    error = handle.valid() ? 0 : openError(name);
+    missing = false;
+    if (error == EEXIST) {
+      handle = open(OPEN_EXISTING);
+      error = handle.valid() ? 0 : openError(name);
+      missing = error == ENOENT;
+    }
+  }
+  if (error != 0) return error;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!::GetFileInformationByHandle(handle.get(), &information)) return lastError();
+  if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kSymbolicLink;
+  if (::GetFileType(handle.get()) != FILE_TYPE_DISK) return kNotAFile;
   OVERLAPPED start{};
   DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
   if (!::LockFileEx(handle.get(), flags, 0, 1, 0, &start)) {

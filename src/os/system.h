@@ -85,6 +85,14 @@ class WritableFile {
 class FileLock {
  public:
   virtual ~FileLock() = default;
+  // Whether the lock's file was made for it.
+  virtual bool made() const { return false; }
+  // Gives the lock's file the group `group`, then the owner `owner`, each where the system lets
+  // this process; does nothing where the system keeps no owners.
+  virtual void giveTo(std::uint32_t owner, std::uint32_t group) {
+    (void)owner;
+    (void)group;
+  }
 };
 
 class System {
@@ -124,8 +132,11 @@ class System {
   // nothing is opened or changed.
   virtual Error writable(const std::string& name) = 0;
   // Takes an exclusive lock on the file `name` without waiting: EWOULDBLOCK while another process
-  // holds one. With `create` a missing file is created (mode 0666 less the umask) and left there;
-  // the lock needs no right to write the file.
+  // holds one. With `create` a missing file is made, new (never through a link, and never one
+  // that appeared meanwhile), with mode 0640 whatever the umask, and left there; the lock needs
+  // no right to write the file. The file is never followed as a symbolic link (kSymbolicLink;
+  // on Windows a reparse point) and must be a regular file (EISDIR for a folder, kNotAFile for a
+  // FIFO or a socket).
   virtual Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) = 0;
 
   // The process.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -87,6 +91,49 @@ TEST_F(SystemTest, NamesAreLinkedRenamedListedAndRemoved) {
   EXPECT_EQ(system.unlink(dir / "b"), 0);
   EXPECT_EQ(system.unlink(dir / "b"), ENOENT);
   EXPECT_EQ(system.listFolder(dir / "missing", names), ENOENT);
+}
+
+// A lock file is the program's own: made new where missing, never through a symbolic link, and
+// only ever a regular file.
+TEST_F(SystemTest, ALockFileIsMadeNewAndNeverFollowed) {
+  std::unique_ptr<FileLock> lock;
+  EXPECT_EQ(system.lockFile(dir / "missing", false, lock), ENOENT);
+  EXPECT_EQ(system.lockFile(dir / "nofolder/lock", true, lock), ENOENT);  // and no endless try
+#ifndef _WIN32
+  mode_t umask = ::umask(077);
+#endif
+  Error made = system.lockFile(dir / "lock", true, lock);
+#ifndef _WIN32
+  ::umask(umask);
+#endif
+  ASSERT_EQ(made, 0);
+  EXPECT_TRUE(lock->made());
+  FileStatus status;
+  ASSERT_EQ(system.status(dir / "lock", status), 0);
+  EXPECT_EQ(status.type, FileType::kRegular);
+#ifndef _WIN32
+  // Whatever the umask, the accounts of the display file's group may take it too.
+  EXPECT_EQ(status.mode, 0640u);
+#endif
+  lock.reset();
+  ASSERT_EQ(system.lockFile(dir / "lock", true, lock), 0);
+  EXPECT_FALSE(lock->made());
+  lock.reset();
+
+  testing::makeFolder(dir / "folder");
+  EXPECT_EQ(system.lockFile(dir / "folder", true, lock), EISDIR);
+  if (testing::makeFifo(dir / "fifo")) {
+    EXPECT_EQ(system.lockFile(dir / "fifo", true, lock), kNotAFile);
+  }
+  writeFile(dir / "elsewhere", "kept");
+  for (const char* target : {"elsewhere", "missing"}) {
+    SCOPED_TRACE(target);
+    std::string link = dir / (std::string(target) + ".lnk");
+    if (!testing::makeSymbolicLink(target, link)) continue;
+    EXPECT_EQ(system.lockFile(link, true, lock), kSymbolicLink);
+    EXPECT_EQ(readFile(dir / "elsewhere"), "kept");
+    EXPECT_FALSE(testing::fileExists(dir / "missing"));
+  }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
       {"the colour file's folder", SystemCall::kWritable, 2, EACCES, false, 1,
        "Cannot write Display file! - joke.ans: Permission denied\n"
        "A run would fail: Permission denied.\n"},
-      {"another run writing the plain file now", SystemCall::kLock, 1, EWOULDBLOCK, true, 0,
+      // The locks are tried in the order of the files' names: joke.ans, then joke.txt.
+      {"another run writing the plain file now", SystemCall::kLock, 2, EWOULDBLOCK, true, 0,
        "Warning: another run is writing joke.txt now; a run waits up to 60 seconds for it to "
        "finish\nA run would succeed, with the warnings above.\n"},
       {"a read error in the collection", SystemCall::kRead, 2, EIO, false, 1,

@@ -1,6 +1,7 @@
 #include "run/check_report.h"
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +57,7 @@ class CheckReport {
   void checkDisplayFiles();
   void reportDisplayName(std::string_view label, const std::string& configured,
                          const std::string& found);
+  void checkLocks();
   void checkWritable(const std::string& name);
   void warnOfLeftovers(const std::string& target, const std::string& name);
   void report(std::string_view text) { out_ << text << '\n'; }
@@ -150,6 +152,7 @@ void CheckReport::checkDisplayFiles() {
   reportDisplayName("Colour display file", config.colourFile, steps_.colourName());
   reportDisplayName("Plain display file", config.plainFile, steps_.plainName());
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
+  checkLocks();
   checkWritable(steps_.plainName());
   checkWritable(steps_.colourName());
   if (options_.noRepeat) {
@@ -165,6 +168,28 @@ void CheckReport::reportDisplayName(std::string_view label, const std::string& c
   bool there = system_.linkStatus(found, status) == 0;
   report(std::string(label) + ": " + configured +
          (there ? ", found as " + found : ", not there yet: a run creates it as " + found));
+}
+
+// Whether a run could take the locks of the display files, as it does first, in the order of
+// their files: a lock file that is missing is made then, one that another run holds is waited
+// for.
+void CheckReport::checkLocks() {
+  std::map<std::string, std::string> targets;
+  for (const std::string& name : {steps_.plainName(), steps_.colourName()}) {
+    if (unusableNameError(name) == 0) targets.emplace(followLinks(system_, name), name);
+  }
+  for (const auto& [target, name] : targets) {
+    FileType type = fileType(system_, target);
+    if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
+    Error error = lockFileError(system_, target);
+    if (error == EWOULDBLOCK) {
+      findings_.warnings.push_back("another run is writing " + steps_.asConfigured(name) +
+                                   " now; a run waits up to 60 seconds for it to finish");
+    } else if (error != 0 && error != ENOENT) {
+      throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target), error,
+                       std::string(kCannotLock) + errorText(error)};
+    }
+  }
 }
 
 // Whether a run could write the display file `name` (as found): replace it through a new file
@@ -183,10 +208,6 @@ void CheckReport::checkWritable(const std::string& name) {
   if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (replaceable) warnOfLeftovers(target, name);
-  if (replaceable && anotherRunWrites(system_, target)) {
-    findings_.warnings.push_back("another run is writing " + steps_.asConfigured(name) +
-                                 " now; a run waits up to 60 seconds for it to finish");
-  }
 }
 
 void CheckReport::warnOfLeftovers(const std::string& target, const std::string& name) {
@@ -256,6 +277,11 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
         return failure.reason + "; " + std::string(kUnrotatableAdvice);
       if (failure.reason == kNotARotationFile)
         return failure.reason + "; " + std::string(kNotARotationFileAdvice);
+      if (failure.reason.starts_with(kCannotLock)) {
+        return failure.reason +
+               "; the lock file holds nothing, and a run makes it again where it "
+               "is missing, so it may be removed";
+      }
       if (!failure.reason.empty()) return failure.reason;
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";
   }

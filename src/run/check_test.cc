@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "testing/check_fixture.h"
+#include "testing/faulty_run.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
 
@@ -332,6 +334,55 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
       expectSameVerdict(testing::runBinaryAs(nobody, dir.path(), {test.argument}, true),
                         testing::runBinaryAs(nobody, dir.path(), {test.argument}));
     }
+  }
+}
+
+// A lock file that no lock can be taken on is named by both programs, with what it is; the run
+// locks nothing else in its place, and writes nothing.
+TEST_F(CheckTest, ALockFileThatCannotBeLockedIsNamedByBoth) {
+  writeFile(dir / "jokes.dat", kJokes);
+  writeFile(dir / "gagwit.cfg", kConfig);
+  writeFile(dir / "elsewhere", "kept");
+  struct Case {
+    const char* comment;
+    std::function<bool(const std::string&)> make;  // false where this system cannot
+    std::string reason;
+  } cases[] = {
+      {"a folder",
+       [](const std::string& lock) {
+         testing::makeFolder(lock);
+         return true;
+       },
+       "Is a directory"},
+      {"a FIFO", [](const std::string& lock) { return testing::makeFifo(lock); },
+       "a FIFO or a socket, not a file"},
+      {"a link to a file",
+       [](const std::string& lock) { return testing::makeSymbolicLink("elsewhere", lock); },
+       "a symbolic link, not a file"},
+      {"a link to nothing",
+       [](const std::string& lock) { return testing::makeSymbolicLink("nothing", lock); },
+       "a symbolic link, not a file"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    std::string lock = dir / ".joke.ans.gagwit-lock";
+    if (!test.make(lock)) continue;
+    std::string message = testing::shown("Cannot write Display file! - ",
+                                         ".joke.ans.gagwit-lock: cannot lock it: " + test.reason);
+    RunResult checked = check();
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find(message + "A run would fail: cannot lock it: " + test.reason +
+                               "; the lock file holds nothing, and a run makes it again where "
+                               "it is missing, so it may be removed.\n"),
+              std::string::npos)
+        << checked.out;
+    RunResult ran = testing::runBinary(dir.path(), {"gagwit.cfg"});
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_EQ(ran.err, message);
+    EXPECT_EQ(listFolder(dir.path()),
+              (std::vector<std::string>{"elsewhere", "gagwit.cfg", "jokes.dat"}));
+    EXPECT_EQ(readFile(dir / "elsewhere"), "kept");
+    std::filesystem::remove(lock);
   }
 }
 

@@ -211,8 +211,9 @@ TEST_F(NoRepeatTest, NoFileARunWritesIsAnInput) {
     std::string configured = configFor(test.data, test.colour, "joke.txt");
     writeFile(trial / test.configName, configured);
     writeFile(trial / test.data, jokes);
-    if (!test.link.empty())
+    if (!test.link.empty()) {
       ASSERT_TRUE(testing::makeSymbolicLink(test.link, trial / "joke.txt.rotation"));
+    }
     std::vector<std::string> before = listFolder(trial.path());
     for (bool check : {true, false}) {
       std::vector<std::string> arguments = {"--no-repeat", test.configName};
@@ -262,6 +263,29 @@ TEST_F(NoRepeatTest, RunsAtOnceTakeTurns) {
   EXPECT_TRUE(rotation().starts_with(
       "gagwit-rotation 1 jokes=100 shown=" + std::to_string(succeeded) + " "))
       << rotation() << succeeded << " runs succeeded";
+}
+
+// Where the lock file cannot be locked, runs at once do not take turns through anything else:
+// each fails at once, naming the lock file, and the rotation stays where it was.
+TEST_F(NoRepeatTest, RunsAtOnceWithALockFileThatCannotBeLockedAllFailClearly) {
+  writeFile(dir / "jokes.dat", jokesUpTo(100));
+  runOnce();
+  std::string rotated = rotation();
+  std::filesystem::remove(dir / ".joke.txt.gagwit-lock");
+  testing::makeFolder(dir / ".joke.txt.gagwit-lock");
+  TempDir errors;
+  std::vector<int> runs;
+  for (int i = 0; i < 24; ++i) {
+    runs.push_back(testing::startBinary(dir.path(), {"--no-repeat", "gagwit.cfg"},
+                                        errors / std::to_string(i)));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(testing::waitForExit(runs[i]), 1);
+    EXPECT_EQ(readFile(errors / std::to_string(i)),
+              "Cannot write Display file! - \n"  // the 80-column console's line break
+              ".joke.txt.gagwit-lock: cannot lock it: Is a directory\n");
+  }
+  EXPECT_EQ(rotation(), rotated);
 }
 
 TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,90 @@ TEST_F(OtherUsersTest, RunsInAStickyFolderLeaveNothingTheyCannotRemove) {
   for (const std::string& lock : testing::lockFilesIn(dir / "shared")) {
     EXPECT_EQ(statusOf("shared/" + lock).st_uid, kSysop) << lock;  // the run's own: removable
   }
+}
+
+const Account kRoot = {0, 0, {0}};
+const Account kBbsAccount = {kBbs, kBbsGroup, {kBbsGroup}};
+
+// Both programs' verdicts agree: the check's report holds the run's message.
+void expectSameVerdict(const RunResult& checked, const RunResult& ran, const std::string& said) {
+  EXPECT_EQ(checked.status, ran.status) << checked.out << ran.err;
+  EXPECT_NE(ran.err.find(said), std::string::npos) << ran.err;
+  std::string message = ran.err.substr(0, ran.err.size() - 1);
+  for (std::size_t at; (at = message.find(" - \n")) != std::string::npos;) message.erase(at + 3, 1);
+  std::string report = checked.out;
+  for (std::size_t at; (at = report.find(" - \n")) != std::string::npos;) report.erase(at + 3, 1);
+  EXPECT_NE(report.find(message), std::string::npos) << checked.out << ran.err;
+}
+
+// Links that another user planted in a folder that all may write lead nowhere: neither root nor
+// another user follows them to write where they point, and the runs say whose link it is.
+TEST_F(OtherUsersTest, AStrangersLinkInAStickyFolderLeadsNowhere) {
+  const std::string secret = "root's own\n";
+  make("secret", 0, 0, 0600, &secret);
+  const std::string strangers = "a symbolic link of user 1002 in a folder that all may write";
+  struct Case {
+    const char* comment;
+    const char* link;  // in the sticky folder, to ../secret
+    std::string said;
+  } cases[] = {
+      {"the plain display file", "joke.txt", "joke.txt: " + strangers},
+      {"the rotation", "joke.txt.rotation", "joke.txt.rotation: " + strangers},
+      {"the plain file's lock", ".joke.txt.gagwit-lock", ".joke.txt.gagwit-lock: "},
+  };
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "shared/joke.ans", "shared/joke.txt"));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    for (const Account& account : {kRoot, kSysopAccount}) {
+      SCOPED_TRACE("as user " + std::to_string(account.user));
+      std::filesystem::remove_all(dir / "shared");
+      make("shared", 0, 0, 01777);
+      std::string link = dir / ("shared/" + std::string(test.link));
+      ASSERT_TRUE(testing::makeSymbolicLink("../secret", link));
+      ASSERT_EQ(::lchown(link.c_str(), kBbs, kBbs), 0);
+      std::vector<std::string> arguments = {"--no-repeat", "gagwit.cfg"};
+      RunResult checked = testing::runBinaryAs(account, dir.path(), arguments, true);
+      RunResult ran = testing::runBinaryAs(account, dir.path(), arguments);
+      EXPECT_EQ(ran.status, 1);
+      expectSameVerdict(checked, ran, test.said);
+      EXPECT_EQ(readFile(dir / "secret"), secret);
+      EXPECT_EQ(statusOf("secret").st_mode & 07777, 0600u);
+      EXPECT_FALSE(testing::fileExists(dir / "shared/joke.ans"));
+    }
+  }
+}
+
+// Root made the display files under umask 077, then the job went to the BBS's account, which
+// owns the folder: its runs go on, for root reads any file without owning it, and root gave the
+// lock files it made the folder's owner.
+TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerRunsTheJob) {
+  make("bbs", kBbs, kBbsGroup, 0755);
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "bbs/joke.ans", "bbs/joke.txt"));
+  std::vector<std::string> arguments = {"gagwit.cfg"};
+  mode_t umask = ::umask(077);
+  RunResult first = testing::runBinaryAs(kRoot, dir.path(), arguments);
+  ::umask(umask);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(statusOf("bbs/joke.txt").st_mode & 07777, 0600u);
+  for (const std::string& lock : testing::lockFilesIn(dir / "bbs")) {
+    struct stat info = statusOf("bbs/" + lock);
+    EXPECT_EQ(info.st_uid, kBbs) << lock;
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << lock;
+  }
+  RunResult checked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments, true);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  RunResult result = testing::runBinaryAs(kBbsAccount, dir.path(), arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(statusOf("bbs/joke.txt").st_uid, kBbs);
+  EXPECT_EQ(readFile(dir / "bbs/joke.txt"), joke.plain());
+
+  // A lock file this account cannot open (one that root made 0600) fails the run, naming it,
+  // rather than letting runs at once write without one.
+  make("bbs/.joke.ans.gagwit-lock", 0, 0, 0600, &kEarlierPlain);
+  checked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments, true);
+  RunResult locked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments);
+  EXPECT_EQ(locked.status, 1);
+  expectSameVerdict(checked, locked, ".joke.ans.gagwit-lock: cannot lock it: Permission denied");
 }
 
 }  // namespace

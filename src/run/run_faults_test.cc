@@ -276,8 +276,9 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   for (const auto& [call, count] : made) all += " " + callName(call) + " " + std::to_string(count);
   // As many as this run made when the bound was set; lower it when a change saves calls. A user
   // other than root looks at the folder as well, twice for each display file, where it is sticky
-  // (the temporary folder is).
-  const int most = realSystem().userId() == 0 ? 56 : 60;
+  // (the temporary folder is); root looks at it once for each lock file it makes, to give the
+  // lock file the folder's owner.
+  const int most = realSystem().userId() == 0 ? 58 : 60;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

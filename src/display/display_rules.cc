@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include "base/run_failure.h"
 #include "display/spare_files.h"
 #include "os/paths.h"
 #include "text/file_names.h"
@@ -64,6 +65,30 @@ bool stickyRefuses(System& system, const std::string& target) {
   if (error != 0) return false;
   constexpr std::uint32_t kSticky = 01000;
   return (shared.mode & kSticky) != 0 && file.owner != user && shared.owner != user;
+}
+
+bool keepsOtherLinks(System& system, const std::string& target, const std::string& name,
+                     const FileStatus& status, const std::vector<std::string>& entries) {
+  if (status.type != FileType::kRegular || status.links <= 1) return false;
+  std::uint64_t links = status.links - sparesSharing(system, target, status, entries, name);
+  if (links <= 1) return false;
+  std::string folder = folderOf(target);
+  FileStatus shared;
+  Error error = system.status(folder.empty() ? "." : folder, shared);
+  failUnlessMissing(error, name);
+  constexpr std::uint32_t kShared = 01002;  // sticky, and others may write it
+  if (status.owner == system.userId() && (error != 0 || (shared.mode & kShared) != kShared)) {
+    return true;
+  }
+  throw RunFailure{RunFailure::Kind::kCreateFailed, name, EMLINK,
+                   "it has " + std::to_string(links) +
+                       " links, and replacing it would leave the others showing an old bulletin"};
+}
+
+Error unchangeableError(System& system, const std::string& target) {
+  // Only such a file is refused to root as well, and to its owner, as EPERM.
+  return fileType(system, target) == FileType::kRegular && system.writable(target) == EPERM ? EPERM
+                                                                                            : 0;
 }
 
 WritePlan writeWayFor(FileType type, Error folderError, bool stuck) {

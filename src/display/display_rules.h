@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "os/system.h"
 
@@ -41,6 +42,20 @@ bool idMappedHere(System& system, bool group, std::uint32_t id);
 // is this user's, who is not root either. A query that fails but for a missing file throws
 // RunFailure (kStatusFailed) naming `target`.
 bool stickyRefuses(System& system, const std::string& target);
+
+// Whether the existing display file `target` (symbolic links followed; `status` as it stands)
+// has names (hard links) besides its own that show it, not counting the program's spare files
+// among `entries` (the entries of its folder): such a file is written in place, which keeps every
+// name current, where this user owns it and its folder is not sticky and writable by all.
+// Otherwise replacing it would leave the other names showing an old bulletin, and RunFailure
+// (kCreateFailed) naming `name` says so. A query that fails but for a missing file throws
+// RunFailure (kStatusFailed) naming `name`.
+bool keepsOtherLinks(System& system, const std::string& target, const std::string& name,
+                     const FileStatus& status, const std::vector<std::string>& entries);
+
+// EPERM where the existing regular file `target` (symbolic links followed) can be changed in no
+// way, neither written nor replaced (an immutable or append-only file); otherwise 0.
+Error unchangeableError(System& system, const std::string& target);
 
 // How a display file gets its new content.
 enum class WriteWay {

@@ -2,6 +2,7 @@
 // folders' syncs and the undoing of a commit that fails half-way.
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "base/error_text.h"
@@ -101,9 +102,35 @@ void ReplacementSet::commit() {
     staged.temporary.clear();
   }
   syncFolders();
+  committed_ = true;
   for (const auto& staged : staged_) {
     if (!staged->backup.empty()) unlinkHeld(staged->backup);
   }
+}
+
+// Writes the earlier content back into each file written in place that kept it (a file with
+// other names), and removes its copy; a copy that cannot be written back stays beside the file.
+// Returns whether every one got its earlier content back.
+bool ReplacementSet::putBackInPlace() {
+  bool undone = true;
+  for (const auto& staged : staged_) {
+    if (!staged->rewritten || staged->backup.empty()) continue;
+    staged->file.reset();
+    std::unique_ptr<ReadableFile> copy;
+    std::unique_ptr<WritableFile> file;
+    Error error = retryingInterrupted([&] { return system_.openForReading(staged->backup, copy); });
+    if (error == 0) {
+      error = retryingWhileHeld(system_, heldSince_, [&] {
+        return retryingInterrupted([&] { return system_.openToRewrite(staged->target, file); });
+      });
+    }
+    if (error == 0) error = copyBytes(*copy, *file);
+    if (error == 0) error = retryingInterrupted([&] { return file->sync(); });
+    if (error == 0 || cannotSync(error)) error = file->close();
+    if (error == 0) unlinkHeld(std::exchange(staged->backup, {}));
+    undone = error == 0 && undone;
+  }
+  return undone;
 }
 
 Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {
@@ -118,14 +145,14 @@ Error ReplacementSet::unlinkHeld(const std::string& name) {
 // replaced got its earlier content back.
 bool ReplacementSet::undo(std::size_t failed) {
   heldSince_.reset();  // putting back waits for readers as long as putting in place did
-  bool undone = true;
+  bool undone = putBackInPlace();
   for (std::size_t i = 0; i <= failed; ++i) {
     Staged& staged = *staged_[i];
     if (staged.replaced && !staged.backup.empty()) {
       undone = renameHeld(staged.backup, staged.target) == 0 && undone;
     } else if (staged.replaced && !staged.existed) {
       undone = unlinkHeld(staged.target) == 0 && undone;
-    } else if (!staged.backup.empty()) {
+    } else if (!staged.backup.empty() && !staged.rewritten) {
       unlinkHeld(staged.backup);
     }
   }

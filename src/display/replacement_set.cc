@@ -60,6 +60,7 @@ ReplacementSet::~ReplacementSet() {
       cleanup_.release(staged->temporary);
     }
   }
+  if (!committed_) putBackInPlace();
 }
 
 void ReplacementSet::lock(std::vector<std::string> names) {
@@ -190,6 +191,21 @@ bool ReplacementSet::writesInPlace() const {
                      [](const auto& staged) { return staged->temporary.empty(); });
 }
 
+// Opens the existing target of `staged` to be written in place; with `keepCopy` (a file with
+// other names) its earlier content is copied first, to be put back should the run fail. Returns
+// how it went; where it failed, no copy is left.
+Error ReplacementSet::openInPlace(Staged& staged, bool keepCopy) {
+  Error error = keepCopy ? copyEarlier(staged) : 0;
+  if (error == 0) {
+    error = retryingWhileHeld(system_, heldSince_, [&] {
+      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+    });
+  }
+  if (error != 0 && !staged.backup.empty()) unlinkHeld(std::exchange(staged.backup, {}));
+  staged.rewritten = error == 0 && keepCopy;
+  return error;
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
@@ -207,16 +223,16 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   staged.existed = type != FileType::kMissing;
   // In a shared folder, nothing is made beside a file this user could not replace.
   bool stuck = type == FileType::kRegular && stickyRefuses(system_, staged.target);
+  bool linked =
+      !stuck && type == FileType::kRegular &&
+      keepsOtherLinks(system_, staged.target, name, earlier, entriesBeside(staged.target, name));
   bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
   if (replaceable) clearLeftovers(system_, staged.target, name, entriesBeside(staged.target, name));
+  replaceable = replaceable && !linked;
   Error createError = replaceable ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged, earlier);
-  WritePlan plan = writeWayFor(type, createError, stuck);
-  if (!staged.file && plan.way == WriteWay::kInPlace) {
-    createError = retryingWhileHeld(system_, heldSince_, [&] {
-      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
-    });
-  }
+  WritePlan plan = writeWayFor(type, createError, stuck || linked);
+  if (!staged.file && plan.way == WriteWay::kInPlace) createError = openInPlace(staged, linked);
   if (!staged.file) {
     Error error = plan.way == WriteWay::kRefused ? plan.refusal : createError;
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};

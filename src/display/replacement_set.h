@@ -41,7 +41,9 @@ class ReplacementSet {
   // Starts the new content of `name` and returns where to write it; closing that sink flushes
   // the content to disk. A symbolic link is followed, and the file it names is replaced; an
   // existing file keeps its permission bits. A file whose folder takes no new file but which is
-  // itself writable, and a file that is not a regular file (a device), are written in place.
+  // itself writable, and a file that is not a regular file (a device), are written in place; so
+  // is a file with other names (hard links), which keeps them current, after a copy of its earlier
+  // content that is written back should the run fail (see keepsOtherLinks for those refused).
   // Throws RunFailure (kCreateFailed) naming `name`.
   std::unique_ptr<ByteSink> add(const std::string& name);
 
@@ -62,6 +64,7 @@ class ReplacementSet {
   void giveLockAway(const std::string& target, FileStatus earlier, FileLock& lock);
   Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
+  Error openInPlace(Staged& staged, bool keepCopy);
   void keepAttributes(Staged& staged, const FileStatus& earlier);
   const std::vector<std::string>& entriesBeside(const std::string& target, const std::string& name);
   [[noreturn]] void failToKeep(const Staged& staged, bool group, std::uint32_t id);
@@ -73,6 +76,7 @@ class ReplacementSet {
   Error renameHeld(const std::string& from, const std::string& to);
   Error unlinkHeld(const std::string& name);
   bool undo(std::size_t failed);
+  bool putBackInPlace();
   // Throws RunFailure (kWriteFailed) naming `name`, saying so where the commit could not be
   // `undone` whole.
   [[noreturn]] static void failCommit(const std::string& name, Error error, bool undone);
@@ -88,6 +92,7 @@ class ReplacementSet {
   std::map<std::string, std::string> lockedTargets_;
   // The entries of the folders listed for leftovers, each listed once.
   std::map<std::string, std::vector<std::string>> folderEntries_;
+  bool committed_ = false;
   // When a call first failed because another program held its file open.
   std::optional<std::uint64_t> heldSince_;
 };

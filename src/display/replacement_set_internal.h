@@ -23,6 +23,7 @@ struct ReplacementSet::Staged {
   std::string backup;     // a second name of the earlier target while the set is committed
   bool existed = false;
   bool replaced = false;
+  bool rewritten = false;              // written in place, its earlier content copied to `backup`
   std::unique_ptr<WritableFile> file;  // open until its sink is closed
 };
 

@@ -92,6 +92,19 @@ std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
   return sparesAmong(target, folderEntries(system, target, name));
 }
 
+std::uint64_t sparesSharing(System& system, const std::string& target, const FileStatus& status,
+                            const std::vector<std::string>& entries, const std::string& name) {
+  std::uint64_t sharing = 0;
+  for (const SpareFile& spare : sparesAmong(target, entries)) {
+    FileStatus spared;
+    Error error = system.linkStatus(spare.name, spared);
+    failUnlessMissing(error, name);
+    sharing += error == 0 && spared.identified && spared.device == status.device &&
+               spared.inode == status.inode;
+  }
+  return sharing;
+}
+
 void clearLeftovers(System& system, const std::string& target, const std::string& name) {
   clearLeftovers(system, target, name, folderEntries(system, target, name));
 }

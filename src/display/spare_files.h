@@ -42,6 +42,12 @@ struct SpareFile {
 std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
                                     const std::string& name);
 
+// How many of the spare files of `target` among `entries` (the entries of its folder) are other
+// names of the file that `status` tells of, as the backups of runs cut short are. A query that
+// fails but for a missing file throws RunFailure (kStatusFailed) naming `name`.
+std::uint64_t sparesSharing(System& system, const std::string& target, const FileStatus& status,
+                            const std::vector<std::string>& entries, const std::string& name);
+
 // Removes the spare files of `target` that runs which ended before their cleanup (killed, or a
 // crash of the machine) left behind: those of a process that no longer runs, and that were
 // changed more than an hour ago, so that a file a live run may still use stays even where other

@@ -41,6 +41,7 @@ FileStatus statusOf(const struct stat& info) {
   status.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
   status.owner = info.st_uid;
   status.group = info.st_gid;
+  status.links = static_cast<std::uint64_t>(info.st_nlink);
   return status;
 }
 

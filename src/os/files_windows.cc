@@ -84,6 +84,7 @@ Error statusOf(HANDLE handle, FileStatus& status) {
   status.device = info.dwVolumeSerialNumber;
   status.inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.links = info.nNumberOfLinks;
   FILE_BASIC_INFO basic;
   bool known = ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic);
   FILETIME changed =

@@ -50,6 +50,7 @@ struct FileStatus {
   std::uint32_t mode = 0;  // permission bits; 0 where the system keeps none
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  std::uint64_t links = 1;  // the names (hard links) the file has
 };
 
 // A file open for reading; closed when destroyed.

@@ -38,6 +38,10 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
       {"a folder on a read-only file system", SystemCall::kWritable, 1, EROFS, true, 1,
        "Cannot write Display file! - joke.txt: Read-only file system\n"
        "A run would fail: Read-only file system.\n"},
+      // Asked of the file itself after its folder: only an immutable file answers EPERM.
+      {"an immutable plain file", SystemCall::kWritable, 2, EPERM, true, 1,
+       "Cannot write Display file! - joke.txt: Operation not permitted\n"
+       "A run would fail: Operation not permitted.\n"},
       {"the colour file's folder", SystemCall::kWritable, 2, EACCES, false, 1,
        "Cannot write Display file! - joke.ans: Permission denied\n"
        "A run would fail: Permission denied.\n"},

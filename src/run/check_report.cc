@@ -199,13 +199,20 @@ void CheckReport::checkWritable(const std::string& name) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
   std::string target = followLinks(system_, name);
-  FileType type = fileType(system_, target);
+  FileStatus status;
+  Error statusError = system_.status(target, status);
+  failUnlessMissing(statusError, target);
+  FileType type = statusError != 0 ? FileType::kMissing : status.type;
   bool stuck = type == FileType::kRegular && stickyRefuses(system_, target);
+  bool linked =
+      !stuck && type == FileType::kRegular && status.links > 1 &&
+      keepsOtherLinks(system_, target, name, status, folderEntries(system_, target, name));
   bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  Error folderError = replaceable ? system_.writable(folderOf(target)) : 0;
-  WritePlan plan = writeWayFor(type, folderError, stuck);
+  Error folderError = replaceable && !linked ? system_.writable(folderOf(target)) : 0;
+  WritePlan plan = writeWayFor(type, folderError, stuck || linked);
   Error error = plan.refusal;
   if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
+  if (error == 0) error = unchangeableError(system_, target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (replaceable) warnOfLeftovers(target, name);
 }

@@ -1,14 +1,19 @@
 #include "run/check_rotation.h"
 
 #include "base/run_failure.h"
+#include "display/display_rules.h"
 #include "display/rotation_file.h"
 #include "jokes/rotation.h"
+#include "text/file_names.h"
 
 namespace gagwit {
 
 RotationReport checkRotation(System& system, const RunSteps& steps, std::uint64_t jokes) {
   refuseUnrotatable(system, steps.plainName());
   std::string name = rotationFileName(steps.plainName());
+  if (Error error = unchangeableError(system, followLinks(system, name))) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  }
   const std::string& configured = steps.asConfigured(name);
   StoredRotation stored = readRotation(system, name);
   if (stored.text == RotationText::kNewer) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "testing/check_fixture.h"
@@ -384,6 +385,38 @@ TEST_F(CheckTest, ALockFileThatCannotBeLockedIsNamedByBoth) {
     EXPECT_EQ(readFile(dir / "elsewhere"), "kept");
     std::filesystem::remove(lock);
   }
+}
+
+// A display file with another name (a hard link in another node's folder) is written in place
+// by its owner, and refused in a folder that all may write; the check says which.
+TEST_F(CheckTest, ADisplayFileWithAnotherNameIsWrittenInPlaceOrRefused) {
+  writeFile(dir / "jokes.dat", kJokes);
+  writeFile(dir / "gagwit.cfg", kConfig);
+  writeFile(dir / "joke.txt", "an earlier bulletin\r\n");
+  TempDir node;
+  std::error_code error;
+  std::filesystem::create_hard_link(dir / "joke.txt", node / "joke.txt", error);
+  if (error) GTEST_SKIP() << "this file system has no hard links";
+  RunResult checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
+  EXPECT_EQ(readFile(node / "joke.txt"), readFile(dir / "joke.txt"));
+  EXPECT_EQ(std::filesystem::hard_link_count(dir / "joke.txt"), 2u);
+#ifndef _WIN32
+  std::filesystem::permissions(dir.path(),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  std::string before = readFile(dir / "joke.txt");
+  checked = check();
+  RunResult ran = testing::runBinary(dir.path(), {"gagwit.cfg"});
+  std::string message = testing::shown("Cannot write Display file! - ",
+                                       "joke.txt: it has 2 links, and replacing it would leave "
+                                       "the others showing an old bulletin");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, message);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out;
+  EXPECT_EQ(readFile(dir / "joke.txt"), before);
+#endif
 }
 
 TEST_F(CheckTest, AMissingFileIsNamedWithTheFolderItWasLookedUpFrom) {

@@ -1,0 +1,129 @@
+// Whole runs, in this process, that must keep what the earlier display files were: a file with
+// other names (hard links) written in place, and earlier content put back by a failed run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "testing/faulty_run.h"
+#include "testing/faulty_system.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::FaultySystem;
+using testing::kEarlierPlain;
+using testing::readFile;
+using testing::RunFaultsTest;
+using testing::SystemCall;
+using testing::TempDir;
+
+class KeptContentTest : public RunFaultsTest {
+ protected:
+  // Gives the plain display file a second name in another folder, as a board with two node
+  // folders has; false where the file system has no hard links.
+  bool linkPlainElsewhere() {
+    std::error_code error;
+    std::filesystem::create_hard_link(dir / "joke.txt", elsewhere / "joke.txt", error);
+    return !error;
+  }
+
+  std::uintmax_t links() { return std::filesystem::hard_link_count(dir / "joke.txt"); }
+
+  TempDir elsewhere;
+};
+
+// Written in place, the file keeps every name current; whatever call fails, a run that fails
+// leaves it as it was under both names, and one that succeeds leaves the new bulletin there.
+TEST_F(KeptContentTest, AFileWithAnotherNameIsWrittenInPlaceAndPutBackWhenARunFails) {
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this file system has no hard links";
+  FaultySystem clean;
+  ASSERT_EQ(run(clean), 0) << err.str();
+  EXPECT_EQ(readFile(elsewhere / "joke.txt"), joke.plain());
+  EXPECT_EQ(links(), 2u);
+  expectCleanEnd(clean, 0);
+  for (int nth = 1;; ++nth) {
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kAny, nth);
+    int status = run(system);
+    SCOPED_TRACE("call " + std::to_string(nth) + " failing: " + err.str());
+    expectCleanEnd(system, status);
+    EXPECT_EQ(links(), 2u);
+    EXPECT_EQ(readFile(elsewhere / "joke.txt"), readFile(dir / "joke.txt"));
+    if (!system.hit() || HasFailure()) break;
+  }
+}
+
+// The program's own spare file beside the display file (the backup of a run cut short) is no
+// other name: the file is replaced as any other. Another name in a folder that all may write
+// refuses the run, which would otherwise leave that name showing an old bulletin.
+TEST_F(KeptContentTest, OnlyOtherNamesThatShowTheFileCount) {
+  std::error_code error;
+  std::string spare = dir / ".joke.txt.999999999-0.gagwit-old";
+  std::filesystem::create_hard_link(dir / "joke.txt", spare, error);
+  if (error) GTEST_SKIP() << "this file system has no hard links";
+  FaultySystem cutShort;
+  EXPECT_EQ(run(cutShort), 0) << err.str();
+  EXPECT_EQ(readFile(dir / "joke.txt"), joke.plain());
+  EXPECT_EQ(readFile(spare), kEarlierPlain);
+  std::filesystem::remove(spare);
+#ifndef _WIN32
+  writeEarlierPair();
+  ASSERT_TRUE(linkPlainElsewhere());
+  std::filesystem::permissions(dir.path(),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+  FaultySystem shared;
+  EXPECT_EQ(run(shared), 1);
+  EXPECT_EQ(err.str(), testing::shown("Cannot write Display file! - ",
+                                      dir / "joke.txt: it has 2 links, and replacing it would "
+                                            "leave the others showing an old bulletin"));
+  expectCleanEnd(shared, 1);
+#endif
+}
+
+// A file held open by another program (on Windows) holds off its writing in place for up to 30
+// seconds on the system's clock, as it holds off a rename.
+TEST_F(KeptContentTest, AFileWrittenInPlaceWaitsForWhatHoldsItOpen) {
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this file system has no hard links";
+  for (std::uint64_t letGoAfter : {29'000, 0}) {
+    SCOPED_TRACE(letGoAfter);
+    writeEarlierPair();
+    FaultySystem system;
+    system.failCall(SystemCall::kOpenToRewrite, 1, kHeldOpen, 0);
+    system.afterPause = [&] {
+      if (letGoAfter != 0 && system.paused() >= letGoAfter) system.stopFailing();
+    };
+    int status = run(system);
+    EXPECT_EQ(status, letGoAfter != 0 ? 0 : 1);
+    if (letGoAfter == 0) {
+      EXPECT_EQ(system.paused(), 30'000u);
+      EXPECT_EQ(err.str(), testing::shown("Cannot write Display file! - ",
+                                          dir / "joke.txt: another program holds the file open"));
+    }
+    expectCleanEnd(system, status);
+  }
+}
+
+// Where the system gives the earlier file no second name and cannot swap two files, the earlier
+// content is kept as a copy; put back, the copy has the earlier file's permission bits.
+TEST_F(KeptContentTest, ACopyPutBackHasTheEarlierPermissions) {
+  using std::filesystem::perms;
+  const perms earlier = perms::owner_read | perms::owner_write | perms::group_read;
+  std::filesystem::permissions(dir / "joke.txt", earlier);
+  FaultySystem system;
+  system.failCall(SystemCall::kLink, 1, EPERM, 0);
+  system.failCall(SystemCall::kExchange, 1, EINVAL, 0);
+  system.failCall(SystemCall::kRename, 2, EIO);  // the colour file's, after the plain file's
+  EXPECT_EQ(run(system), 1);
+  expectCleanEnd(system, 1);
+#ifndef _WIN32
+  EXPECT_EQ(std::filesystem::status(dir / "joke.txt").permissions() & perms::mask, earlier);
+#endif
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -171,10 +171,13 @@ Error openForWriting(const std::string& name, DWORD disposition,
 // The lock LockFileEx took on its file; closing the handle releases it.
 class HandleLock : public FileLock {
  public:
-  explicit HandleLock(ScopedHandle handle) : handle_(std::move(handle)) {}
+  HandleLock(ScopedHandle handle, bool made) : handle_(std::move(handle)), made_(made) {}
+
+  bool made() const override { return made_; }
 
  private:
   ScopedHandle handle_;
+  bool made_;
 };
 
 }  // namespace
@@ -273,10 +276,12 @@ Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr
   };
   ScopedHandle handle = open(OPEN_EXISTING);
   Error error = handle.valid() ? 0 : openError(name);
+  bool made = false;
   // Made where it is missing; opened again where another run made it meanwhile.
   for (bool missing = error == ENOENT; create && missing;) {
     handle = open(CREATE_NEW);
     error = handle.valid() ? 0 : openError(name);
+    made = error == 0;
     missing = false;
     if (error == EEXIST) {
       handle = open(OPEN_EXISTING);
@@ -296,7 +301,7 @@ Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr
     return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK
                                                                       : errnoFor(error);
   }
-  lock = std::make_unique<HandleLock>(std::move(handle));
+  lock = std::make_unique<HandleLock>(std::move(handle), made);
   return 0;
 }
 

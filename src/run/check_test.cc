@@ -396,7 +396,9 @@ TEST_F(CheckTest, ADisplayFileWithAnotherNameIsWrittenInPlaceOrRefused) {
   TempDir node;
   std::error_code error;
   std::filesystem::create_hard_link(dir / "joke.txt", node / "joke.txt", error);
-  if (error) GTEST_SKIP() << "this file system has no hard links";
+  if (error || std::filesystem::hard_link_count(dir / "joke.txt") != 2) {
+    GTEST_SKIP() << "this system has or counts no hard links";
+  }
   RunResult checked = check();
   EXPECT_EQ(checked.status, 0) << checked.out;
   EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);

@@ -24,11 +24,12 @@ using testing::TempDir;
 class KeptContentTest : public RunFaultsTest {
  protected:
   // Gives the plain display file a second name in another folder, as a board with two node
-  // folders has; false where the file system has no hard links.
+  // folders has; false where the file system has no hard links, or the system counts no names
+  // (wine).
   bool linkPlainElsewhere() {
     std::error_code error;
     std::filesystem::create_hard_link(dir / "joke.txt", elsewhere / "joke.txt", error);
-    return !error;
+    return !error && links() == 2;
   }
 
   std::uintmax_t links() { return std::filesystem::hard_link_count(dir / "joke.txt"); }
@@ -39,7 +40,7 @@ class KeptContentTest : public RunFaultsTest {
 // Written in place, the file keeps every name current; whatever call fails, a run that fails
 // leaves it as it was under both names, and one that succeeds leaves the new bulletin there.
 TEST_F(KeptContentTest, AFileWithAnotherNameIsWrittenInPlaceAndPutBackWhenARunFails) {
-  if (!linkPlainElsewhere()) GTEST_SKIP() << "this file system has no hard links";
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this system has or counts no hard links";
   FaultySystem clean;
   ASSERT_EQ(run(clean), 0) << err.str();
   EXPECT_EQ(readFile(elsewhere / "joke.txt"), joke.plain());
@@ -65,7 +66,7 @@ TEST_F(KeptContentTest, OnlyOtherNamesThatShowTheFileCount) {
   std::error_code error;
   std::string spare = dir / ".joke.txt.999999999-0.gagwit-old";
   std::filesystem::create_hard_link(dir / "joke.txt", spare, error);
-  if (error) GTEST_SKIP() << "this file system has no hard links";
+  if (error || links() != 2) GTEST_SKIP() << "this system has or counts no hard links";
   FaultySystem cutShort;
   EXPECT_EQ(run(cutShort), 0) << err.str();
   EXPECT_EQ(readFile(dir / "joke.txt"), joke.plain());
@@ -88,7 +89,7 @@ TEST_F(KeptContentTest, OnlyOtherNamesThatShowTheFileCount) {
 // A file held open by another program (on Windows) holds off its writing in place for up to 30
 // seconds on the system's clock, as it holds off a rename.
 TEST_F(KeptContentTest, AFileWrittenInPlaceWaitsForWhatHoldsItOpen) {
-  if (!linkPlainElsewhere()) GTEST_SKIP() << "this file system has no hard links";
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this system has or counts no hard links";
   for (std::uint64_t letGoAfter : {29'000, 0}) {
     SCOPED_TRACE(letGoAfter);
     writeEarlierPair();

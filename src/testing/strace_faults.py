@@ -6,7 +6,8 @@ ones after a failure, never one of each after SIGTERM), that the inputs are unto
 failure exits 0, that a failure leaves no temporary, and after SIGKILL that the next run succeeds.
 It also fails the system's random source: an error fails the run, an interruption is retried.
 And it does the same to runs with --no-repeat, whose rotation must then have moved on by one joke
-or not at all, and only once the display files show that joke.
+or not at all, and only once the display files show that joke; a run that fails, the putting in
+place of the rotation included, leaves the pair and the rotation as they were.
 
     strace_faults.py GAGWIT
 
@@ -209,6 +210,15 @@ def check_rotation(gagwit, parent, checker):
                     checker.expect(match.group(1) == b"2", case, "rotation moved on by more than one")
                     checker.expect(int(match.group(2)) == shown_joke(folder), case,
                                    "the rotation is ahead of the display files")
+                if how == "error" and status == 1:
+                    # A failure, the rotation's own included, leaves all three as they were.
+                    kept = all(read(os.path.join(folder, name)) == read(os.path.join(prepared, name))
+                               for name in ("joke.txt", "joke.ans"))
+                    checker.expect(kept and after == before, case,
+                                   "failed with the pair or the rotation changed: %r" % stderr)
+                elif how == "error":
+                    checker.expect(status == 0 and after != before, case,
+                                   "status %d without a failure, the rotation %r" % (status, after))
                 shutil.rmtree(folder)
     shutil.rmtree(prepared)
     return runs

@@ -1,7 +1,6 @@
 #include "run/check_report.h"
 
 #include <cerrno>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "jokes/file_bytes_survey.h"
 #include "jokes/joke_selection.h"
 #include "os/paths.h"
+#include "run/check_display.h"
 #include "run/check_rotation.h"
 #include "run/check_warnings.h"
 #include "run/console_screen.h"
@@ -57,9 +57,6 @@ class CheckReport {
   void checkDisplayFiles();
   void reportDisplayName(std::string_view label, const std::string& configured,
                          const std::string& found);
-  void checkLocks();
-  void checkWritable(const std::string& name);
-  void warnOfLeftovers(const std::string& target, const std::string& name);
   void report(std::string_view text) { out_ << text << '\n'; }
   void take(Findings findings);
   void reportFindings();
@@ -152,9 +149,7 @@ void CheckReport::checkDisplayFiles() {
   reportDisplayName("Colour display file", config.colourFile, steps_.colourName());
   reportDisplayName("Plain display file", config.plainFile, steps_.plainName());
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
-  checkLocks();
-  checkWritable(steps_.plainName());
-  checkWritable(steps_.colourName());
+  take(checkDisplayWrites(system_, steps_));
   if (options_.noRepeat) {
     RotationReport rotation = checkRotation(system_, steps_, survey_.reachableSeparators() - 1);
     report(rotation.line);
@@ -168,64 +163,6 @@ void CheckReport::reportDisplayName(std::string_view label, const std::string& c
   bool there = system_.linkStatus(found, status) == 0;
   report(std::string(label) + ": " + configured +
          (there ? ", found as " + found : ", not there yet: a run creates it as " + found));
-}
-
-// Whether a run could take the locks of the display files, as it does first, in the order of
-// their files: a lock file that is missing is made then, one that another run holds is waited
-// for.
-void CheckReport::checkLocks() {
-  std::map<std::string, std::string> targets;
-  for (const std::string& name : {steps_.plainName(), steps_.colourName()}) {
-    if (unusableNameError(name) == 0) targets.emplace(followLinks(system_, name), name);
-  }
-  for (const auto& [target, name] : targets) {
-    FileType type = fileType(system_, target);
-    if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
-    Error error = lockFileError(system_, target);
-    if (error == EWOULDBLOCK) {
-      findings_.warnings.push_back("another run is writing " + steps_.asConfigured(name) +
-                                   " now; a run waits up to 60 seconds for it to finish");
-    } else if (error != 0 && error != ENOENT) {
-      throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target), error,
-                       std::string(kCannotLock) + errorText(error)};
-    }
-  }
-}
-
-// Whether a run could write the display file `name` (as found): replace it through a new file
-// in its folder, or write it in place, as the replacement would.
-void CheckReport::checkWritable(const std::string& name) {
-  if (Error error = unusableNameError(name)) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
-  }
-  std::string target = followLinks(system_, name);
-  FileStatus status;
-  Error statusError = system_.status(target, status);
-  failUnlessMissing(statusError, target);
-  FileType type = statusError != 0 ? FileType::kMissing : status.type;
-  bool stuck = type == FileType::kRegular && stickyRefuses(system_, target);
-  bool linked =
-      !stuck && type == FileType::kRegular && status.links > 1 &&
-      keepsOtherLinks(system_, target, name, status, folderEntries(system_, target, name));
-  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  Error folderError = replaceable && !linked ? system_.writable(folderOf(target)) : 0;
-  WritePlan plan = writeWayFor(type, folderError, stuck || linked);
-  Error error = plan.refusal;
-  if (plan.way == WriteWay::kInPlace) error = system_.writable(target);
-  if (error == 0) error = unchangeableError(system_, target);
-  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
-  if (replaceable) warnOfLeftovers(target, name);
-}
-
-void CheckReport::warnOfLeftovers(const std::string& target, const std::string& name) {
-  std::size_t left = spareFilesOf(system_, target, name).size();
-  const std::string& configured = steps_.asConfigured(name);
-  if (left > 0) {
-    findings_.warnings.push_back(
-        plural(left, "file", "files") + " beside " + configured +
-        " left by runs that ended before their cleanup; a later run removes them once they are "
-        "an hour old");
-  }
 }
 
 // The line that names a file that is not there, and the folder it was looked up from.
@@ -285,9 +222,7 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
       if (failure.reason == kNotARotationFile)
         return failure.reason + "; " + std::string(kNotARotationFileAdvice);
       if (failure.reason.starts_with(kCannotLock)) {
-        return failure.reason +
-               "; the lock file holds nothing, and a run makes it again where it "
-               "is missing, so it may be removed";
+        return failure.reason + "; " + std::string(kCannotLockAdvice);
       }
       if (!failure.reason.empty()) return failure.reason;
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";

@@ -1,0 +1,85 @@
+#include "run/check_display.h"
+
+#include <cerrno>
+#include <map>
+#include <string>
+
+#include "base/error_text.h"
+#include "base/run_failure.h"
+#include "display/display_rules.h"
+#include "display/spare_files.h"
+#include "os/paths.h"
+#include "text/file_names.h"
+
+namespace gagwit {
+namespace {
+
+// Whether a run could take the locks of the display files, as it does first, in the order of
+// their files: a lock file that is missing is made then, one that another run holds is waited
+// for.
+void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
+  std::map<std::string, std::string> targets;
+  for (const std::string& name : {steps.plainName(), steps.colourName()}) {
+    if (unusableNameError(name) == 0) targets.emplace(followLinks(system, name), name);
+  }
+  for (const auto& [target, name] : targets) {
+    FileType type = fileType(system, target);
+    if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
+    Error error = lockFileError(system, target);
+    if (error == EWOULDBLOCK) {
+      findings.warnings.push_back("another run is writing " + steps.asConfigured(name) +
+                                  " now; a run waits up to 60 seconds for it to finish");
+    } else if (error != 0 && error != ENOENT) {
+      throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target), error,
+                       std::string(kCannotLock) + errorText(error)};
+    }
+  }
+}
+
+void warnOfLeftovers(System& system, const RunSteps& steps, const std::string& target,
+                     const std::string& name, Findings& findings) {
+  std::size_t left = spareFilesOf(system, target, name).size();
+  if (left > 0) {
+    findings.warnings.push_back(
+        plural(left, "file", "files") + " beside " + steps.asConfigured(name) +
+        " left by runs that ended before their cleanup; a later run removes them once they are "
+        "an hour old");
+  }
+}
+
+// Whether a run could write the display file `name` (as found): replace it through a new file
+// in its folder, or write it in place, as the replacement would.
+void checkWritable(System& system, const RunSteps& steps, const std::string& name,
+                   Findings& findings) {
+  if (Error error = unusableNameError(name)) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  }
+  std::string target = followLinks(system, name);
+  FileStatus status;
+  Error statusError = system.status(target, status);
+  failUnlessMissing(statusError, target);
+  FileType type = statusError != 0 ? FileType::kMissing : status.type;
+  bool stuck = type == FileType::kRegular && stickyRefuses(system, target);
+  bool linked = !stuck && type == FileType::kRegular && status.links > 1 &&
+                keepsOtherLinks(system, target, name, status, folderEntries(system, target, name));
+  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
+  Error folderError = replaceable && !linked ? system.writable(folderOf(target)) : 0;
+  WritePlan plan = writeWayFor(type, folderError, stuck || linked);
+  Error error = plan.refusal;
+  if (plan.way == WriteWay::kInPlace) error = system.writable(target);
+  if (error == 0) error = unchangeableError(system, target);
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  if (replaceable) warnOfLeftovers(system, steps, target, name, findings);
+}
+
+}  // namespace
+
+Findings checkDisplayWrites(System& system, const RunSteps& steps) {
+  Findings findings;
+  checkLocks(system, steps, findings);
+  checkWritable(system, steps, steps.plainName(), findings);
+  checkWritable(system, steps, steps.colourName(), findings);
+  return findings;
+}
+
+}  // namespace gagwit

@@ -10,7 +10,6 @@
 #include "display/colour_table.h"
 #include "display/display_rules.h"
 #include "display/rotation_file.h"
-#include "display/spare_files.h"
 #include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "jokes/joke_selection.h"

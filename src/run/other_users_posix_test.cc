@@ -115,6 +115,7 @@ TEST_F(OtherUsersTest, RunsInAStickyFolderLeaveNothingTheyCannotRemove) {
 
 const Account kRoot = {0, 0, {0}};
 const Account kBbsAccount = {kBbs, kBbsGroup, {kBbsGroup}};
+const Account kNobody = {65534, 65534, {65534}};
 
 // Both programs' verdicts agree: the check's report holds the run's message.
 void expectSameVerdict(const RunResult& checked, const RunResult& ran, const std::string& said) {
@@ -142,10 +143,11 @@ TEST_F(OtherUsersTest, AStrangersLinkInAStickyFolderLeadsNowhere) {
       {"the rotation", "joke.txt.rotation", "joke.txt.rotation: " + strangers},
       {"the plain file's lock", ".joke.txt.gagwit-lock", ".joke.txt.gagwit-lock: "},
   };
-  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "shared/joke.ans", "shared/joke.txt"));
+  const std::string config = configFor("jokes.dat", "shared/joke.ans", "shared/joke.txt");
+  writeFile(dir / "gagwit.cfg", config);
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
-    for (const Account& account : {kRoot, kSysopAccount}) {
+    for (const Account& account : {kRoot, kSysopAccount, kNobody}) {
       SCOPED_TRACE("as user " + std::to_string(account.user));
       std::filesystem::remove_all(dir / "shared");
       make("shared", 0, 0, 01777);
@@ -160,6 +162,8 @@ TEST_F(OtherUsersTest, AStrangersLinkInAStickyFolderLeadsNowhere) {
       EXPECT_EQ(readFile(dir / "secret"), secret);
       EXPECT_EQ(statusOf("secret").st_mode & 07777, 0600u);
       EXPECT_FALSE(testing::fileExists(dir / "shared/joke.ans"));
+      EXPECT_EQ(readFile(dir / "gagwit.cfg"), config);
+      EXPECT_EQ(readFile(dir / "jokes.dat"), "***\r\nOne joke\r\n***\r\n");
     }
   }
 }

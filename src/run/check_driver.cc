@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/run_failure.h"
 #include "display/display_files.h"
@@ -24,16 +25,22 @@ constexpr std::string_view kUsage =
     "caller would see of the jokes. Names are looked up from the folder the check starts\n"
     "in, as a run looks them up from the folder it starts in.\n"
     "\n"
-    "Options, before CONFIG only:\n"
+    "Options, anywhere on the line; each may be shortened to a beginning no other has:\n"
     "  --strict    exit with status 3 when a run would succeed with warnings\n"
     "  --no-repeat check a run with --no-repeat too: its rotation, and that a run could\n"
     "              read and replace it\n"
-    "  --show N    write to standard output the plain bulletin a run that chose joke N\n"
+    "  --show=N, --show N\n"
+    "              write to standard output the plain bulletin a run that chose joke N\n"
     "              would write, and nothing else\n"
-    "  --colour    with --show, the colour bulletin instead\n"
+    "  --colour, --color\n"
+    "              with --show, the colour bulletin instead\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
-    "  --          end the options: the next word is CONFIG, even if it starts with -\n"
+    "  --          end the options: the words after it are CONFIG, even if they start\n"
+    "              with -\n"
+    "\n"
+    "The words that are no options, joined by single spaces, are CONFIG, as gagwit joins\n"
+    "the words of its command line.\n"
     "\n"
     "Exit status: 0 when a run would succeed (with --strict: without warnings); 1 when\n"
     "it would fail; 2 when no configuration is named or an option is misused; 3 with\n"
@@ -43,7 +50,25 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
 
 constexpr KnownOption kOptions[] = {{"--help"},      {"--version"}, {"--strict"},
-                                    {"--no-repeat"}, {"--colour"},  {"--show", true}};
+                                    {"--no-repeat"}, {"--colour"},  {"--color", false, "--colour"},
+                                    {"--show", true}};
+
+// Says how the command line misuses the options, as GNU tools say it.
+int misused(std::ostream& err, std::string_view misuse) {
+  err << "gagwit-check: " << misuse << "\n"
+      << "Try 'gagwit-check --help'.\n";
+  return kCheckUsage;
+}
+
+// The words that are no options, joined by single spaces, as a run joins its command line.
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string text;
+  for (std::string_view word : words) {
+    if (!text.empty()) text += ' ';
+    text += word;
+  }
+  return text;
+}
 
 // A sink that writes to a stream, or, without one, drops what it is given.
 class StreamSink : public ByteSink {
@@ -68,15 +93,10 @@ std::uint64_t jokeNumberIn(std::string_view text) {
   return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
-// Writes the bulletin of joke `number` of the configuration `argumentText` names to `out`, the
-// colour one with `colour`. Where a run would fail, the report goes to `err`.
-int showBulletin(const std::string& argumentText, std::string_view number, bool colour,
-                 System& system, std::ostream& out, std::ostream& err) {
-  std::uint64_t joke = jokeNumberIn(number);
-  if (joke == 0) {
-    err << "gagwit-check: --show takes a joke number, 1 or more: \"" << number << "\"\n";
-    return kCheckUsage;
-  }
+// Writes the bulletin of joke `joke` (`number` as given) of the configuration `argumentText` names
+// to `out`, the colour one with `colour`. Where a run would fail, the report goes to `err`.
+int showBulletin(const std::string& argumentText, std::uint64_t joke, std::string_view number,
+                 bool colour, System& system, std::ostream& out, std::ostream& err) {
   RunSteps steps(system);
   try {
     steps.readConfiguration(argumentText);
@@ -105,21 +125,24 @@ int showBulletin(const std::string& argumentText, std::string_view number, bool 
 
 int runCheck(std::span<const char* const> arguments, System& system, std::ostream& out,
              std::ostream& err) {
-  ParsedOptions options = parseOptions(arguments, kOptions);
+  ParsedOptions options = parseGnuOptions(arguments, kOptions);
+  if (!options.misuse.empty()) return misused(err, options.misuse);
   std::string_view answer = options.firstOf({"--help", "--version"});
   if (!answer.empty()) {
     out << (answer == "--help" ? kUsage : kVersion);
     return kCheckPasses;
   }
-  std::string argumentText = gagwit::argumentText(commandTail(options.rest));
+  std::string argumentText = gagwit::argumentText(joined(options.operands));
   bool show = options.has("--show");
-  std::string_view misuse = !options.missingValue.empty()      ? "--show needs a joke number"
-                            : options.has("--colour") && !show ? "--colour goes with --show N"
-                            : show && options.has("--strict")  ? "--strict does not go with --show"
-                                                               : "";
-  if (!misuse.empty()) {
-    err << "gagwit-check: " << misuse << "\n"
-        << "Try gagwit-check --help.\n";
+  std::string_view misuse = options.has("--colour") && !show  ? "--colour goes with --show N"
+                            : show && options.has("--strict") ? "--strict does not go with --show"
+                            : show && options.has("--no-repeat")
+                                ? "--no-repeat does not go with --show"
+                                : "";
+  if (!misuse.empty()) return misused(err, misuse);
+  std::string_view number = options.valueOf("--show");
+  if (show && jokeNumberIn(number) == 0) {
+    err << "gagwit-check: --show takes a joke number, 1 or more: \"" << number << "\"\n";
     return kCheckUsage;
   }
   if (argumentText.empty()) {
@@ -127,7 +150,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
     return kCheckUsage;
   }
   if (show) {
-    int status = showBulletin(argumentText, options.valueOf("--show"), options.has("--colour"),
+    int status = showBulletin(argumentText, jokeNumberIn(number), number, options.has("--colour"),
                               system, out, err);
     out.flush();
     err.flush();

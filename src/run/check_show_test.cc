@@ -41,6 +41,12 @@ TEST_F(CheckShowTest, ShowWritesTheBulletinOfOneJokeAndNothingElse) {
     RunResult colour = check({"--colour", "--show", std::to_string(number), "gagwit.cfg"});
     EXPECT_EQ(colour.status, 0);
     EXPECT_EQ(colour.out, bulletin.colour());
+    // The options anywhere, their values after "=", --color for --colour.
+    EXPECT_EQ(check({"gagwit.cfg", "--show=" + std::to_string(number)}).out, bulletin.plain());
+    EXPECT_EQ(check({"gagwit.cfg", "--color", "--sh", std::to_string(number)}).out,
+              bulletin.colour());
+    EXPECT_EQ(check({"--col", "gagwit.cfg", "--show", std::to_string(number)}).out,
+              bulletin.colour());  // a beginning of both names of one option
   }
 }
 
@@ -65,7 +71,18 @@ TEST_F(CheckShowTest, ShowRefusesWhatIsNoJokeNumber) {
       {{"--show", "99999999999999999999", "gagwit.cfg"},
        2,
        "gagwit-check: --show takes a joke number, 1 or more: \"99999999999999999999\""},
-      {{"--show"}, 2, "gagwit-check: --show needs a joke number"},
+      {{"--show"},
+       2,
+       "gagwit-check: option '--show' requires an argument\n"
+       "Try 'gagwit-check --help'.\n"},
+      // The next word is the value, whatever it is.
+      {{"--show", "gagwit.cfg"},
+       2,
+       "gagwit-check: --show takes a joke number, 1 or more: \"gagwit.cfg\""},
+      {{"--show=", "gagwit.cfg"}, 2, "gagwit-check: --show takes a joke number, 1 or more: \"\""},
+      {{"--no-repeat", "--show", "1", "gagwit.cfg"},
+       2,
+       "gagwit-check: --no-repeat does not go with --show\nTry 'gagwit-check --help'.\n"},
       {{"--colour", "gagwit.cfg"}, 2, "gagwit-check: --colour goes with --show N"},
       {{"--strict", "--show", "1", "gagwit.cfg"},
        2,

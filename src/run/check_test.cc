@@ -452,16 +452,49 @@ TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
   EXPECT_EQ(usage.status, 2);
   EXPECT_TRUE(usage.out.starts_with("Usage: gagwit-check [OPTION]... CONFIG\n"));
   EXPECT_EQ(check({"--"}).out, usage.out);
-  RunResult help = check({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, usage.out);
   RunResult version = check({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "gagwit-check (Gagwit) 2.0\n");
-  // After "--", or not at the front, an option is a name.
-  RunResult named = check({"--", "--help"});
-  EXPECT_EQ(named.status, 1);
-  EXPECT_NE(named.out.find("File Not Found! - --HELP\n"), std::string::npos) << named.out;
+  writeFile(dir / "jokes.dat", kJokes);
+  writeFile(dir / "my file.cfg", kConfig);
+  const std::string tryHelp = "Try 'gagwit-check --help'.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;  // what standard output holds, or for status 2 all of standard error
+  } cases[] = {
+      {{"--help"}, 0, usage.out},
+      {{"my", "file.cfg", "--he"}, 0, usage.out},
+      // Options anywhere; the other words, joined by single spaces, name the configuration.
+      {{"my", "file.cfg", "--strict"}, 0, "Configuration file: MY FILE.CFG, found as"},
+      {{"--no-rep", "my", "file.cfg"}, 0, "Rotation: "},
+      {{"my", "file.cfg", "--no-repeat", "--strict"}, 0, "Rotation: "},
+      // After "--", an option is a word of the name.
+      {{"--", "--help"}, 1, "File Not Found! - --HELP\n"},
+      {{"my", "--", "file.cfg", "--strict"}, 1, "File Not Found! - MY FILE.CFG --STRICT\n"},
+      {{"--x", "my", "file.cfg"}, 2, "gagwit-check: unrecognized option '--x'\n" + tryHelp},
+      {{"my", "file.cfg", "--strict=yes"},
+       2,
+       "gagwit-check: option '--strict' doesn't allow an argument\n" + tryHelp},
+      {{"--s", "1", "my", "file.cfg"},
+       2,
+       "gagwit-check: option '--s' is ambiguous; possibilities: '--strict' '--show'\n" + tryHelp},
+      {{"-s", "my", "file.cfg"}, 2, "gagwit-check: invalid option -- 's'\n" + tryHelp},
+      {{"--colour", "my", "file.cfg"}, 2, "gagwit-check: --colour goes with --show N\n" + tryHelp},
+  };
+  for (const Case& test : cases) {
+    std::string line;
+    for (const std::string& word : test.arguments) line += " " + word;
+    SCOPED_TRACE(line);
+    RunResult result = testing::runCheckBinary(dir.path(), test.arguments);
+    EXPECT_EQ(result.status, test.status) << result.out << result.err;
+    if (test.status == 2) {
+      EXPECT_EQ(result.err, test.said);
+      EXPECT_EQ(result.out, "");
+    } else {
+      EXPECT_NE(result.out.find(test.said), std::string::npos) << result.out;
+    }
+  }
 }
 
 }  // namespace

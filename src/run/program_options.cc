@@ -1,6 +1,8 @@
 #include "run/program_options.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace gagwit {
 
@@ -47,6 +49,70 @@ ParsedOptions parseOptions(std::span<const char* const> arguments,
     }
   }
   parsed.rest = arguments.subspan(i);
+  return parsed;
+}
+
+namespace {
+
+// The option of `known` that `word` (without its value) names: in full, or by a beginning that
+// names no other option. Sets `misuse` where it names none, or more than one.
+const KnownOption* findGnuOption(std::string_view word, std::string_view asGiven,
+                                 std::span<const KnownOption> known, std::string& misuse) {
+  std::vector<const KnownOption*> candidates;
+  for (const KnownOption& option : known) {
+    if (option.name == word) return &option;
+    if (option.name.starts_with(word)) candidates.push_back(&option);
+  }
+  auto meaning = [](const KnownOption* option) {
+    return option->means.empty() ? option->name : option->means;
+  };
+  bool one = !candidates.empty() &&
+             std::all_of(candidates.begin(), candidates.end(), [&](const KnownOption* option) {
+               return meaning(option) == meaning(candidates.front());
+             });
+  if (one) return candidates.front();
+  if (candidates.empty()) {
+    misuse = "unrecognized option '" + std::string(asGiven) + "'";
+  } else {
+    misuse = "option '" + std::string(word) + "' is ambiguous; possibilities:";
+    for (const KnownOption* option : candidates) misuse += " '" + std::string(option->name) + "'";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
+                              std::span<const KnownOption> known) {
+  ParsedOptions parsed;
+  bool ended = false;
+  for (std::size_t i = 0; i < arguments.size() && parsed.misuse.empty(); ++i) {
+    std::string_view word = arguments[i];
+    if (ended || word == "-" || !word.starts_with("-")) {
+      parsed.operands.push_back(word);
+    } else if (word == "--") {
+      ended = true;
+    } else if (!word.starts_with("--")) {
+      parsed.misuse = "invalid option -- '" + std::string(word.substr(1, 1)) + "'";
+    } else {
+      std::size_t equals = word.find('=');
+      const KnownOption* option = findGnuOption(word.substr(0, equals), word, known, parsed.misuse);
+      if (option == nullptr) break;
+      std::string_view name = option->means.empty() ? option->name : option->means;
+      std::string full(option->name);
+      if (equals != std::string_view::npos && !option->takesValue) {
+        parsed.misuse = "option '" + full + "' doesn't allow an argument";
+      } else if (equals != std::string_view::npos) {
+        parsed.given.push_back({name, word.substr(equals + 1)});
+      } else if (!option->takesValue) {
+        parsed.given.push_back({name, {}});
+      } else if (i + 1 < arguments.size()) {
+        parsed.given.push_back({name, arguments[++i]});
+      } else {
+        parsed.misuse = "option '" + full + "' requires an argument";
+      }
+    }
+  }
   return parsed;
 }
 

@@ -1,9 +1,10 @@
 #ifndef GAGWIT_RUN_PROGRAM_OPTIONS_H_
 #define GAGWIT_RUN_PROGRAM_OPTIONS_H_
 
-// The options a program takes before the configuration's name: exact, case-sensitive words, each
-// a whole argument. The first argument that is no option, and everything after it, is the name;
-// "--" ends the options and is dropped.
+// The options a program takes: gagwit's, before the configuration's name only, as exact,
+// case-sensitive words, each a whole argument (the first argument that is no option, and
+// everything after it, is the name; "--" ends the options and is dropped); and those of the
+// companion programs, taken as GNU tools take them.
 
 #include <initializer_list>
 #include <span>
@@ -13,10 +14,12 @@
 
 namespace gagwit {
 
-// An option a program knows, and whether it takes the next argument as its value.
+// An option a program knows, whether it takes a value (the next argument, or after "=" where
+// options are taken as GNU tools take them), and the option it is another name of, if any.
 struct KnownOption {
   std::string_view name;
   bool takesValue = false;
+  std::string_view means = {};
 };
 
 // One option as given.
@@ -26,9 +29,13 @@ struct GivenOption {
 };
 
 struct ParsedOptions {
-  std::vector<GivenOption> given;     // in the order given
-  std::span<const char* const> rest;  // the arguments after the options
-  std::string missingValue;           // an option given last, without its value
+  std::vector<GivenOption> given;          // in the order given, each by the name it means
+  std::span<const char* const> rest;       // the arguments after the options (parseOptions)
+  std::string missingValue;                // an option given last, without its value (parseOptions)
+  std::vector<std::string_view> operands;  // the arguments that are no options (parseGnuOptions)
+  // How the command line misuses the options, as GNU tools say it ("unrecognized option '--x'");
+  // empty where it does not (parseGnuOptions).
+  std::string misuse;
 
   // Whether `name` was given.
   bool has(std::string_view name) const;
@@ -41,6 +48,14 @@ struct ParsedOptions {
 // Reads the options among `known` from the front of `arguments`.
 ParsedOptions parseOptions(std::span<const char* const> arguments,
                            std::span<const KnownOption> known);
+
+// Reads `arguments` as GNU tools read theirs: options among `known` anywhere, each named in full
+// or by a beginning that names no other, with its value after "=" or as the next argument; "--"
+// ends the options; "-" and every other argument that does not start with "-" is an operand. The
+// first misuse (an unknown or ambiguous option, a value missing or not allowed, a short option)
+// ends the reading.
+ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
+                              std::span<const KnownOption> known);
 
 }  // namespace gagwit
 

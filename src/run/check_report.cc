@@ -20,6 +20,7 @@
 #include "run/console_screen.h"
 #include "run/run_steps.h"
 #include "text/file_names.h"
+#include "text/shown_bytes.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -56,7 +57,8 @@ class CheckReport {
   void checkDisplayFiles();
   void reportDisplayName(std::string_view label, const std::string& configured,
                          const std::string& found);
-  void report(std::string_view text) { out_ << text << '\n'; }
+  // A line of the report; names and lines from files in it are shown, never acted on.
+  void report(std::string_view text) { out_ << shownBytes(text) << '\n'; }
   void take(Findings findings);
   void reportFindings();
   void reportMissing(std::string_view label, const std::string& name);

@@ -1,6 +1,7 @@
 #include "run/console_screen.h"
 
 #include "base/error_text.h"
+#include "text/shown_bytes.h"
 
 namespace gagwit {
 namespace {
@@ -105,7 +106,8 @@ void ConsoleStream::clearScreen() {
   column_ = 0;
 }
 
-void ConsoleStream::text(std::string_view text) {
+void ConsoleStream::text(std::string_view bytes) {
+  std::string text = shownBytes(bytes);
   if (column_ != 0 && text.size() > kScreenWidth - column_) lineEnd();
   out_.write(text);
   column_ = (column_ + text.size()) % kScreenWidth;

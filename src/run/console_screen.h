@@ -33,8 +33,9 @@ class ConsoleStream {
   void setColour(ConsoleColour colour);
   // Clears the screen and puts the cursor at its top left.
   void clearScreen();
-  // Writes `text`; one that does not fit in the rest of the line starts on the next one.
-  void text(std::string_view text);
+  // Writes `bytes` as text, its control bytes shown rather than acted on (see shownBytes); text
+  // that does not fit in the rest of the line starts on the next one.
+  void text(std::string_view bytes);
   void lineEnd();
   // Writes `text`, whole lines ending in LF, as it is.
   void lines(std::string_view text);

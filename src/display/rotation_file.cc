@@ -64,6 +64,14 @@ StoredRotation readRotation(System& system, const std::string& name) {
   return stored;
 }
 
+StoredRotation readUsableRotation(System& system, const std::string& name) {
+  StoredRotation stored = readRotation(system, name);
+  if (stored.text == RotationText::kNewer) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, 0, "written by a newer gagwit"};
+  }
+  return stored;
+}
+
 std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,
                                               const RotationState& state) {
   auto set = std::make_unique<ReplacementSet>(system);

@@ -42,6 +42,10 @@ struct StoredRotation {
 // naming it; a missing one is no failure.
 StoredRotation readRotation(System& system, const std::string& name);
 
+// readRotation, refusing a rotation of a newer format than this program's: RunFailure
+// (kCreateFailed) naming `name`, with the reason "written by a newer gagwit".
+StoredRotation readUsableRotation(System& system, const std::string& name);
+
 // Writes `state` as the new content of the rotation file `name`, to be put in place by the
 // commit of the set returned. Throws RunFailure (kCreateFailed, kWriteFailed) naming `name`.
 std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,

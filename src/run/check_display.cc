@@ -29,7 +29,16 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
     if (error == EWOULDBLOCK) {
       findings.warnings.push_back("another run is writing " + steps.asConfigured(name) +
                                   " now; a run waits up to 60 seconds for it to finish");
-    } else if (error != 0 && error != ENOENT) {
+    } else if (error == ENOENT) {
+      // A run makes the lock file; where its folder is missing, or takes no new file beside a
+      // display file that is not there either, the run fails there, naming the display file.
+      Error folderError = system.writable(folderOf(target));
+      bool inPlace = type == FileType::kRegular &&
+                     (folderError == EACCES || folderError == EPERM || folderError == EROFS);
+      if (folderError != 0 && !inPlace) {
+        throw RunFailure{RunFailure::Kind::kCreateFailed, name, folderError};
+      }
+    } else if (error != 0) {
       throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target), error,
                        std::string(kCannotLock) + errorText(error)};
     }

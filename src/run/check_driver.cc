@@ -101,11 +101,10 @@ int showBulletin(const std::string& argumentText, std::uint64_t joke, std::strin
   try {
     steps.readConfiguration(argumentText);
     TextLineReader data = steps.openData();
-    std::uint64_t separators = countSeparators(data).separators;
-    if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps.dataName()};
-    if (joke > separators - 1) {
+    std::uint64_t jokes = steps.jokesAmong(countSeparators(data).separators);
+    if (joke > jokes) {
       err << "gagwit-check: --show " << number << ": " << steps.config().dataFile << " holds "
-          << plural(separators - 1, "joke", "jokes") << "\n";
+          << plural(jokes, "joke", "jokes") << "\n";
       return kCheckUsage;
     }
     steps.reopenData(data);

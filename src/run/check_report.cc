@@ -135,11 +135,9 @@ void CheckReport::checkData() {
   survey_.addLines(reader);
   survey_.finish();
   surveyed.readToEnd();
-  std::uint64_t separators = survey_.reachableSeparators();
-  const std::string& configured = steps_.config().dataFile;
-  if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, configured};
-  report("Joke data file: " + configured + ", found as " + steps_.dataName() + ": " +
-         plural(separators - 1, "joke", "jokes"));
+  std::uint64_t jokes = steps_.jokesAmong(survey_.reachableSeparators());
+  report("Joke data file: " + steps_.config().dataFile + ", found as " + steps_.dataName() + ": " +
+         plural(jokes, "joke", "jokes"));
   take(collectionFindings(survey_, bytesSurvey_));
 }
 

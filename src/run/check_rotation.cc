@@ -15,10 +15,7 @@ RotationReport checkRotation(System& system, const RunSteps& steps, std::uint64_
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
   const std::string& configured = steps.asConfigured(name);
-  StoredRotation stored = readRotation(system, name);
-  if (stored.text == RotationText::kNewer) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, name, 0, "written by a newer gagwit"};
-  }
+  StoredRotation stored = readUsableRotation(system, name);
   RotationReport report;
   if (!stored.found) {
     report.line = "Rotation: " + configured + " is not there yet: a run begins a cycle of " +

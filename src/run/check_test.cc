@@ -106,6 +106,13 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"No Jokes in data file! - jokes.dat",
         "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
         "CR LF; lines of % look like another program's separators."}},
+      {"a line too long in the first joke",
+       crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", std::string(32767, 'x'), "***", "short joke", "***"}),
+       1,
+       {"No Jokes in data file! - jokes.dat",
+        "A run would fail: 1 separator line; jokes stand between lines of exactly *** ending in "
+        "CR LF; line 2 is longer than 32766 bytes, and a run counts no further."}},
       {"a missing display folder",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "nodir/joke.txt"}),
        kJokes,
@@ -309,10 +316,23 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
        {"Joke", "jokes.dat", "grey", "grey", "folder", "joke.txt"}},
       {"a missing display folder",
        {"Joke", "jokes.dat", "grey", "grey", "joke.ans", "nodir/joke.txt"}},
+      {"a missing folder of both display files",
+       {"Joke", "jokes.dat", "grey", "grey", "nodir/x.ans", "nodir/x.asc"}},
+      {"names in capitals, found in lower case",
+       {"Joke", "JOKES.DAT", "grey", "grey", "JOKE.ANS", "JOKE.TXT"}},
+      {"too few jokes", {"Joke", "few.dat", "grey", "grey", "joke.ans", "joke.txt"}},
+      {"a long line in the first joke",
+       {"Joke", "longfirst.dat", "grey", "grey", "joke.ans", "joke.txt"}},
+      {"a long line in a later joke",
+       {"Joke", "longlater.dat", "grey", "grey", "joke.ans", "joke.txt"}},
       {"endless input as the configuration", {}, testing::deviceName()},
   };
   testing::makeFolder(dir / "folder");
   writeFile(dir / "jokes.dat", kJokes);
+  writeFile(dir / "few.dat", crlf({"***", "one"}));
+  const std::string longLine(32767, 'x');
+  writeFile(dir / "longfirst.dat", crlf({"***", longLine, "***", "short joke", "***"}));
+  writeFile(dir / "longlater.dat", crlf({"***", "short joke", "***", longLine, "***"}));
   if (testing::makeFifo(dir / "pipe.ans")) {
     cases.push_back({"a FIFO named as the colour file, where a run would wait",
                      {"Joke", "jokes.dat", "grey", "grey", "pipe.ans", "joke.txt"}});

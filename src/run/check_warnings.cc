@@ -213,6 +213,10 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
 std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes) {
   std::string cause = plural(lines.reachableSeparators(), "separator line", "separator lines") +
                       "; jokes stand between lines of exactly *** ending in CR LF";
+  if (lines.longLine() > 0) {
+    cause += "; line " + std::to_string(lines.longLine()) + " is longer than " +
+             std::to_string(kLongestLine) + " bytes, and a run counts no further";
+  }
   if (bytes.lfSeparators().count > 0) {
     cause += "; " + plural(bytes.lfSeparators().count, "line of *** ends", "lines of *** end") +
              " in LF only: " + std::string(kLfAdvice);

@@ -330,6 +330,19 @@ TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {
                            "join the next cycle"),
             std::string::npos)
       << grown.out;
+  // Fewer jokes than the cycle began with: a note of the new cycle; as many: no note at all.
+  std::remove((dir / "joke.txt.rotation").c_str());
+  runOnce();
+  writeFile(dir / "jokes.dat", jokesUpTo(3));
+  RunResult shrunk = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_NE(shrunk.out.find("Note: the collection holds fewer jokes than the cycle began with "
+                            "(5): a run begins a new cycle over the 3 jokes\n"),
+            std::string::npos)
+      << shrunk.out;
+  std::remove((dir / "joke.txt.rotation").c_str());
+  runOnce();
+  RunResult same = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_EQ(same.out.find("Note:"), std::string::npos) << same.out;
   // A rotation that a run could not replace whole.
   std::remove((dir / "joke.txt.rotation").c_str());
   testing::makeFolder(dir / "joke.txt.rotation");

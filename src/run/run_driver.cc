@@ -116,7 +116,7 @@ void RunDriver::countingPhase() {
 }
 
 void RunDriver::writingPhase() {
-  if (separators_ < 2) throw RunFailure{RunFailure::Kind::kNoJokes, steps_.dataName()};
+  steps_.jokesAmong(separators_);
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
   if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
@@ -136,10 +136,7 @@ void RunDriver::writingPhase() {
 // display file is written in place, which shows at once, the rotation is put in place first.
 std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
   std::string name = rotationFileName(steps_.plainName());
-  StoredRotation stored = readRotation(system_, name);
-  if (stored.text == RotationText::kNewer) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, name, 0, "written by a newer gagwit"};
-  }
+  StoredRotation stored = readUsableRotation(system_, name);
   if (stored.found && stored.text == RotationText::kDamaged) {
     screen_.showRotationRestart(steps_.asConfigured(name));
   }

@@ -37,6 +37,11 @@ void RunSteps::reopenData(TextLineReader& data) {
   data.restart(openInput(system_, dataName_, InputKind::kRegularFile));
 }
 
+std::uint64_t RunSteps::jokesAmong(std::uint64_t separators) const {
+  if (separators < 2) throw RunFailure{RunFailure::Kind::kNoJokes, dataName_};
+  return separators - 1;
+}
+
 void RunSteps::findDisplayFiles() {
   plainName_ = resolveName(system_, config_.plainFile, foundFolders_);
   colourName_ = resolveName(system_, config_.colourFile, foundFolders_);

@@ -35,6 +35,10 @@ class RunSteps {
   // Makes `data` read the file openData found again from its start.
   void reopenData(TextLineReader& data);
 
+  // The jokes between `separators` separator lines of the data file: one fewer. Fewer than two
+  // separators hold no joke, and throw RunFailure (kNoJokes) naming the data file as found.
+  std::uint64_t jokesAmong(std::uint64_t separators) const;
+
   // Finds both display files, then refuses names that would overwrite each other or an input,
   // the rotation file's with `rotation` (--no-repeat) and the lock files' included.
   // REQUIRES: openData() has succeeded.

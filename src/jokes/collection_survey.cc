@@ -1,6 +1,7 @@
 #include "jokes/collection_survey.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
@@ -217,6 +218,7 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
     if (jokeControl_) controlJokes_.add(joke);
     if (jokeLongLine_ != 0) hash = jokeLongLine_ | std::uint64_t{1} << 63;
     keepForComparing(hash ^ jokeLines);
+    if (longLine_ == 0) findLookedFor(hash ^ jokeLines, joke);
   } else {
     textBefore_ = text;
   }
@@ -230,6 +232,27 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
 }
 
 std::uint64_t CollectionSurvey::jokeText() const { return lines_ - jokeFirstLine_ - jokeBlank_; }
+
+void CollectionSurvey::lookFor(std::vector<std::uint64_t> fingerprints) {
+  lookedFor_ = std::move(fingerprints);
+  found_.assign(lookedFor_.size(), {});
+}
+
+void CollectionSurvey::findLookedFor(std::uint64_t fingerprint, std::uint64_t joke) {
+  for (std::size_t i = 0; i < lookedFor_.size(); ++i) {
+    if (lookedFor_[i] != fingerprint) continue;
+    Found& found = found_[i];
+    if (found.joke == 0) {
+      found.joke = joke;
+    } else if (found.sameAs == 0) {
+      found.sameAs = joke;
+    }
+  }
+}
+
+std::uint64_t jokeFingerprint(std::string_view lines, std::uint64_t count) {
+  return JokeHash().finishWith(lines) ^ count;
+}
 
 void CollectionSurvey::keepForComparing(std::uint64_t hash) {
   // Room for all at once: pages the jokes never fill are never touched, and the table is never

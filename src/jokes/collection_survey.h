@@ -31,8 +31,19 @@ struct Sample {
   }
 };
 
+// What tells a joke's lines apart from every other joke's: the hash of `lines`, the joke's
+// lines each followed by CR LF, with their `count`. The survey keeps this of every joke.
+std::uint64_t jokeFingerprint(std::string_view lines, std::uint64_t count);
+
 class CollectionSurvey {
  public:
+  // Where a joke that was looked for stands in the collection: the first joke that a run can
+  // come to with those lines, and the next one that has them too; 0 for none.
+  struct Found {
+    std::uint64_t joke = 0;
+    std::uint64_t sameAs = 0;
+  };
+
   // The most lines of a joke that one screen shows: the frame keeps 11 lines between "@CLS@" and
   // "@MORE@", the pause takes one, and a BBS keeps 24 of the 25 lines of the screen.
   static constexpr std::uint64_t kTallestJoke = 12;
@@ -57,6 +68,11 @@ class CollectionSurvey {
   void addLongLine();
   // Ends the survey: the copies of jokes are found.
   void finish();
+  // Looks, as the lines are taken, for the jokes of these fingerprints (see jokeFingerprint).
+  // REQUIRES: before the first line is taken.
+  void lookFor(std::vector<std::uint64_t> fingerprints);
+  // Where each joke looked for stands, in the order of lookFor.
+  const std::vector<Found>& found() const { return found_; }
 
   std::uint64_t separators() const { return separators_; }
   // The separators that a run counts: those before the first line too long.
@@ -98,6 +114,7 @@ class CollectionSurvey {
   std::uint64_t jokeText() const;
   // Keeps the hash of the joke the separator just counted closes.
   void keepForComparing(std::uint64_t hash);
+  void findLookedFor(std::uint64_t fingerprint, std::uint64_t joke);
 
   std::uint64_t lines_ = 0;
   std::uint64_t separators_ = 0;
@@ -118,6 +135,8 @@ class CollectionSurvey {
   std::uint64_t duplicatesComparedTo_ = 0;
   std::size_t mostJokesCompared_;
   std::vector<std::uint64_t> jokeHashes_;  // of jokes 1, 2, ... in turn
+  std::vector<std::uint64_t> lookedFor_;
+  std::vector<Found> found_;
   Sample nearSeparators_;
   Sample lfLines_;
   Sample tallJokes_;

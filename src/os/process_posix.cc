@@ -61,6 +61,12 @@ std::int64_t RealSystem::wallClockSeconds() {
   return static_cast<std::int64_t>(now.tv_sec);
 }
 
+std::int64_t RealSystem::utcOffsetSeconds(std::int64_t secondsSince1970) {
+  auto moment = static_cast<time_t>(secondsSince1970);
+  struct tm local {};
+  return ::localtime_r(&moment, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
 std::uint64_t RealSystem::steadyMilliseconds() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);

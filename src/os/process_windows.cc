@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "os/handles_windows.h"
@@ -74,6 +75,15 @@ std::int64_t RealSystem::wallClockSeconds() {
   FILETIME now;
   ::GetSystemTimeAsFileTime(&now);
   return secondsSince1970(now);
+}
+
+std::int64_t RealSystem::utcOffsetSeconds(std::int64_t secondsSince1970) {
+  auto moment = static_cast<__time64_t>(secondsSince1970);
+  struct tm local {};
+  if (::_localtime64_s(&local, &moment) != 0) return 0;
+  // The local calendar time read as if it were UTC, less the moment itself.
+  __time64_t asUtc = ::_mkgmtime64(&local);
+  return asUtc == -1 ? 0 : static_cast<std::int64_t>(asUtc - moment);
 }
 
 std::uint64_t RealSystem::steadyMilliseconds() { return ::GetTickCount64(); }

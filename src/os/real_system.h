@@ -30,6 +30,7 @@ class RealSystem final : public System {
   std::uint32_t userId() override;
   std::string currentFolder() override;
   std::int64_t wallClockSeconds() override;
+  std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) override;
   std::uint64_t steadyMilliseconds() override;
   void pause(std::uint32_t milliseconds) override;
   Error randomBytes(void* buffer, std::size_t size) override;

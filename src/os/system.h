@@ -156,6 +156,9 @@ class System {
   virtual std::string currentFolder() = 0;
   // The time now, in seconds since 1970.
   virtual std::int64_t wallClockSeconds() = 0;
+  // How far the local time is ahead of UTC at `secondsSince1970`, in seconds; 0 where the system
+  // will not say.
+  virtual std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) = 0;
   // Milliseconds on a clock that only goes forward, from some start of its own.
   virtual std::uint64_t steadyMilliseconds() = 0;
   // Waits for about `milliseconds` on that clock.
@@ -256,6 +259,9 @@ class SystemWrapper : public System {
   std::uint32_t userId() override { return target_.userId(); }
   std::string currentFolder() override { return target_.currentFolder(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
+  std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) override {
+    return target_.utcOffsetSeconds(secondsSince1970);
+  }
   std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
   void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }
   Error randomBytes(void* buffer, std::size_t size) override {

@@ -29,22 +29,26 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     bool earlierPlain;  // whether joke.txt exists
     int status;
     std::string ending;  // of the report
+    int times = 1;       // calls in a row that fail
   } cases[] = {
-      {"a folder that takes no new file", SystemCall::kWritable, 1, EACCES, false, 1,
+      // The folders are asked first whether they take the lock files, in the order of the
+      // files' names (joke.ans, then joke.txt); then whether they take each file, the plain one
+      // first, and an existing file whether it can be changed.
+      {"the colour file's folder takes no new file", SystemCall::kWritable, 1, EACCES, false, 1,
+       "Cannot write Display file! - joke.ans: Permission denied\n"
+       "A run would fail: Permission denied.\n"},
+      {"the plain file's folder takes no new file", SystemCall::kWritable, 2, EACCES, false, 1,
        "Cannot write Display file! - joke.txt: Permission denied\n"
        "A run would fail: Permission denied.\n"},
       {"a folder that takes no new file, with the file writable: written in place",
-       SystemCall::kWritable, 1, EACCES, true, 0, "A run would succeed.\n"},
+       SystemCall::kWritable, 2, EACCES, true, 0, "A run would succeed.\n", 2},
       {"a folder on a read-only file system", SystemCall::kWritable, 1, EROFS, true, 1,
-       "Cannot write Display file! - joke.txt: Read-only file system\n"
+       "Cannot write Display file! - joke.ans: Read-only file system\n"
        "A run would fail: Read-only file system.\n"},
-      // Asked of the file itself after its folder: only an immutable file answers EPERM.
-      {"an immutable plain file", SystemCall::kWritable, 2, EPERM, true, 1,
+      // Only an immutable file answers EPERM.
+      {"an immutable plain file", SystemCall::kWritable, 4, EPERM, true, 1,
        "Cannot write Display file! - joke.txt: Operation not permitted\n"
        "A run would fail: Operation not permitted.\n"},
-      {"the colour file's folder", SystemCall::kWritable, 2, EACCES, false, 1,
-       "Cannot write Display file! - joke.ans: Permission denied\n"
-       "A run would fail: Permission denied.\n"},
       // The locks are tried in the order of the files' names: joke.ans, then joke.txt.
       {"another run writing the plain file now", SystemCall::kLock, 2, EWOULDBLOCK, true, 0,
        "Warning: another run is writing joke.txt now; a run waits up to 60 seconds for it to "
@@ -61,7 +65,7 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     writeFile(dir / "jokes.dat", "***\r\none\r\n***\r\n");
     if (test.earlierPlain) writeFile(dir / "joke.txt", "earlier\r\n");
     FaultySystem system;
-    system.failCall(test.call, test.nth, test.error);
+    system.failCall(test.call, test.nth, test.error, test.times);
     std::ostringstream out;
     std::string config = dir / "gagwit.cfg";
     std::vector<const char*> arguments = {config.c_str()};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "os/paths.h"
 #include "run/check_display.h"
 #include "run/check_rotation.h"
+#include "run/check_shown_joke.h"
 #include "run/check_warnings.h"
 #include "run/console_screen.h"
 #include "run/run_steps.h"
@@ -55,8 +57,11 @@ class CheckReport {
   void checkConfiguration();
   void checkData();
   void checkDisplayFiles();
+  void lookForShownJokes();
   void reportDisplayName(std::string_view label, const std::string& configured,
-                         const std::string& found);
+                         const std::string& found, const std::optional<ShownJoke>& shown,
+                         std::size_t lookedFor);
+  void warnOfMixedPair();
   // A line of the report; names and lines from files in it are shown, never acted on.
   void report(std::string_view text) { out_ << shownBytes(text) << '\n'; }
   void take(Findings findings);
@@ -84,6 +89,9 @@ class CheckReport {
   CollectionSurvey survey_;
   FileBytesSurvey bytesSurvey_;
   Findings findings_;
+  // The display files as found before the survey, which finds their jokes in the collection.
+  std::optional<ShownJoke> plainShown_;
+  std::optional<ShownJoke> colourShown_;
 };
 
 int CheckReport::run(const std::string& argumentText) {
@@ -130,6 +138,7 @@ void CheckReport::checkConfiguration() {
 void CheckReport::checkData() {
   phase_ = CheckPhase::kData;
   auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
+  lookForShownJokes();
   SurveyedSource& surveyed = *source;
   TextLineReader reader(std::move(source), steps_.dataName());
   survey_.addLines(reader);
@@ -145,8 +154,9 @@ void CheckReport::checkDisplayFiles() {
   phase_ = CheckPhase::kDisplay;
   steps_.findDisplayFiles();
   const JokeConfig& config = steps_.config();
-  reportDisplayName("Colour display file", config.colourFile, steps_.colourName());
-  reportDisplayName("Plain display file", config.plainFile, steps_.plainName());
+  reportDisplayName("Colour display file", config.colourFile, steps_.colourName(), colourShown_, 1);
+  reportDisplayName("Plain display file", config.plainFile, steps_.plainName(), plainShown_, 0);
+  warnOfMixedPair();
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
   take(checkDisplayWrites(system_, steps_));
   if (options_.noRepeat) {
@@ -156,12 +166,48 @@ void CheckReport::checkDisplayFiles() {
   }
 }
 
+// Reads the display files where they are there, for the survey to find the jokes they show:
+// the plain file's first, then the colour file's. Where they cannot be found yet, the check of
+// the display files says why later.
+void CheckReport::lookForShownJokes() {
+  try {
+    steps_.findDisplayFiles();
+  } catch (const RunFailure&) {
+    return;
+  }
+  std::string_view jokeCode = colourCodeFor(steps_.config().jokeColour);
+  plainShown_ = readShownJoke(system_, steps_.plainName(), false, jokeCode);
+  colourShown_ = readShownJoke(system_, steps_.colourName(), true, jokeCode);
+  survey_.lookFor(
+      {plainShown_ ? plainShown_->fingerprint : 0, colourShown_ ? colourShown_->fingerprint : 0});
+}
+
+// The report's line on a display file, and on the joke it shows (`shown`, looked for as the
+// survey's joke `lookedFor`).
 void CheckReport::reportDisplayName(std::string_view label, const std::string& configured,
-                                    const std::string& found) {
+                                    const std::string& found, const std::optional<ShownJoke>& shown,
+                                    std::size_t lookedFor) {
   FileStatus status;
   bool there = system_.linkStatus(found, status) == 0;
-  report(std::string(label) + ": " + configured +
-         (there ? ", found as " + found : ", not there yet: a run creates it as " + found));
+  std::string line =
+      std::string(label) + ": " + configured +
+      (there ? ", found as " + found : ", not there yet: a run creates it as " + found);
+  if (there && shown && lookedFor < survey_.found().size()) {
+    line += shownJokeText(system_, *shown, survey_.found()[lookedFor]);
+  }
+  report(line);
+}
+
+// A pair whose files show different jokes, as a run cut short between its renames leaves it.
+void CheckReport::warnOfMixedPair() {
+  if (!plainShown_ || !colourShown_ || survey_.found().size() < 2) return;
+  if (plainShown_->bulletin == colourShown_->bulletin &&
+      (!plainShown_->bulletin || plainShown_->fingerprint == colourShown_->fingerprint)) {
+    return;
+  }
+  findings_.warnings.push_back(
+      "the two display files show different jokes: a run cut short left them so, or one was "
+      "edited by hand; the next run writes both anew");
 }
 
 // The line that names a file that is not there, and the folder it was looked up from.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,15 +38,20 @@ TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   EXPECT_EQ(result.status, 0);
   // Where names ignore case, they are opened as written.
   std::string found = testing::namesIgnoreCase() ? "GAGWIT.CFG" : "gagwit.cfg";
-  EXPECT_EQ(result.out, "Configuration file: GAGWIT.CFG, found as " + found +
-                            "\n"
-                            "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
-                            "Joke colour: YELLOW, ESC[1;33;40m\n"
-                            "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
-                            "Colour display file: joke.ans, not there yet: a run creates it as "
-                            "joke.ans\n"
-                            "Plain display file: joke.txt, found as joke.txt\n"
-                            "A run would succeed.\n");
+  std::string report = std::regex_replace(
+      result.out, std::regex("written [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\n"),
+      "written DATE\n");
+  EXPECT_EQ(report, "Configuration file: GAGWIT.CFG, found as " + found +
+                        "\n"
+                        "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"
+                        "Joke colour: YELLOW, ESC[1;33;40m\n"
+                        "Joke data file: jokes.dat, found as jokes.dat: 2 jokes\n"
+                        "Colour display file: joke.ans, not there yet: a run creates it as "
+                        "joke.ans\n"
+                        "Plain display file: joke.txt, found as joke.txt: shows none of "
+                        "the collection's jokes (an older collection, or edited by hand), "
+                        "written DATE\n"
+                        "A run would succeed.\n");
 }
 
 TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {

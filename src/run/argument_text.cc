@@ -4,6 +4,11 @@
 
 namespace gagwit {
 
+std::span<const char* const> programArguments(int argc, const char* const* argv) {
+  if (argc <= 1) return {};
+  return {argv + 1, static_cast<std::size_t>(argc - 1)};
+}
+
 std::string commandTail(std::span<const char* const> arguments) {
   std::string tail;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -7,6 +7,10 @@
 
 namespace gagwit {
 
+// The arguments of a program's command line (`argc` and `argv` as main gets them), after the
+// program's own name.
+std::span<const char* const> programArguments(int argc, const char* const* argv);
+
 // The command tail the arguments stand for: the arguments joined with one space between them.
 std::string commandTail(std::span<const char* const> arguments);
 

@@ -170,9 +170,7 @@ int runCheckProgram(int argc, const char* const* argv) {
   ConsoleStreamBuffer errBuffer(errConsole);
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
-  std::span<const char* const> arguments;
-  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  return runCheck(arguments, system, out, err);
+  return runCheck(programArguments(argc, argv), system, out, err);
 }
 
 }  // namespace gagwit

@@ -28,8 +28,6 @@
 namespace gagwit {
 namespace {
 
-enum class CheckPhase { kConfig, kData, kDisplay };
-
 constexpr std::string_view kStartFolderHint =
     "names in the configuration are looked up from the folder a run starts in, not from the "
     "configuration's folder";
@@ -82,7 +80,7 @@ class CheckReport {
   ConsoleStream stream_;
   ConsoleScreen screen_;
   std::ostream& out_;
-  CheckPhase phase_ = CheckPhase::kConfig;
+  RunPhase phase_ = RunPhase::kNoConfig;  // as a run's, for the same messages
   std::string argumentText_;
   std::uint64_t configLines_ = 0;  // the lines read, up to six
   bool configLf_ = false;          // whether one of them holds an LF
@@ -136,8 +134,9 @@ void CheckReport::checkConfiguration() {
 }
 
 void CheckReport::checkData() {
-  phase_ = CheckPhase::kData;
+  phase_ = RunPhase::kNoDataFile;
   auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
+  phase_ = RunPhase::kCountAndWrite;
   lookForShownJokes();
   SurveyedSource& surveyed = *source;
   TextLineReader reader(std::move(source), steps_.dataName());
@@ -151,7 +150,6 @@ void CheckReport::checkData() {
 }
 
 void CheckReport::checkDisplayFiles() {
-  phase_ = CheckPhase::kDisplay;
   steps_.findDisplayFiles();
   const JokeConfig& config = steps_.config();
   reportDisplayName("Colour display file", config.colourFile, steps_.colourName(), colourShown_, 1);
@@ -220,9 +218,9 @@ void CheckReport::reportMissing(std::string_view label, const std::string& name)
 // For a name that finds nothing, where names are looked up, and where the name would have
 // found its file, or a display file its folder.
 std::string CheckReport::missingHint(const RunFailure& failure) {
-  if (failure.error != ENOENT || phase_ == CheckPhase::kConfig) return {};
+  if (failure.error != ENOENT || phase_ == RunPhase::kNoConfig) return {};
   std::string hint = "; " + std::string(kStartFolderHint);
-  bool data = phase_ == CheckPhase::kData;
+  bool data = phase_ == RunPhase::kNoDataFile;
   const std::string& configured =
       data ? steps_.config().dataFile : steps_.asConfigured(failure.name);
   std::string configFolder = folderOf(steps_.configName());
@@ -276,30 +274,14 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
 
 int CheckReport::fail(const RunFailure& failure) {
   bool missing = failure.kind == RunFailure::Kind::kOpenFailed && failure.error == ENOENT;
-  if (missing && phase_ == CheckPhase::kConfig) reportMissing("Configuration file", argumentText_);
-  if (missing && phase_ == CheckPhase::kData) {
+  if (missing && phase_ == RunPhase::kNoConfig) reportMissing("Configuration file", argumentText_);
+  if (missing && phase_ == RunPhase::kNoDataFile) {
     reportMissing("Joke data file", steps_.config().dataFile);
   }
   reportFindings();
-  std::string cause;
-  switch (phase_) {
-    case CheckPhase::kConfig:
-      screen_.showConfigFailure(argumentText_);
-      cause = configCause(failure);
-      break;
-    case CheckPhase::kData:
-      if (failure.kind == RunFailure::Kind::kOpenFailed) {
-        screen_.showDataFailure();
-      } else {
-        screen_.showRunFailure(failure);
-      }
-      cause = causeOf(failure) + missingHint(failure);
-      break;
-    case CheckPhase::kDisplay:
-      screen_.showRunFailure(steps_.asConfigured(failure));
-      cause = causeOf(failure) + missingHint(failure);
-      break;
-  }
+  screen_.showFailure(phase_, steps_.asConfigured(failure), argumentText_);
+  std::string cause = phase_ == RunPhase::kNoConfig ? configCause(failure)
+                                                    : causeOf(failure) + missingHint(failure);
   report("A run would fail: " + cause + ".");
   return kCheckFails;
 }

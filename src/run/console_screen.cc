@@ -196,6 +196,23 @@ void ConsoleScreen::showRunFailure(const RunFailure& failure) {
   err_.flush();
 }
 
+void ConsoleScreen::showFailure(RunPhase phase, const RunFailure& failure,
+                                std::string_view argumentText) {
+  switch (phase) {
+    case RunPhase::kNoConfig:
+      showConfigFailure(argumentText);
+      break;
+    case RunPhase::kNoDataFile:
+      showDataFailure();
+      break;
+    case RunPhase::kCountAndWrite:
+      showRunFailure(failure);
+      break;
+    case RunPhase::kNone:
+      break;
+  }
+}
+
 void ConsoleScreen::showRotationRestart(std::string_view name) {
   err_.text("Rotation file damaged, a new cycle begins! - ");
   err_.text(name);

@@ -52,6 +52,15 @@ class ConsoleStream {
 };
 
 // The screens, written to standard output (`out`) and standard error (`err`).
+// Where a run stands; it only moves forward. Every failure of a run means what its phase says,
+// and gagwit-check, which takes the same steps, tells it the same way.
+enum class RunPhase {
+  kNone,           // before the configuration file is read: the usage path
+  kNoConfig,       // reading the configuration file
+  kNoDataFile,     // opening the joke data file
+  kCountAndWrite,  // the counting pass, the choice and the display files: to the end
+};
+
 class ConsoleScreen {
  public:
   ConsoleScreen(ConsoleStream& out, ConsoleStream& err) : out_(out), err_(err) {}
@@ -72,6 +81,9 @@ class ConsoleScreen {
   // The message for a failure after the joke data file was counted, naming the file concerned;
   // for the display files and the random choice, with the system's reason.
   void showRunFailure(const RunFailure& failure);
+  // The message of `failure`, met in `phase` of a run for `argumentText`: one of the three above,
+  // or none before the configuration is read.
+  void showFailure(RunPhase phase, const RunFailure& failure, std::string_view argumentText);
   // That the rotation file `name` could not be read as one, so a new cycle begins.
   void showRotationRestart(std::string_view name);
   // The exit step: resets the terminal's colours without leaving a blank line.

@@ -77,19 +77,7 @@ int RunDriver::run(std::string_view commandTail) {
 
 // The one handler of a run's failures: what a failure means is the phase's to say.
 int RunDriver::onFailure(const RunFailure& failure) {
-  switch (phase_) {
-    case RunPhase::kNoConfig:
-      screen_.showConfigFailure(argumentText_);
-      break;
-    case RunPhase::kNoDataFile:
-      screen_.showDataFailure();
-      break;
-    case RunPhase::kCountAndWrite:
-      screen_.showRunFailure(steps_.asConfigured(failure));
-      break;
-    case RunPhase::kNone:
-      break;
-  }
+  screen_.showFailure(phase_, steps_.asConfigured(failure), argumentText_);
   return kExitFailure;
 }
 
@@ -195,9 +183,7 @@ int runProgram(int argc, const char* const* argv, System& system, const JokeChoo
   ConsoleStream out(outBuffer, consoleTakesEscapes(system, 1));
   ConsoleStream err(errBuffer, consoleTakesEscapes(system, 2));
   ConsoleScreen screen(out, err);
-  std::span<const char* const> arguments;
-  if (argc > 1) arguments = {argv + 1, static_cast<std::size_t>(argc - 1)};
-  return runGagwitCommand(arguments, screen, chooseJoke, system);
+  return runGagwitCommand(programArguments(argc, argv), screen, chooseJoke, system);
 }
 
 }  // namespace gagwit

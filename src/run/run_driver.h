@@ -11,14 +11,6 @@
 
 namespace gagwit {
 
-// Where a run stands; it only moves forward. Every failure of a run means what its phase says.
-enum class RunPhase {
-  kNone,           // before the configuration file is read: the usage path
-  kNoConfig,       // reading the configuration file
-  kNoDataFile,     // opening the joke data file
-  kCountAndWrite,  // the counting pass, the choice and the display files: to the end
-};
-
 // Exit statuses of a run.
 inline constexpr int kExitSuccess = 0;  // both display files written
 inline constexpr int kExitFailure = 1;  // the run failed, and said why on standard error

@@ -1,5 +1,6 @@
 #include "display/display_rules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 
@@ -51,6 +52,30 @@ bool idMappedHere(System& system, bool group, std::uint32_t id) {
     if (id >= inside && id - inside < count) return true;
   }
   return false;
+}
+
+std::string keepingFailure(System& system, bool group, std::uint32_t id) {
+  std::string what = group ? "group" : "owner";
+  if (idMappedHere(system, group, id)) return "cannot keep its " + what + " " + std::to_string(id);
+  return "its " + what +
+         " is not mapped here (a user namespace, such as the service's PrivateUsers=)";
+}
+
+std::string unkeepableAttribute(System& system, const FileStatus& earlier,
+                                const FileStatus& folder) {
+  std::uint32_t user = system.userId();
+  std::vector<std::uint32_t> groups = system.groupIds();
+  if (user == 0 || groups.empty()) return {};  // root keeps both; or the system keeps neither
+  constexpr std::uint32_t kSetGroup = 02000;   // new files get the folder's group
+  std::uint32_t freshGroup = (folder.mode & kSetGroup) != 0 ? folder.group : groups.front();
+  bool member = std::find(groups.begin(), groups.end(), earlier.group) != groups.end();
+  if (earlier.group != freshGroup && !member && readersNeedGroup(earlier.mode)) {
+    return keepingFailure(system, true, earlier.group);
+  }
+  if (earlier.owner != user && earlier.owner != 0 && readersNeedOwner(earlier.mode)) {
+    return keepingFailure(system, false, earlier.owner);
+  }
+  return {};
 }
 
 bool stickyRefuses(System& system, const std::string& target) {

@@ -37,6 +37,16 @@ bool readersNeedOwner(std::uint32_t mode);
 // the overflow id (65534), which is no group or user of the host.
 bool idMappedHere(System& system, bool group, std::uint32_t id);
 
+// Why a new file cannot keep the group (`group`) or the owner `id` of the file it replaces:
+// "cannot keep its group 2000", or that this user namespace does not map the id.
+std::string keepingFailure(System& system, bool group, std::uint32_t id);
+
+// What keeps a new file of this process, in the folder of `folder`, from keeping what the readers
+// of the existing file of `earlier` need of its group and owner (see readersNeedGroup): the
+// reason, as keepingFailure gives it; empty where nothing does.
+std::string unkeepableAttribute(System& system, const FileStatus& earlier,
+                                const FileStatus& folder);
+
 // Whether this user may not replace or remove the existing file `target` (symbolic links
 // followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
 // is this user's, who is not root either. A query that fails but for a missing file throws

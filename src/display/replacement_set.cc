@@ -167,13 +167,8 @@ void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
 }
 
 void ReplacementSet::failToKeep(const Staged& staged, bool group, std::uint32_t id) {
-  std::string what = group ? "group" : "owner";
-  std::string reason = idMappedHere(system_, group, id)
-                           ? "cannot keep its " + what + " " + std::to_string(id)
-                           : "its " + what +
-                                 " is not mapped here (a user namespace, such as the service's "
-                                 "PrivateUsers=)";
-  throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM, reason};
+  throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM,
+                   keepingFailure(system_, group, id)};
 }
 
 const std::vector<std::string>& ReplacementSet::entriesBeside(const std::string& target,

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "os/handles_posix.h"
 #include "os/processor.h"
@@ -44,6 +45,15 @@ void RealSystem::prepareProcess() {
 std::uint64_t RealSystem::processId() { return static_cast<std::uint64_t>(::getpid()); }
 
 std::uint32_t RealSystem::userId() { return static_cast<std::uint32_t>(::geteuid()); }
+
+std::vector<std::uint32_t> RealSystem::groupIds() {
+  std::vector<std::uint32_t> groups = {static_cast<std::uint32_t>(::getegid())};
+  int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> supplementary(count > 0 ? static_cast<std::size_t>(count) : 0);
+  if (count > 0) count = ::getgroups(count, supplementary.data());
+  for (int i = 0; i < count; ++i) groups.push_back(static_cast<std::uint32_t>(supplementary[i]));
+  return groups;
+}
 
 std::string RealSystem::currentFolder() {
   std::string folder(256, '\0');

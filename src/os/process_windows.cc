@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "os/handles_windows.h"
 #include "os/processor.h"
@@ -70,6 +71,8 @@ std::string RealSystem::currentFolder() {
 }
 
 std::uint32_t RealSystem::userId() { return 0; }
+
+std::vector<std::uint32_t> RealSystem::groupIds() { return {}; }
 
 std::int64_t RealSystem::wallClockSeconds() {
   FILETIME now;

@@ -28,6 +28,7 @@ class RealSystem final : public System {
   void prepareProcess() override;
   std::uint64_t processId() override;
   std::uint32_t userId() override;
+  std::vector<std::uint32_t> groupIds() override;
   std::string currentFolder() override;
   std::int64_t wallClockSeconds() override;
   std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) override;

@@ -151,6 +151,9 @@ class System {
   // The user the process acts as (its effective user id), to compare with the owners of files; 0
   // where the system keeps no owners.
   virtual std::uint32_t userId() = 0;
+  // The groups the process acts in, to which it may give a file of its own: its effective group,
+  // then its supplementary groups; none where the system keeps no owners.
+  virtual std::vector<std::uint32_t> groupIds() = 0;
   // The current folder, from which relative names are looked up; empty where the system will not
   // say.
   virtual std::string currentFolder() = 0;
@@ -257,6 +260,7 @@ class SystemWrapper : public System {
   void prepareProcess() override { target_.prepareProcess(); }
   std::uint64_t processId() override { return target_.processId(); }
   std::uint32_t userId() override { return target_.userId(); }
+  std::vector<std::uint32_t> groupIds() override { return target_.groupIds(); }
   std::string currentFolder() override { return target_.currentFolder(); }
   std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
   std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) override {

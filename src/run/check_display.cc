@@ -56,6 +56,17 @@ void warnOfLeftovers(System& system, const RunSteps& steps, const std::string& t
   }
 }
 
+// Whether a new file could keep what the readers of the display file `target` (`earlier` as it
+// stands) need of its group and owner, as a run that replaces it must.
+void refuseUnkeepable(System& system, const std::string& target, const std::string& name,
+                      const FileStatus& earlier) {
+  std::string folder = folderOf(target);
+  FileStatus folderStatus;
+  if (system.status(folder.empty() ? "." : folder, folderStatus) != 0) return;
+  std::string reason = unkeepableAttribute(system, earlier, folderStatus);
+  if (!reason.empty()) throw RunFailure{RunFailure::Kind::kCreateFailed, name, EPERM, reason};
+}
+
 // Whether a run could write the display file `name` (as found): replace it through a new file
 // in its folder, or write it in place, as the replacement would.
 void checkWritable(System& system, const RunSteps& steps, const std::string& name,
@@ -78,6 +89,9 @@ void checkWritable(System& system, const RunSteps& steps, const std::string& nam
   if (plan.way == WriteWay::kInPlace) error = system.writable(target);
   if (error == 0) error = unchangeableError(system, target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
+  if (plan.way == WriteWay::kReplace && type == FileType::kRegular) {
+    refuseUnkeepable(system, target, name, status);
+  }
   if (replaceable) warnOfLeftovers(system, steps, target, name, findings);
 }
 

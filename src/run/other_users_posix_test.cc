@@ -201,5 +201,45 @@ TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerRunsTheJob) {
   expectSameVerdict(checked, locked, ".joke.ans.gagwit-lock: cannot lock it: Permission denied");
 }
 
+// Display files that another user's readers rely on: each set-up is checked and then run, as
+// root and as another account, and the check says what the run then meets.
+TEST_F(OtherUsersTest, TheCheckPredictsWhatAnotherAccountsRunMeets) {
+  const Account stranger = {1003, 1003, {1003}};  // in no group of the files
+  struct Case {
+    const char* comment;
+    mode_t folderMode;
+    std::uint32_t group;
+    mode_t mode;
+    Account account;
+    std::string said;  // what the other account's run says; root's succeeds
+  } cases[] = {
+      {"another user's 0600 file in a shared sticky folder", 01777, kBbs, 0600, kSysopAccount,
+       "shared/joke.txt: Permission denied"},
+      {"a 0640 file of a group the account is not in", 0777, kBbsGroup, 0640, stranger,
+       "shared/joke.txt: cannot keep its group 2000"},
+      {"a 0600 file of another owner", 0777, kBbs, 0600, kSysopAccount,
+       "shared/joke.txt: cannot keep its owner 1002"},
+      {"a 0640 file of the account's own group", 0777, kBbsGroup, 0640, kSysopAccount, ""},
+  };
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "shared/joke.ans", "shared/joke.txt"));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    for (const Account& account : {kRoot, test.account}) {
+      SCOPED_TRACE("as user " + std::to_string(account.user));
+      std::filesystem::remove_all(dir / "shared");
+      make("shared", 0, 0, test.folderMode);
+      make("shared/joke.txt", kBbs, test.group, test.mode, &kEarlierPlain);
+      RunResult checked = testing::runBinaryAs(account, dir.path(), {"gagwit.cfg"}, true);
+      RunResult ran = testing::runBinaryAs(account, dir.path(), {"gagwit.cfg"});
+      bool fails = account.user != 0 && !test.said.empty();
+      EXPECT_EQ(ran.status, fails ? 1 : 0) << ran.err;
+      expectSameVerdict(checked, ran, fails ? test.said : "");
+      if (fails) {
+        EXPECT_EQ(readFile(dir / "shared/joke.txt"), kEarlierPlain);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gagwit

@@ -116,6 +116,19 @@ Error unchangeableError(System& system, const std::string& target) {
                                                                                             : 0;
 }
 
+DisplayFacts displayFacts(System& system, const std::string& target, const std::string& name,
+                          const std::function<std::vector<std::string>()>& entries) {
+  DisplayFacts facts;
+  Error error = system.status(target, facts.status);
+  failUnlessMissing(error, target);
+  if (error != 0) facts.status = {.type = FileType::kMissing};
+  bool regular = facts.status.type == FileType::kRegular;
+  facts.stuck = regular && stickyRefuses(system, target);
+  facts.linked = regular && !facts.stuck && facts.status.links > 1 &&
+                 keepsOtherLinks(system, target, name, facts.status, entries());
+  return facts;
+}
+
 WritePlan writeWayFor(FileType type, Error folderError, bool stuck) {
   if (type == FileType::kFolder) return {WriteWay::kRefused, EISDIR};
   if (type == FileType::kOther) return {WriteWay::kRefused, kNotAFile};

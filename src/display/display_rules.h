@@ -5,6 +5,7 @@
 // gagwit-check, which predicts it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,26 @@ bool keepsOtherLinks(System& system, const std::string& target, const std::strin
 // EPERM where the existing regular file `target` (symbolic links followed) can be changed in no
 // way, neither written nor replaced (an immutable or append-only file); otherwise 0.
 Error unchangeableError(System& system, const std::string& target);
+
+// What decides how a display file is written, found before anything is made beside it.
+struct DisplayFacts {
+  FileStatus status;    // as it stands; of type kMissing where it is not there
+  bool stuck = false;   // a file this user may not replace (see stickyRefuses)
+  bool linked = false;  // a file with other names, written in place for them (keepsOtherLinks)
+
+  // Whether a new file beside it may hold its new content, whose folder is then asked; and
+  // whether spare files of earlier runs may be cleared beside it.
+  bool replaceable() const { return clearable() && !linked; }
+  bool clearable() const {
+    return (status.type == FileType::kRegular || status.type == FileType::kMissing) && !stuck;
+  }
+};
+
+// The facts of the display file `target` (symbolic links followed), `name` as the run names it;
+// `entries` lists the entries of its folder, asked only where other names must be told from the
+// program's spare files. Throws RunFailure as stickyRefuses and keepsOtherLinks do.
+DisplayFacts displayFacts(System& system, const std::string& target, const std::string& name,
+                          const std::function<std::vector<std::string>()>& entries);
 
 // How a display file gets its new content.
 enum class WriteWay {

@@ -211,23 +211,20 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // The target the lock was taken for, so that the file replaced is the one locked.
   auto locked = lockedTargets_.find(name);
   staged.target = locked != lockedTargets_.end() ? locked->second : followLinks(system_, name);
-  FileStatus earlier;
-  Error statusError = system_.status(staged.target, earlier);
-  failUnlessMissing(statusError, staged.target);
-  FileType type = statusError != 0 ? FileType::kMissing : earlier.type;
-  staged.existed = type != FileType::kMissing;
+  DisplayFacts facts = displayFacts(system_, staged.target, name,
+                                    [&] { return entriesBeside(staged.target, name); });
+  const FileStatus& earlier = facts.status;
+  staged.existed = earlier.type != FileType::kMissing;
   // In a shared folder, nothing is made beside a file this user could not replace.
-  bool stuck = type == FileType::kRegular && stickyRefuses(system_, staged.target);
-  bool linked =
-      !stuck && type == FileType::kRegular &&
-      keepsOtherLinks(system_, staged.target, name, earlier, entriesBeside(staged.target, name));
-  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  if (replaceable) clearLeftovers(system_, staged.target, name, entriesBeside(staged.target, name));
-  replaceable = replaceable && !linked;
-  Error createError = replaceable ? createTemporary(staged) : 0;
+  if (facts.clearable()) {
+    clearLeftovers(system_, staged.target, name, entriesBeside(staged.target, name));
+  }
+  Error createError = facts.replaceable() ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged, earlier);
-  WritePlan plan = writeWayFor(type, createError, stuck || linked);
-  if (!staged.file && plan.way == WriteWay::kInPlace) createError = openInPlace(staged, linked);
+  WritePlan plan = writeWayFor(earlier.type, createError, facts.stuck || facts.linked);
+  if (!staged.file && plan.way == WriteWay::kInPlace) {
+    createError = openInPlace(staged, facts.linked);
+  }
   if (!staged.file) {
     Error error = plan.way == WriteWay::kRefused ? plan.refusal : createError;
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};

@@ -75,24 +75,19 @@ void checkWritable(System& system, const RunSteps& steps, const std::string& nam
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
   std::string target = followLinks(system, name);
-  FileStatus status;
-  Error statusError = system.status(target, status);
-  failUnlessMissing(statusError, target);
-  FileType type = statusError != 0 ? FileType::kMissing : status.type;
-  bool stuck = type == FileType::kRegular && stickyRefuses(system, target);
-  bool linked = !stuck && type == FileType::kRegular && status.links > 1 &&
-                keepsOtherLinks(system, target, name, status, folderEntries(system, target, name));
-  bool replaceable = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  Error folderError = replaceable && !linked ? system.writable(folderOf(target)) : 0;
-  WritePlan plan = writeWayFor(type, folderError, stuck || linked);
+  DisplayFacts facts =
+      displayFacts(system, target, name, [&] { return folderEntries(system, target, name); });
+  Error folderError = facts.replaceable() ? system.writable(folderOf(target)) : 0;
+  FileType type = facts.status.type;
+  WritePlan plan = writeWayFor(type, folderError, facts.stuck || facts.linked);
   Error error = plan.refusal;
   if (plan.way == WriteWay::kInPlace) error = system.writable(target);
   if (error == 0) error = unchangeableError(system, target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (plan.way == WriteWay::kReplace && type == FileType::kRegular) {
-    refuseUnkeepable(system, target, name, status);
+    refuseUnkeepable(system, target, name, facts.status);
   }
-  if (replaceable) warnOfLeftovers(system, steps, target, name, findings);
+  if (facts.clearable()) warnOfLeftovers(system, steps, target, name, findings);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,7 @@ std::string lineOn(const std::string& report, const std::string& label) {
   std::size_t at = report.find(label);
   if (at == std::string::npos) return "(no line on " + label + ")";
   std::string line = report.substr(at, report.find('\n', at) - at);
-  return std::regex_replace(
-      line, std::regex("written [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}$"), "written DATE");
+  return testing::withTimesMasked(line);
 }
 
 TEST_F(ShownJokeCheckTest, EachDisplayFileSaysWhichJokeItShows) {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,9 +37,7 @@ TEST_F(CheckTest, AGoodConfigurationGetsAReportAndNothingIsWritten) {
   EXPECT_EQ(result.status, 0);
   // Where names ignore case, they are opened as written.
   std::string found = testing::namesIgnoreCase() ? "GAGWIT.CFG" : "gagwit.cfg";
-  std::string report = std::regex_replace(
-      result.out, std::regex("written [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}\n"),
-      "written DATE\n");
+  std::string report = testing::withTimesMasked(result.out);
   EXPECT_EQ(report, "Configuration file: GAGWIT.CFG, found as " + found +
                         "\n"
                         "Title colour: BRIGHT WHITE, ESC[1;37;40m\n"

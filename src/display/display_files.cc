@@ -40,8 +40,9 @@ void DisplayFilePair::writeBoth(std::string_view line, std::string_view code) {
   colour_.writeLine(colourLine_);
 }
 
-void DisplayFilePair::writeHeading(std::string_view title, std::string_view titleCode) {
-  writeBoth("@CLS@");
+void DisplayFilePair::writeHeading(std::string_view title, std::string_view titleCode,
+                                   FrameTokens frame) {
+  if (!frame.clear.empty()) writeBoth(frame.clear);
   for (int i = 0; i < 5; ++i) writeBoth(kSpaceLine);
   writeBoth(title, titleCode);
   for (int i = 0; i < 2; ++i) writeBoth(kSpaceLine);
@@ -51,9 +52,9 @@ void DisplayFilePair::writeJokeLine(std::string_view line, std::string_view joke
   writeBoth(line, jokeCode);
 }
 
-void DisplayFilePair::writeClosing() {
+void DisplayFilePair::writeClosing(FrameTokens frame) {
   for (int i = 0; i < 3; ++i) writeBoth(kSpaceLine);
-  writeBoth("@MORE@");
+  if (!frame.pause.empty()) writeBoth(frame.pause);
   colour_.writeLine(kResetCode);
 }
 
@@ -102,13 +103,15 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t jokeNumber, const Checkpoints* checkpoints) {
-  pair.writeHeading(config.title, colourCodeFor(config.titleColour));
+                       std::uint64_t jokeNumber, const Checkpoints* checkpoints,
+                       CodeFamily family) {
+  FrameTokens frame = frameTokensOf(family);
+  pair.writeHeading(config.title, colourCodeFor(config.titleColour), frame);
   std::string_view jokeCode = colourCodeFor(config.jokeColour);
   extractJoke(
       reader, jokeNumber, [&](std::string_view line) { pair.writeJokeLine(line, jokeCode); },
       checkpoints);
-  pair.writeClosing();
+  pair.writeClosing(frame);
 }
 
 }  // namespace gagwit

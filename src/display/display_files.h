@@ -2,8 +2,8 @@
 #define GAGWIT_DISPLAY_DISPLAY_FILES_H_
 
 // The program's product: a plain display file and a colour display file with the same lines,
-// framed by "@CLS@" and "@MORE@" for the program that shows them, the colour file followed by
-// one line that resets the colours.
+// framed by "@CLS@" and "@MORE@" (or another family's lines, see bbs_codes.h) for the program
+// that shows them, the colour file followed by one line that resets the colours.
 
 #include <cstdint>
 #include <initializer_list>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/bbs_codes.h"
 #include "display/replacement_set.h"
 #include "jokes/checkpoints.h"
 #include "os/system.h"
@@ -30,15 +31,16 @@ class DisplayFilePair {
   static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile,
                                 System& system);
 
-  // Lines 1 to 9: "@CLS@", five space lines, the title (after `titleCode` in the colour file),
-  // two space lines.
-  void writeHeading(std::string_view title, std::string_view titleCode);
+  // Lines 1 to 9: `frame.clear` ("@CLS@"), five space lines, the title (after `titleCode` in the
+  // colour file), two space lines; without a clear line, lines 1 to 8.
+  void writeHeading(std::string_view title, std::string_view titleCode, FrameTokens frame);
 
   // One joke line, after `jokeCode` in the colour file.
   void writeJokeLine(std::string_view line, std::string_view jokeCode);
 
-  // Three space lines, "@MORE@", and in the colour file the reset line.
-  void writeClosing();
+  // Three space lines, `frame.pause` ("@MORE@") where there is one, and in the colour file the
+  // reset line.
+  void writeClosing(FrameTokens frame);
 
   // Whether either display file is written in place, so that what is written is shown at once
   // and cannot be taken back.
@@ -76,9 +78,11 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                               std::initializer_list<std::string_view> inputs, bool rotation);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
-// its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines.
+// its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines,
+// in the frame of `family`.
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,
-                       std::uint64_t jokeNumber, const Checkpoints* checkpoints = nullptr);
+                       std::uint64_t jokeNumber, const Checkpoints* checkpoints = nullptr,
+                       CodeFamily family = CodeFamily::kPcboard);
 
 }  // namespace gagwit
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ constexpr std::string_view kUsage =
     "              would write, and nothing else\n"
     "  --colour, --color\n"
     "              with --show, the colour bulletin instead\n"
+    "  --codes=FAMILY\n"
+    "              the BBS family a run writes for, as gagwit --codes=FAMILY: pcboard\n"
+    "              (the default), wildcat, mystic, renegade or none\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "  --          end the options: the words after it are CONFIG, even if they start\n"
@@ -50,9 +54,10 @@ constexpr std::string_view kUsage =
     "See gagwit-check(1) and gagwit(1).\n";
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
 
-constexpr KnownOption kOptions[] = {{"--help"},      {"--version"}, {"--strict"},
-                                    {"--no-repeat"}, {"--colour"},  {"--color", false, "--colour"},
-                                    {"--show", true}};
+constexpr KnownOption kOptions[] = {{"--help"},       {"--version"},
+                                    {"--strict"},     {"--no-repeat"},
+                                    {"--colour"},     {"--color", false, "--colour"},
+                                    {"--show", true}, {"--codes", true}};
 
 // Says how the command line misuses the options, as GNU tools say it.
 int misused(std::ostream& err, std::string_view misuse) {
@@ -97,7 +102,8 @@ std::uint64_t jokeNumberIn(std::string_view text) {
 // Writes the bulletin of joke `joke` (`number` as given) of the configuration `argumentText` names
 // to `out`, the colour one with `colour`. Where a run would fail, the report goes to `err`.
 int showBulletin(const std::string& argumentText, std::uint64_t joke, std::string_view number,
-                 bool colour, System& system, std::ostream& out, std::ostream& err) {
+                 bool colour, CodeFamily codes, System& system, std::ostream& out,
+                 std::ostream& err) {
   RunSteps steps(system);
   try {
     steps.readConfiguration(argumentText);
@@ -111,11 +117,13 @@ int showBulletin(const std::string& argumentText, std::uint64_t joke, std::strin
     steps.reopenData(data);
     DisplayFilePair pair(TextLineWriter(std::make_unique<StreamSink>(colour ? nullptr : &out)),
                          TextLineWriter(std::make_unique<StreamSink>(colour ? &out : nullptr)));
-    writeDisplayFiles(steps.config(), data, pair, joke);
+    writeDisplayFiles(steps.config(), data, pair, joke, nullptr, codes);
     pair.close();
   } catch (const RunFailure&) {
     // The report says what went wrong, as it says it for a run.
-    int status = reportCheck(argumentText, {}, system, err);
+    CheckOptions options;
+    options.codes = codes;
+    int status = reportCheck(argumentText, options, system, err);
     return status == kCheckPasses ? kCheckFails : status;
   }
   return kCheckPasses;
@@ -140,6 +148,12 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
                                 ? "--no-repeat does not go with --show"
                                 : "";
   if (!misuse.empty()) return misused(err, misuse);
+  std::optional<CodeFamily> codes = CodeFamily::kPcboard;
+  if (options.has("--codes")) codes = codeFamilyNamed(options.valueOf("--codes"));
+  if (!codes) {
+    return misused(err, "unknown --codes family '" + std::string(options.valueOf("--codes")) +
+                            "'; the families are " + std::string(kCodeFamilyNames));
+  }
   std::string_view number = options.valueOf("--show");
   if (show && jokeNumberIn(number) == 0) {
     err << "gagwit-check: --show takes a joke number, 1 or more: \"" << number << "\"\n";
@@ -151,7 +165,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   }
   if (show) {
     int status = showBulletin(argumentText, jokeNumberIn(number), number, options.has("--colour"),
-                              system, out, err);
+                              *codes, system, out, err);
     out.flush();
     err.flush();
     return status;
@@ -159,6 +173,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   CheckOptions checkOptions;
   checkOptions.strict = options.has("--strict");
   checkOptions.noRepeat = options.has("--no-repeat");
+  checkOptions.codes = *codes;
   return reportCheck(argumentText, checkOptions, system, out);
 }
 

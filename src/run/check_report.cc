@@ -174,8 +174,9 @@ void CheckReport::lookForShownJokes() {
     return;
   }
   std::string_view jokeCode = colourCodeFor(steps_.config().jokeColour);
-  plainShown_ = readShownJoke(system_, steps_.plainName(), false, jokeCode);
-  colourShown_ = readShownJoke(system_, steps_.colourName(), true, jokeCode);
+  FrameTokens frame = frameTokensOf(options_.codes);
+  plainShown_ = readShownJoke(system_, steps_.plainName(), false, jokeCode, frame);
+  colourShown_ = readShownJoke(system_, steps_.colourName(), true, jokeCode, frame);
   survey_.lookFor(
       {plainShown_ ? plainShown_->fingerprint : 0, colourShown_ ? colourShown_->fingerprint : 0});
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "display/bbs_codes.h"
 #include "os/system.h"
 
 namespace gagwit {
@@ -22,6 +23,7 @@ inline constexpr int kCheckWarnings = 3;  // with --strict: a run would succeed,
 struct CheckOptions {
   bool strict = false;    // warnings give an exit status of their own
   bool noRepeat = false;  // the run checked is one with --no-repeat, and its rotation is reported
+  CodeFamily codes = CodeFamily::kPcboard;  // the family whose frame a run writes
 };
 
 // Writes to `out` the report on the configuration that `argumentText` (a command tail reduced as

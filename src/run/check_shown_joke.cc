@@ -14,10 +14,16 @@ namespace {
 // taken for none.
 constexpr std::size_t kLargestBulletin = std::size_t{16} << 20;
 
-// The frame around the joke lines: the lines before them, and those after them in each file.
-constexpr std::size_t kLinesBefore = 9;
-constexpr std::size_t kPlainLinesAfter = 4;
-constexpr std::size_t kColourLinesAfter = 5;
+// The frame around the joke lines: the lines before them but for the clear line, and those
+// after them but for the pause line and the colour file's reset line.
+constexpr std::size_t kLinesBefore = 8;
+constexpr std::size_t kLinesAfter = 3;
+
+// The lines of `frame` around the joke lines of the plain or the colour file.
+std::size_t linesBefore(FrameTokens frame) { return kLinesBefore + !frame.clear.empty(); }
+std::size_t linesAfter(FrameTokens frame, bool colour) {
+  return kLinesAfter + !frame.pause.empty() + colour;
+}
 
 // The whole content of `file`, up to kLargestBulletin bytes and one more; nothing where it cannot
 // be read.
@@ -47,17 +53,22 @@ std::optional<std::vector<std::string_view>> linesOf(std::string_view content) {
   return lines;
 }
 
-// Whether `lines` hold the frame of a bulletin around their joke lines, in the plain or the
-// colour file.
-bool framed(const std::vector<std::string_view>& lines, bool colour) {
-  std::size_t after = colour ? kColourLinesAfter : kPlainLinesAfter;
-  if (lines.size() < kLinesBefore + after || lines[0] != "@CLS@") return false;
-  for (std::size_t i : {1, 2, 3, 4, 5, 7, 8}) {
-    if (lines[i] != " ") return false;
+// Whether `lines` hold `frame` around their joke lines, in the plain or the colour file: the
+// clear line, five space lines, the title, two space lines; then three space lines, the pause
+// line and the reset line.
+bool framed(const std::vector<std::string_view>& lines, bool colour, FrameTokens frame) {
+  std::size_t before = linesBefore(frame);
+  std::size_t after = linesAfter(frame, colour);
+  if (lines.size() < before + after) return false;
+  std::size_t first = before - kLinesBefore;  // the first space line
+  if (first == 1 && lines[0] != frame.clear) return false;
+  for (std::size_t i : {0, 1, 2, 3, 4, 6, 7}) {
+    if (lines[first + i] != " ") return false;
   }
-  std::size_t more = lines.size() - 1 - (colour ? 1 : 0);
-  if (lines[more] != "@MORE@" || (colour && lines.back() != "\x1b[0m")) return false;
-  for (std::size_t i = more - 3; i < more; ++i) {
+  std::size_t end = lines.size() - (colour ? 1 : 0);  // past the pause line, or the space lines
+  if (colour && lines.back() != "\x1b[0m") return false;
+  if (!frame.pause.empty() && lines[--end] != frame.pause) return false;
+  for (std::size_t i = end - kLinesAfter; i < end; ++i) {
     if (lines[i] != " ") return false;
   }
   return true;
@@ -66,7 +77,7 @@ bool framed(const std::vector<std::string_view>& lines, bool colour) {
 }  // namespace
 
 std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, bool colour,
-                                       std::string_view jokeCode) {
+                                       std::string_view jokeCode, FrameTokens frame) {
   std::unique_ptr<ReadableFile> file;
   if (retryingInterrupted([&] { return system.openForReading(name, file); }) != 0) return {};
   FileStatus status;
@@ -77,16 +88,17 @@ std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, 
   shown.written = status.modified;
   std::optional<std::vector<std::string_view>> lines;
   if (content->size() <= kLargestBulletin) lines = linesOf(*content);
-  if (!lines || !framed(*lines, colour)) return shown;
-  std::size_t end = lines->size() - (colour ? kColourLinesAfter : kPlainLinesAfter);
+  if (!lines || !framed(*lines, colour, frame)) return shown;
+  std::size_t begin = linesBefore(frame);
+  std::size_t end = lines->size() - linesAfter(frame, colour);
   std::string joke;
-  for (std::size_t i = kLinesBefore; i < end; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     std::string_view line = (*lines)[i];
     if (colour && !line.starts_with(jokeCode)) return shown;
     joke.append(colour ? line.substr(jokeCode.size()) : line).append(kLineEnd);
   }
   shown.bulletin = true;
-  shown.fingerprint = jokeFingerprint(joke, end - kLinesBefore);
+  shown.fingerprint = jokeFingerprint(joke, end - begin);
   return shown;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/bbs_codes.h"
 #include "jokes/collection_survey.h"
 #include "os/system.h"
 
@@ -22,9 +23,10 @@ struct ShownJoke {
 };
 
 // The joke the display file `name` shows, where it is a regular file that can be read; nothing
-// otherwise. The joke lines of a colour file (`colour`) each start with `jokeCode`.
+// otherwise. The joke lines of a colour file (`colour`) each start with `jokeCode`; the bulletin
+// is framed by `frame`.
 std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, bool colour,
-                                       std::string_view jokeCode);
+                                       std::string_view jokeCode, FrameTokens frame);
 
 // What the report says of a display file that shows `shown`, where the collection holds it as
 // `found`: ": shows joke 49, written 2026-12-24 00:05" (local time), or that it shows none of the

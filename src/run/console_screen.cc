@@ -1,6 +1,7 @@
 #include "run/console_screen.h"
 
 #include "base/error_text.h"
+#include "display/bbs_codes.h"
 #include "text/shown_bytes.h"
 
 namespace gagwit {
@@ -34,13 +35,21 @@ constexpr std::string_view kHelp =
     "  --no-repeat  show every joke once, in a random order, before any joke again;\n"
     "               the rotation is kept in a file beside the plain display file,\n"
     "               named after it with .rotation added\n"
+    "  --codes=FAMILY\n"
+    "               frame the bulletin for the BBS family that shows it:\n"
+    "               pcboard   @CLS@, @MORE@ (PCBoard and kin, Synchronet; default)\n"
+    "               wildcat   @CLS@, @PAUSE@ (Wildcat!, Synchronet)\n"
+    "               mystic    |CL, |PA (Mystic)\n"
+    "               renegade  %CL, %PA (Renegade, Telegard)\n"
+    "               none      neither line (ENiGMA, menus that clear and pause)\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
-    "  --           end the options: the next word is CONFIG, even if it starts with -\n"
+    "  --           end the options: the next word is CONFIG, even if it starts\n"
+    "               with -\n"
     "\n"
     "Exit status: 0 when both display files were written; 1 when the run failed and\n"
     "said why on standard error; 2 when no configuration was named (the usage\n"
-    "screen).\n"
+    "screen) or --codes named no family.\n"
     "\n"
     "gagwit-check CONFIG checks a configuration without writing anything.\n"
     "See gagwit(1) and gagwit-check(1).\n";
@@ -211,6 +220,13 @@ void ConsoleScreen::showFailure(RunPhase phase, const RunFailure& failure,
     case RunPhase::kNone:
       break;
   }
+}
+
+void ConsoleScreen::showUnknownCodes(std::string_view family) {
+  err_.text("gagwit: unknown --codes family '" + std::string(family) + "'; the families are " +
+            std::string(kCodeFamilyNames));
+  err_.lineEnd();
+  err_.flush();
 }
 
 void ConsoleScreen::showRotationRestart(std::string_view name) {

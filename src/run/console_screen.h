@@ -84,6 +84,8 @@ class ConsoleScreen {
   // The message of `failure`, met in `phase` of a run for `argumentText`: one of the three above,
   // or none before the configuration is read.
   void showFailure(RunPhase phase, const RunFailure& failure, std::string_view argumentText);
+  // That `family`, given to --codes=, names no family of BBS codes.
+  void showUnknownCodes(std::string_view family);
   // That the rotation file `name` could not be read as one, so a new cycle begins.
   void showRotationRestart(std::string_view name);
   // The exit step: resets the terminal's colours without leaving a blank line.

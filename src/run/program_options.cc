@@ -36,11 +36,14 @@ ParsedOptions parseOptions(std::span<const char* const> arguments,
       ++i;
       break;
     }
-    auto option = std::find_if(known.begin(), known.end(),
-                               [word](const KnownOption& each) { return each.name == word; });
+    auto option = std::find_if(known.begin(), known.end(), [word](const KnownOption& each) {
+      return each.name.ends_with('=') ? word.starts_with(each.name) : each.name == word;
+    });
     if (option == known.end()) break;
     ++i;
-    if (!option->takesValue) {
+    if (option->name.ends_with('=')) {
+      parsed.given.push_back({option->name, word.substr(option->name.size())});
+    } else if (!option->takesValue) {
       parsed.given.push_back({option->name, {}});
     } else if (i < arguments.size()) {
       parsed.given.push_back({option->name, arguments[i++]});

@@ -15,7 +15,8 @@
 namespace gagwit {
 
 // An option a program knows, whether it takes a value (the next argument, or after "=" where
-// options are taken as GNU tools take them), and the option it is another name of, if any.
+// options are taken as GNU tools take them), and the option it is another name of, if any. For
+// parseOptions, a name that ends in "=" is the beginning of a word whose rest is the value.
 struct KnownOption {
   std::string_view name;
   bool takesValue = false;

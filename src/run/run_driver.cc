@@ -113,7 +113,8 @@ void RunDriver::writingPhase() {
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);
   std::uint64_t joke = options_.noRepeat ? rotatedJoke(pair) : chooseJoke_(separators_);
-  writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr);
+  writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr,
+                    options_.codes);
   data_->close();
   pair.close();
 }
@@ -151,7 +152,8 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
 
 int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
                      const JokeChooser& chooseJoke, System& system) {
-  static constexpr KnownOption kOptions[] = {{"--help"}, {"--version"}, {"--no-repeat"}};
+  static constexpr KnownOption kOptions[] = {
+      {"--help"}, {"--version"}, {"--no-repeat"}, {"--codes=", true}};
   ParsedOptions options = parseOptions(arguments, kOptions);
   std::string_view answer = options.firstOf({"--help", "--version"});
   if (!answer.empty()) {
@@ -165,6 +167,16 @@ int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& scre
   }
   RunOptions runOptions;
   runOptions.noRepeat = options.has("--no-repeat");
+  if (options.has("--codes=")) {
+    std::string_view family = options.valueOf("--codes=");
+    std::optional<CodeFamily> codes = codeFamilyNamed(family);
+    if (!codes) {
+      screen.showUnknownCodes(family);
+      screen.resetConsole();
+      return kExitUsage;
+    }
+    runOptions.codes = *codes;
+  }
   return runGagwit(commandTail(options.rest), screen, chooseJoke, system, runOptions);
 }
 

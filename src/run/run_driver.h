@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "display/bbs_codes.h"
 #include "os/system.h"
 #include "run/console_screen.h"
 
@@ -24,6 +25,8 @@ using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
 struct RunOptions {
   // Every joke once before any joke again, in a rotation kept beside the plain display file.
   bool noRepeat = false;
+  // The BBS family whose lines frame the bulletin.
+  CodeFamily codes = CodeFamily::kPcboard;
 };
 
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the

@@ -1,0 +1,36 @@
+#include "display/bbs_codes.h"
+
+namespace gagwit {
+namespace {
+
+struct Family {
+  std::string_view name;
+  CodeFamily family;
+  FrameTokens frame;
+};
+
+constexpr Family kFamilies[] = {
+    {"pcboard", CodeFamily::kPcboard, {"@CLS@", "@MORE@"}},
+    {"wildcat", CodeFamily::kWildcat, {"@CLS@", "@PAUSE@"}},
+    {"mystic", CodeFamily::kMystic, {"|CL", "|PA"}},
+    {"renegade", CodeFamily::kRenegade, {"%CL", "%PA"}},
+    {"none", CodeFamily::kNone, {"", ""}},
+};
+
+}  // namespace
+
+FrameTokens frameTokensOf(CodeFamily family) {
+  for (const Family& each : kFamilies) {
+    if (each.family == family) return each.frame;
+  }
+  return kFamilies[0].frame;
+}
+
+std::optional<CodeFamily> codeFamilyNamed(std::string_view word) {
+  for (const Family& each : kFamilies) {
+    if (each.name == word) return each.family;
+  }
+  return std::nullopt;
+}
+
+}  // namespace gagwit

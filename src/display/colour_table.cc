@@ -71,7 +71,19 @@ std::vector<std::string_view> coloursNear(std::string_view name) {
     if (distance <= nearest) near.push_back(row.first);
     nearest = std::min(nearest, distance);
   }
-  return nearest <= 2 ? near : std::vector<std::string_view>();
+  if (nearest == 0) return near;  // the name, but for case and spaces
+  if (nearest > 2) near.clear();
+  // Also the names that hold the name given, or that it holds (WHITE, BRIGHT YELLOW), in the
+  // table's order, up to three in all.
+  std::vector<std::string_view> suggested;
+  for (const auto& row : kColourTable) {
+    std::string other = folded(row.first);
+    bool holding = !key.empty() &&
+                   (other.find(key) != std::string::npos || key.find(other) != std::string::npos);
+    bool isNear = std::find(near.begin(), near.end(), row.first) != near.end();
+    if ((holding || isNear) && suggested.size() < 3) suggested.push_back(row.first);
+  }
+  return suggested;
 }
 
 std::vector<std::string_view> colourNames() {

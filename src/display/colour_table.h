@@ -14,8 +14,9 @@ inline constexpr std::string_view kResetCode = "\x1b[0m";
 // are compared whole and byte for byte: no trimming, no case folding.
 std::string_view colourCodeFor(std::string_view name);
 
-// The names of the colour table nearest to `name` when case and spaces are ignored, in table
-// order, if they are within two edits (a byte added, dropped or changed) of it.
+// The names of the colour table to suggest for `name`, case and spaces ignored: the one it is,
+// so; otherwise, up to three in table order, the nearest within two edits (a byte added,
+// dropped or changed) and those that hold it or that it holds (WHITE, BRIGHT YELLOW).
 std::vector<std::string_view> coloursNear(std::string_view name);
 
 // The names of the colour table, in table order.

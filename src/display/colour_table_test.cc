@@ -37,12 +37,18 @@ TEST(ColourTableTest, OtherNamesGiveNoSequence) {
 TEST(ColourTableTest, NamesNearATypo) {
   using Names = std::vector<std::string_view>;
   EXPECT_EQ(coloursNear("YELOW"), Names{"YELLOW"});
-  EXPECT_EQ(coloursNear("GREY "), Names{"GREY"});  // spaces and case are ignored
+  EXPECT_EQ(coloursNear("GREY "), Names{"GREY"});  // spaces and case are ignored: this one only
   EXPECT_EQ(coloursNear("brightwhite"), Names{"BRIGHT WHITE"});
   EXPECT_EQ(coloursNear("BRIGHT GRAY"), Names{"BRIGHT GREY"});
-  EXPECT_EQ(coloursNear("BLU"), (Names{"BLUE"}));
-  EXPECT_EQ(coloursNear("WHITE"), Names{});  // no row within two edits
+  EXPECT_EQ(coloursNear("BLU"), (Names{"BRIGHT BLUE", "BLUE"}));  // BRIGHT BLUE holds it
   EXPECT_EQ(coloursNear(""), Names{});
+  // Names that hold the name given, or that it holds, up to three, in the table's order.
+  EXPECT_EQ(coloursNear("WHITE"), Names{"BRIGHT WHITE"});
+  EXPECT_EQ(coloursNear("bright yellow"), Names{"YELLOW"});
+  EXPECT_EQ(coloursNear("DARK GREY"), Names{"GREY"});
+  EXPECT_EQ(coloursNear("BRIGHT"),
+            (Names{"BRIGHT RED", "BRIGHT GREEN", "BRIGHT BLUE"}));  // the first three
+  EXPECT_EQ(coloursNear("ORANGE"), Names{});
 }
 
 }  // namespace

@@ -251,14 +251,20 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        0,
        {"Warning: line 1, the title, is 85 columns wide; a screen shows 79 without wrapping"}},
       {"a colour name with no near match",
+       crlf({"Joke", "jokes.dat", "orange", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 3 (the title's colour) names no colour of the table: \"ORANGE\"; the "
+        "table's names are BRIGHT RED, BRIGHT GREEN, YELLOW, BRIGHT BLUE, MAGENTA, BRIGHT CYAN, "
+        "BRIGHT WHITE, BRIGHT GREY, RED, GREEN, BROWN, BLUE, PURPLE, CYAN, GREY"}},
+      {"colour names that a table's name holds, or that hold one",
        crlf({"Joke", "jokes.dat", "white", "dark grey", "joke.ans", "joke.txt"}),
        kJokes,
        0,
-       {"Warning: line 3 (the title's colour) names no colour of the table: \"WHITE\"; the "
-        "table's names are BRIGHT RED, BRIGHT GREEN, YELLOW, BRIGHT BLUE, MAGENTA, BRIGHT CYAN, "
-        "BRIGHT WHITE, BRIGHT GREY, RED, GREEN, BROWN, BLUE, PURPLE, CYAN, GREY",
-        "Warning: line 4 (the jokes' colour) names no colour of the table: \"DARK GREY\"; the "
-        "table's names are"}},
+       {"Warning: line 3 (the title's colour) names no colour of the table: \"WHITE\"; did you "
+        "mean BRIGHT WHITE?",
+        "Warning: line 4 (the jokes' colour) names no colour of the table: \"DARK GREY\"; did "
+        "you mean GREY?"}},
       {"a header alone is a note, not a warning",
        kConfig,
        crlf({"My jokes, one a day", "***", "one", "***"}),

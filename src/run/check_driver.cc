@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ constexpr std::string_view kUsage =
     "  --strict    exit with status 3 when a run would succeed with warnings\n"
     "  --no-repeat check a run with --no-repeat too: its rotation, and that a run could\n"
     "              read and replace it\n"
+    "  --quiet     say nothing where a run would succeed (with --strict: without\n"
+    "              warnings); otherwise write the whole report to standard error\n"
     "  --show=N, --show N\n"
     "              write to standard output the plain bulletin a run that chose joke N\n"
     "              would write, and nothing else\n"
@@ -54,10 +57,10 @@ constexpr std::string_view kUsage =
     "See gagwit-check(1) and gagwit(1).\n";
 constexpr std::string_view kVersion = "gagwit-check (Gagwit) 2.0\n";
 
-constexpr KnownOption kOptions[] = {{"--help"},       {"--version"},
-                                    {"--strict"},     {"--no-repeat"},
-                                    {"--colour"},     {"--color", false, "--colour"},
-                                    {"--show", true}, {"--codes", true}};
+constexpr KnownOption kOptions[] = {
+    {"--help"},       {"--version"},     {"--strict"},
+    {"--no-repeat"},  {"--colour"},      {"--color", false, "--colour"},
+    {"--show", true}, {"--codes", true}, {"--quiet"}};
 
 // Says how the command line misuses the options, as GNU tools say it.
 int misused(std::ostream& err, std::string_view misuse) {
@@ -142,12 +145,12 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   }
   std::string argumentText = gagwit::argumentText(joined(options.operands));
   bool show = options.has("--show");
-  std::string_view misuse = options.has("--colour") && !show  ? "--colour goes with --show N"
-                            : show && options.has("--strict") ? "--strict does not go with --show"
-                            : show && options.has("--no-repeat")
-                                ? "--no-repeat does not go with --show"
-                                : "";
-  if (!misuse.empty()) return misused(err, misuse);
+  if (options.has("--colour") && !show) return misused(err, "--colour goes with --show N");
+  for (std::string_view other : {"--strict", "--no-repeat", "--quiet"}) {
+    if (show && options.has(other)) {
+      return misused(err, std::string(other) + " does not go with --show");
+    }
+  }
   std::optional<CodeFamily> codes = CodeFamily::kPcboard;
   if (options.has("--codes")) codes = codeFamilyNamed(options.valueOf("--codes"));
   if (!codes) {
@@ -174,7 +177,12 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   checkOptions.strict = options.has("--strict");
   checkOptions.noRepeat = options.has("--no-repeat");
   checkOptions.codes = *codes;
-  return reportCheck(argumentText, checkOptions, system, out);
+  if (!options.has("--quiet")) return reportCheck(argumentText, checkOptions, system, out);
+  // The report only where it has something to say, on standard error.
+  std::ostringstream report;
+  int status = reportCheck(argumentText, checkOptions, system, report);
+  if (status != kCheckPasses) err << report.str() << std::flush;
+  return status;
 }
 
 int runCheckProgram(int argc, const char* const* argv) {

@@ -476,6 +476,34 @@ TEST_F(CheckTest, AMissingFileIsNamedWithTheFolderItWasLookedUpFrom) {
 #endif
 }
 
+// With --quiet a check that passes says nothing, and one that does not writes its whole report
+// to standard error, as cron mails it.
+TEST_F(CheckTest, AQuietCheckSpeaksOnlyWhenItHasSomethingToSay) {
+  writeFile(dir / "jokes.dat", kJokes);
+  struct Case {
+    std::vector<std::string> config;
+    std::vector<std::string> options;
+    int status;
+  } cases[] = {
+      {{"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}, {"--quiet"}, 0},
+      {{"Joke", "jokes.dat", "gray", "grey", "joke.ans", "joke.txt"}, {"--quiet"}, 0},
+      {{"Joke", "jokes.dat", "gray", "grey", "joke.ans", "joke.txt"}, {"--quiet", "--strict"}, 3},
+      {{"Joke", "none.dat", "grey", "grey", "joke.ans", "joke.txt"}, {"--quiet"}, 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.config[1] + " " + test.config[2] + " " + test.options.back());
+    writeConfig(test.config);
+    std::vector<std::string> arguments = test.options;
+    arguments.push_back("gagwit.cfg");
+    RunResult loud = testing::runCheckBinary(dir.path(), {arguments.begin() + 1, arguments.end()});
+    RunResult quiet = testing::runCheckBinary(dir.path(), arguments);
+    EXPECT_EQ(quiet.status, test.status);
+    EXPECT_EQ(loud.status, test.status);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, test.status == 0 ? "" : loud.out);
+  }
+}
+
 TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
   RunResult usage = check({});
   EXPECT_EQ(usage.status, 2);

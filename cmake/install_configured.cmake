@@ -19,5 +19,7 @@ foreach(page gagwit gagwit-check)
 endforeach()
 foreach(unit gagwit.service gagwit.timer)
   gagwit_prefixed_file("${GAGWIT_SOURCE_DIR}/contrib/${unit}.in" "${GAGWIT_STAGE}/${unit}")
-  file(INSTALL "${GAGWIT_STAGE}/${unit}" DESTINATION "${GAGWIT_DOCDIR}/contrib")
+  # Where systemd looks for the units of packages (/usr/lib/systemd/system) and of local installs
+  # (/usr/local/lib/systemd/system); installed disabled.
+  file(INSTALL "${GAGWIT_STAGE}/${unit}" DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/systemd/system")
 endforeach()

@@ -1,17 +1,17 @@
 # The Windows download, included by packaging.cmake in a Windows build: a zip of one folder with
-# gagwit.exe and gagwit-check.exe, README.txt (CR LF line ends) and its picture, the examples, and the manual pages
-# as text, rendered with mandoc where the build machine has it.
+# gagwit.exe and gagwit-check.exe, README.txt (plain text for Windows, CR LF line ends), an
+# example that runs from the unpacked folder, the notes, and the manual pages as text, rendered
+# with mandoc where the build machine has it.
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION .)
-install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION examples)
+install(FILES examples/windows/gagwit.cfg examples/jokes.dat DESTINATION example)
 install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)
-# The README's picture and the notes it links to.
-install(FILES doc/bulletin.png doc/reliability.md doc/performance.md doc/building.md DESTINATION doc)  # LF line ends: short enough
+install(FILES doc/reliability.md doc/performance.md doc/building.md DESTINATION doc)  # LF line ends: short enough
 
 # Text files with CR LF line ends, as Notepad and DOS-era tools show them; made with sed, since a
 # Windows download is made on a build machine of another kind.
 add_custom_command(OUTPUT README.txt
-                   COMMAND sed -e "s/$/\\r/" ${CMAKE_SOURCE_DIR}/README.md > README.txt
-                   DEPENDS README.md VERBATIM)
+                   COMMAND sed -e "s/$/\\r/" ${CMAKE_SOURCE_DIR}/doc/README-windows.txt > README.txt
+                   DEPENDS doc/README-windows.txt VERBATIM)
 add_custom_target(gagwit_readme_text ALL DEPENDS README.txt)
 install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 

@@ -3,7 +3,15 @@
 # example that runs from the unpacked folder, the notes, and the manual pages as text, rendered
 # with mandoc where the build machine has it.
 install(TARGETS gagwit gagwit-check RUNTIME DESTINATION .)
-install(FILES examples/windows/gagwit.cfg examples/jokes.dat DESTINATION example)
+# The example runs from the unpacked folder, as README.txt has it: its configuration is the
+# examples' one with its file names (lines 2, 5 and 6) in the example folder.
+add_custom_command(OUTPUT example/gagwit.cfg
+                   COMMAND ${CMAKE_COMMAND} -E make_directory example
+                   COMMAND sed -e "2s/^/example\\\\/" -e "5,6s/^/example\\\\/"
+                           ${CMAKE_SOURCE_DIR}/examples/gagwit.cfg > example/gagwit.cfg
+                   DEPENDS examples/gagwit.cfg VERBATIM)
+add_custom_target(gagwit_windows_example ALL DEPENDS example/gagwit.cfg)
+install(FILES ${CMAKE_BINARY_DIR}/example/gagwit.cfg examples/jokes.dat DESTINATION example)
 install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)
 install(FILES doc/reliability.md doc/performance.md doc/building.md DESTINATION doc)  # LF line ends: short enough
 

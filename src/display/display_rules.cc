@@ -101,14 +101,15 @@ bool keepsOtherLinks(System& system, const std::string& target, const std::strin
   FileStatus shared;
   Error error = system.status(folder.empty() ? "." : folder, shared);
   failUnlessMissing(error, name);
-  constexpr std::uint32_t kShared = 01002;  // sticky, and others may write it
-  if (status.owner == system.userId() && (error != 0 || (shared.mode & kShared) != kShared)) {
+  if (status.owner == system.userId() && (error != 0 || !sharedByAll(shared.mode))) {
     return true;
   }
   throw RunFailure{RunFailure::Kind::kCreateFailed, name, EMLINK,
                    "it has " + std::to_string(links) +
                        " links, and replacing it would leave the others showing an old bulletin"};
 }
+
+bool lockFileRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 Error unchangeableError(System& system, const std::string& target) {
   // Only such a file is refused to root as well, and to its owner, as EPERM.

@@ -23,6 +23,10 @@ Error unusableNameError(const std::string& name);
 // makes it), EWOULDBLOCK while another run holds it, or what keeps a run from locking it.
 Error lockFileError(System& system, const std::string& target);
 
+// Whether a missing lock file could not be made (`error`) only because its folder takes no new
+// file: a display file there is written in place, and is its own lock.
+bool lockFileRefused(Error error);
+
 // How the reason begins where the lock file of a display file cannot be locked; the system's
 // reason follows.
 inline constexpr std::string_view kCannotLock = "cannot lock it: ";

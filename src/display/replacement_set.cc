@@ -15,9 +15,6 @@
 namespace gagwit {
 namespace {
 
-// Whether a lock file could not be made only because its folder takes no new file.
-bool lockRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
-
 // Writes into a staged file; closing it makes the content durable.
 class StagedSink : public ByteSink {
  public:
@@ -113,7 +110,8 @@ void ReplacementSet::lockOne(const std::string& target, const std::string& name)
   // No lock file can be made beside the display file: where its folder takes no new file, the
   // display file is then written in place, never replaced, and so it can be its own lock;
   // otherwise the display file cannot be made either.
-  if (lockRefused(error) && earlier.type == FileType::kRegular) error = lockWaiting(target, false);
+  if (lockFileRefused(error) && earlier.type == FileType::kRegular)
+    error = lockWaiting(target, false);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
 }
 

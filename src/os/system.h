@@ -53,6 +53,10 @@ struct FileStatus {
   std::uint64_t links = 1;  // the names (hard links) the file has
 };
 
+// Whether a folder of permission bits `mode` is shared the way /tmp is: sticky, and others may
+// write it.
+inline bool sharedByAll(std::uint32_t mode) { return (mode & 01002) == 01002; }
+
 // A file open for reading; closed when destroyed.
 class ReadableFile {
  public:

@@ -33,8 +33,7 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
       // A run makes the lock file; where its folder is missing, or takes no new file beside a
       // display file that is not there either, the run fails there, naming the display file.
       Error folderError = system.writable(folderOf(target));
-      bool inPlace = type == FileType::kRegular &&
-                     (folderError == EACCES || folderError == EPERM || folderError == EROFS);
+      bool inPlace = type == FileType::kRegular && lockFileRefused(folderError);
       if (folderError != 0 && !inPlace) {
         throw RunFailure{RunFailure::Kind::kCreateFailed, name, folderError};
       }

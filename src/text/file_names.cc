@@ -44,12 +44,11 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
 // included; a link followed here is held to the same rule. Throws RunFailure (kCreateFailed)
 // naming the link `name`, owned by `owner`, where the rule refuses it.
 void refuseForeignLink(System& system, const std::string& name, std::uint32_t owner) {
-  constexpr std::uint32_t kShared = 01002;  // sticky, and others may write it
   std::string folder = folderOf(name);
   FileStatus shared;
   Error error = system.status(folder.empty() ? "." : folder, shared);
   failUnlessMissing(error, name);
-  if (error != 0 || (shared.mode & kShared) != kShared) return;
+  if (error != 0 || !sharedByAll(shared.mode)) return;
   if (owner == system.userId() || owner == shared.owner) return;
   throw RunFailure{RunFailure::Kind::kCreateFailed, name, EACCES,
                    "a symbolic link of user " + std::to_string(owner) +

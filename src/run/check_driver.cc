@@ -69,6 +69,21 @@ int misused(std::ostream& err, std::string_view misuse) {
   return kCheckUsage;
 }
 
+// How `options` misuse the options beyond what the GNU rules say: those that do not go
+// together, and a family of --codes that is none; empty where they do not.
+std::string misuseOf(const ParsedOptions& options) {
+  bool show = options.has("--show");
+  if (options.has("--colour") && !show) return "--colour goes with --show N";
+  for (std::string_view other : {"--strict", "--no-repeat", "--quiet"}) {
+    if (show && options.has(other)) return std::string(other) + " does not go with --show";
+  }
+  if (options.has("--codes") && !codeFamilyNamed(options.valueOf("--codes"))) {
+    return "unknown --codes family '" + std::string(options.valueOf("--codes")) +
+           "'; the families are " + std::string(kCodeFamilyNames);
+  }
+  return {};
+}
+
 // The words that are no options, joined by single spaces, as a run joins its command line.
 std::string joined(const std::vector<std::string_view>& words) {
   std::string text;
@@ -145,18 +160,8 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   }
   std::string argumentText = gagwit::argumentText(joined(options.operands));
   bool show = options.has("--show");
-  if (options.has("--colour") && !show) return misused(err, "--colour goes with --show N");
-  for (std::string_view other : {"--strict", "--no-repeat", "--quiet"}) {
-    if (show && options.has(other)) {
-      return misused(err, std::string(other) + " does not go with --show");
-    }
-  }
-  std::optional<CodeFamily> codes = CodeFamily::kPcboard;
-  if (options.has("--codes")) codes = codeFamilyNamed(options.valueOf("--codes"));
-  if (!codes) {
-    return misused(err, "unknown --codes family '" + std::string(options.valueOf("--codes")) +
-                            "'; the families are " + std::string(kCodeFamilyNames));
-  }
+  if (std::string misuse = misuseOf(options); !misuse.empty()) return misused(err, misuse);
+  CodeFamily codes = codeFamilyNamed(options.valueOf("--codes")).value_or(CodeFamily::kPcboard);
   std::string_view number = options.valueOf("--show");
   if (show && jokeNumberIn(number) == 0) {
     err << "gagwit-check: --show takes a joke number, 1 or more: \"" << number << "\"\n";
@@ -168,7 +173,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   }
   if (show) {
     int status = showBulletin(argumentText, jokeNumberIn(number), number, options.has("--colour"),
-                              *codes, system, out, err);
+                              codes, system, out, err);
     out.flush();
     err.flush();
     return status;
@@ -176,7 +181,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   CheckOptions checkOptions;
   checkOptions.strict = options.has("--strict");
   checkOptions.noRepeat = options.has("--no-repeat");
-  checkOptions.codes = *codes;
+  checkOptions.codes = codes;
   if (!options.has("--quiet")) return reportCheck(argumentText, checkOptions, system, out);
   // The report only where it has something to say, on standard error.
   std::ostringstream report;

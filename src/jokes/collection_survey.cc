@@ -144,8 +144,8 @@ std::size_t firstNotBlank(std::string_view line) {
 
 bool blank(std::string_view line) { return firstNotBlank(line) == line.size(); }
 
-// Whether `line`, not a separator, looks like one: three or more asterisks and nothing else but
-// spaces or tabs around them.
+}  // namespace
+
 bool looksLikeSeparator(std::string_view line) {
   std::size_t start = firstNotBlank(line);
   if (start == line.size() || line[start] != '*') return false;
@@ -154,8 +154,6 @@ bool looksLikeSeparator(std::string_view line) {
   std::string_view stars = line.substr(start, end - start);
   return stars.size() >= 3 && stars.find_first_not_of('*') == std::string_view::npos;
 }
-
-}  // namespace
 
 std::uint64_t screenColumns(std::string_view line) {
   if (line.find('\t') == std::string_view::npos) return line.size();

@@ -146,6 +146,10 @@ class CollectionSurvey {
   Sample duplicateJokes_;
 };
 
+// Whether `line`, not a separator, looks like one: three or more asterisks and nothing else but
+// spaces or tabs around them.
+bool looksLikeSeparator(std::string_view line);
+
 // The columns `line` takes on the screen: a byte each, a tab up to the next multiple of 8.
 std::uint64_t screenColumns(std::string_view line);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
 #include "os/handles_posix.h"
@@ -45,9 +46,11 @@ FileStatus statusOf(const struct stat& info) {
   return status;
 }
 
-class FdReadable : public ReadableFile {
+// A file read through its descriptor, as `Base` (a ReadableFile) reads it.
+template <typename Base>
+class FdReading : public Base {
  public:
-  explicit FdReadable(ScopedFd fd) : fd_(std::move(fd)) {}
+  explicit FdReading(ScopedFd fd) : fd_(std::move(fd)) {}
 
   Error read(char* buffer, std::size_t size, std::size_t& count) override {
     ssize_t got = ::read(fd_.get(), buffer, size);
@@ -68,8 +71,21 @@ class FdReadable : public ReadableFile {
     return ::lseek(fd_.get(), position, SEEK_SET) == position ? 0 : lastError();
   }
 
- private:
+ protected:
   ScopedFd fd_;
+};
+
+using FdReadable = FdReading<ReadableFile>;
+
+class FdScratch : public FdReading<ScratchFile> {
+ public:
+  using FdReading::FdReading;
+
+  Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+    ssize_t written = ::write(fd_.get(), bytes, size);
+    count = written > 0 ? static_cast<std::size_t>(written) : 0;
+    return written < 0 ? lastError() : 0;
+  }
 };
 
 class FdWritable : public WritableFile {
@@ -157,6 +173,25 @@ Error RealSystem::openForReading(const std::string& name, std::unique_ptr<Readab
   int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return lastError();
   file = std::make_unique<FdReadable>(std::move(fd));
+  return 0;
+}
+
+Error RealSystem::openStandardInput(std::unique_ptr<ReadableFile>& file) {
+  ScopedFd fd(::fcntl(0, F_DUPFD_CLOEXEC, 3));
+  if (!fd.valid()) return lastError();
+  file = std::make_unique<FdReadable>(std::move(fd));
+  return 0;
+}
+
+Error RealSystem::createScratchFile(std::unique_ptr<ScratchFile>& file) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  name += "/gagwit-XXXXXX";
+  // mkstemp makes the file new, never through a link, readable and writable by its owner only.
+  ScopedFd fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (!fd.valid()) return lastError();
+  if (::unlink(name.c_str()) != 0) return lastError();
+  file = std::make_unique<FdScratch>(std::move(fd));
   return 0;
 }
 

@@ -95,9 +95,11 @@ Error statusOf(HANDLE handle, FileStatus& status) {
   return 0;
 }
 
-class HandleReadable : public ReadableFile {
+// A file read through its handle, as `Base` (a ReadableFile) reads it.
+template <typename Base>
+class HandleReading : public Base {
  public:
-  explicit HandleReadable(ScopedHandle handle) : handle_(std::move(handle)) {}
+  explicit HandleReading(ScopedHandle handle) : handle_(std::move(handle)) {}
 
   Error read(char* buffer, std::size_t size, std::size_t& count) override {
     DWORD got = 0;
@@ -116,8 +118,22 @@ class HandleReadable : public ReadableFile {
     return result(::SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN));
   }
 
- private:
+ protected:
   ScopedHandle handle_;
+};
+
+using HandleReadable = HandleReading<ReadableFile>;
+
+class HandleScratch : public HandleReading<ScratchFile> {
+ public:
+  using HandleReading::HandleReading;
+
+  Error write(const char* bytes, std::size_t size, std::size_t& count) override {
+    DWORD written = 0;
+    BOOL done = ::WriteFile(handle_.get(), bytes, mostPerCall(size), &written, nullptr);
+    count = written;
+    return result(done);
+  }
 };
 
 // There are no mode bits or owners to set: a new file takes the permissions of its folder.
@@ -189,6 +205,37 @@ Error RealSystem::openForReading(const std::string& name, std::unique_ptr<Readab
                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!handle.valid()) return openError(name);
   file = std::make_unique<HandleReadable>(std::move(handle));
+  return 0;
+}
+
+Error RealSystem::openStandardInput(std::unique_ptr<ReadableFile>& file) {
+  HANDLE process = ::GetCurrentProcess();
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return EBADF;
+  if (!::DuplicateHandle(process, input, process, &handle, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return lastError();
+  }
+  file = std::make_unique<HandleReadable>(ScopedHandle(handle));
+  return 0;
+}
+
+Error RealSystem::createScratchFile(std::unique_ptr<ScratchFile>& file) {
+  char folder[MAX_PATH + 1];
+  char name[MAX_PATH + 1];
+  DWORD length = ::GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length > MAX_PATH) return ENOENT;
+  if (::GetTempFileNameA(folder, "gag", 0, name) == 0) return lastError();
+  // The name is made empty and left there; it is opened again, shared with no one, and goes
+  // when the handle is closed.
+  ScopedHandle handle(::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (!handle.valid()) {
+    Error error = lastError();
+    ::DeleteFileA(name);
+    return error;
+  }
+  file = std::make_unique<HandleScratch>(std::move(handle));
   return 0;
 }
 

@@ -11,6 +11,8 @@ namespace gagwit {
 class RealSystem final : public System {
  public:
   Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override;
+  Error openStandardInput(std::unique_ptr<ReadableFile>& file) override;
+  Error createScratchFile(std::unique_ptr<ScratchFile>& file) override;
   Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override;
   Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) override;
   Error status(const std::string& name, FileStatus& status) override;

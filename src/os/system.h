@@ -69,6 +69,15 @@ class ReadableFile {
   virtual Error seek(std::uint64_t offset) = 0;
 };
 
+// A nameless file of the process's own, readable and writable by it alone, which the system
+// removes when it is closed, however the process ends.
+class ScratchFile : public ReadableFile {
+ public:
+  // Writes up to `size` bytes at the end of what was written and sets `count` to how many were.
+  // REQUIRES: no read or seek since the first write.
+  virtual Error write(const char* bytes, std::size_t size, std::size_t& count) = 0;
+};
+
 // A file open for writing; closed, with any failure ignored, when destroyed unclosed.
 class WritableFile {
  public:
@@ -109,6 +118,11 @@ class System {
   // Opens `name` for reading from its start, without waiting for the writer of a FIFO; others
   // may go on writing, renaming and removing it.
   virtual Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) = 0;
+  // Opens the process's standard input for reading from where it stands.
+  virtual Error openStandardInput(std::unique_ptr<ReadableFile>& file) = 0;
+  // Makes a scratch file in the system's folder for temporary files (TMPDIR, else /tmp; on
+  // Windows the user's TEMP).
+  virtual Error createScratchFile(std::unique_ptr<ScratchFile>& file) = 0;
   // Creates `name`, which must not exist yet (EEXIST), for writing, with mode 0666 less the umask.
   // Other processes may read it, and it can be removed while it is open.
   virtual Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
@@ -227,6 +241,12 @@ class SystemWrapper : public System {
 
   Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override {
     return target_.openForReading(name, file);
+  }
+  Error openStandardInput(std::unique_ptr<ReadableFile>& file) override {
+    return target_.openStandardInput(file);
+  }
+  Error createScratchFile(std::unique_ptr<ScratchFile>& file) override {
+    return target_.createScratchFile(file);
   }
   Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
     return target_.createNew(name, file);

@@ -83,6 +83,32 @@ const KnownOption* findGnuOption(std::string_view word, std::string_view asGiven
   return nullptr;
 }
 
+// Takes the short option of `arguments[i]` ("-o", with its value after it in the same argument or
+// as the next), or says how it misuses the options. Returns the last argument it took.
+std::size_t takeShortOption(std::span<const char* const> arguments, std::size_t i,
+                            std::span<const KnownOption> known, ParsedOptions& parsed) {
+  std::string_view word = arguments[i];
+  std::string letter(word.substr(1, 1));
+  auto option = std::find_if(known.begin(), known.end(), [&](const KnownOption& candidate) {
+    return candidate.name.size() == 2 && candidate.name.substr(1) == letter;
+  });
+  std::string_view name = option == known.end()   ? std::string_view()
+                          : option->means.empty() ? option->name
+                                                  : option->means;
+  if (option == known.end() || (!option->takesValue && word.size() > 2)) {
+    parsed.misuse = "invalid option -- '" + letter + "'";
+  } else if (!option->takesValue) {
+    parsed.given.push_back({name, {}});
+  } else if (word.size() > 2) {
+    parsed.given.push_back({name, word.substr(2)});
+  } else if (i + 1 < arguments.size()) {
+    parsed.given.push_back({name, arguments[++i]});
+  } else {
+    parsed.misuse = "option requires an argument -- '" + letter + "'";
+  }
+  return i;
+}
+
 }  // namespace
 
 ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
@@ -96,7 +122,7 @@ ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
     } else if (word == "--") {
       ended = true;
     } else if (!word.starts_with("--")) {
-      parsed.misuse = "invalid option -- '" + std::string(word.substr(1, 1)) + "'";
+      i = takeShortOption(arguments, i, known, parsed);
     } else {
       std::size_t equals = word.find('=');
       const KnownOption* option = findGnuOption(word.substr(0, equals), word, known, parsed.misuse);

@@ -52,9 +52,10 @@ ParsedOptions parseOptions(std::span<const char* const> arguments,
 
 // Reads `arguments` as GNU tools read theirs: options among `known` anywhere, each named in full
 // or by a beginning that names no other, with its value after "=" or as the next argument; "--"
-// ends the options; "-" and every other argument that does not start with "-" is an operand. The
-// first misuse (an unknown or ambiguous option, a value missing or not allowed, a short option)
-// ends the reading.
+// ends the options; "-" and every other argument that does not start with "-" is an operand. An
+// option of `known` named by a dash and one letter ("-o") is a short option, its value in the same
+// argument ("-oFILE") or the next. The first misuse (an unknown or ambiguous option, a value
+// missing or not allowed) ends the reading.
 ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
                               std::span<const KnownOption> known);
 

@@ -74,6 +74,11 @@ RunResult runBinary(const std::string& dir, const std::vector<std::string>& argu
 // runBinary for the built gagwit-check.
 RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments);
 
+// runBinary for the built gagwit-import, with standard input from the file `inputPath` where one
+// is named.
+RunResult runImportBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                          const std::string& inputPath = "");
+
 // runBinary, with the run's peak resident memory measured.
 RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::string>& arguments);
 

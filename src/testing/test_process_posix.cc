@@ -70,7 +70,8 @@ std::string readAll(int fd) {
 }
 
 RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
-                      Output output, bool measured, const char* binary = GAGWIT_BINARY) {
+                      Output output, bool measured, const char* binary = GAGWIT_BINARY,
+                      const std::string& inputPath = "") {
   TempDir capture;
   std::string outPath = capture / "out";
   std::string errPath = capture / "err";
@@ -79,7 +80,7 @@ RunResult runCaptured(const std::string& dir, const std::vector<std::string>& ar
   ::close(brokenPipe[0]);
   pid_t child = ::fork();
   if (child == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = ::open(inputPath.empty() ? "/dev/null" : inputPath.c_str(), O_RDONLY);
     int out = output == Output::kBrokenPipe
                   ? brokenPipe[1]
                   : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -117,6 +118,11 @@ RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::strin
 
 RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments) {
   return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_CHECK_BINARY);
+}
+
+RunResult runImportBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                          const std::string& inputPath) {
+  return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_IMPORT_BINARY, inputPath);
 }
 
 RunResult runBinaryOnTerminal(const std::string& dir, const std::vector<std::string>& arguments,

@@ -56,6 +56,11 @@ HANDLE openNull(DWORD access) {
                                    OPEN_EXISTING, 0, nullptr));
 }
 
+HANDLE openInput(const std::string& path) {
+  return inheritable(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 HANDLE createCapture(const std::string& path) {
   return inheritable(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -106,9 +111,10 @@ void closeAll(std::initializer_list<HANDLE> handles) {
 }
 
 RunResult runCaptured(const std::string& dir, const std::vector<std::string>& arguments,
-                      Output output, bool measured, const char* binary = GAGWIT_BINARY) {
+                      Output output, bool measured, const char* binary = GAGWIT_BINARY,
+                      const std::string& inputPath = "") {
   TempDir capture;
-  HANDLE in = openNull(GENERIC_READ);
+  HANDLE in = inputPath.empty() ? openNull(GENERIC_READ) : openInput(inputPath);
   HANDLE err = createCapture(capture / "err");
   HANDLE out = nullptr;  // Output::kClosed: no handle at all
   if (output == Output::kCaptured) out = createCapture(capture / "out");
@@ -151,6 +157,11 @@ RunResult runBinaryMeasured(const std::string& dir, const std::vector<std::strin
 
 RunResult runCheckBinary(const std::string& dir, const std::vector<std::string>& arguments) {
   return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_CHECK_BINARY);
+}
+
+RunResult runImportBinary(const std::string& dir, const std::vector<std::string>& arguments,
+                          const std::string& inputPath) {
+  return runCaptured(dir, arguments, Output::kCaptured, false, GAGWIT_IMPORT_BINARY, inputPath);
 }
 
 RunResult runBinaryOnTerminal(const std::string&, const std::vector<std::string>&,

@@ -46,11 +46,16 @@ class FileSource : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
-  auto fail = [&](Error error) { return RunFailure{RunFailure::Kind::kOpenFailed, name, error}; };
   std::unique_ptr<ReadableFile> file;
   if (Error error = retryingInterrupted([&] { return system.openForReading(name, file); })) {
-    throw fail(error);
+    throw RunFailure{RunFailure::Kind::kOpenFailed, name, error};
   }
+  return inputFrom(std::move(file), name, kind);
+}
+
+std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const std::string& name,
+                                      InputKind kind) {
+  auto fail = [&](Error error) { return RunFailure{RunFailure::Kind::kOpenFailed, name, error}; };
   FileStatus status;
   if (Error error = file->status(status)) throw fail(error);
   if (status.type == FileType::kFolder) throw fail(EISDIR);
@@ -60,6 +65,7 @@ std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, I
   std::uint64_t most = std::numeric_limits<std::size_t>::max();
   auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
   SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
+  if (!status.identified) stamp.device = stamp.inode = 0;
   return std::make_unique<FileSource>(std::move(file), name, size, stamp);
 }
 

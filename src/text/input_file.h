@@ -21,6 +21,11 @@ enum class InputKind {
 // throw RunFailure (kReadFailed) naming `name`.
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind);
 
+// The source of `file`, already open, as openInput makes it for `name`; a file with no identity
+// of its own (a device, a pipe) has a stamp of device and inode 0.
+std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const std::string& name,
+                                      InputKind kind = InputKind::kAnyFile);
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_TEXT_INPUT_FILE_H_

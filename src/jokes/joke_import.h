@@ -1,0 +1,120 @@
+#ifndef GAGWIT_JOKES_JOKE_IMPORT_H_
+#define GAGWIT_JOKES_JOKE_IMPORT_H_
+
+// A joke collection made from texts that hold jokes in other ways: each text's entries, its
+// characters in CP437, its lines fit for a caller's terminal, and the jokes a sysop leaves out.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/byte_io.h"
+#include "jokes/joke_entries.h"
+#include "text/character_set.h"
+#include "text/line_cleanup.h"
+
+namespace gagwit {
+
+struct ImportOptions {
+  std::optional<CharacterSet> from;  // nothing: taken from each text
+  std::optional<EntryKind> split;    // nothing: taken from each text
+  bool rot13 = false;                // the text's letters are rotated by 13, as fortune's -o files
+  bool unique = false;               // copies of an earlier joke are left out
+  bool strict = false;               // a text that needs a character changed is refused
+  bool keepCtrlACodes = false;
+  std::uint64_t maxLines = 0;  // taller jokes are left out; 0 for any height
+  std::uint64_t maxWidth = 0;  // jokes with a wider line are left out; 0 for any width
+};
+
+// Why an entry is left out.
+enum class LeftOut { kEmpty, kCopy, kTall, kWide, kLongLine };
+inline constexpr std::size_t kLeftOutReasons = 5;
+
+// What was read of one text.
+struct TextSummary {
+  EntryKind kind = EntryKind::kWhole;
+  CharacterSet set = CharacterSet::kCp437;
+  bool ascii = false;  // whether the set was found, from a text of ASCII only
+  std::uint64_t entries = 0;
+  std::uint64_t linesBefore = 0;  // see EntrySplitter
+  std::uint64_t linesAfter = 0;
+  bool startedWithMark = false;
+  std::uint64_t ctrlZLine = 0;  // see ForeignLineReader
+  // Lines that look like Windows-1252 curly quotes read as CP437 (see looksLikeWindowsQuotes).
+  std::uint64_t windowsQuoteLines = 0;
+};
+
+// Where --strict found a character to change.
+struct StrictRefusal {
+  std::uint64_t line = 0;
+  std::size_t column = 0;
+};
+
+// Hears what an import does, as it does it.
+class ImportListener {
+ public:
+  virtual ~ImportListener() = default;
+  // `entry` of the text being read is left out for `reason`.
+  virtual void leftOut(const JokeEntry& entry, LeftOut reason) = 0;
+};
+
+// Writes the jokes of the texts it is given, in turn, as one joke collection: a *** line, then
+// each joke followed by one.
+class JokeImport : private EntryReceiver {
+ public:
+  // Writes to `out`; tells `listener` what it leaves out.
+  JokeImport(const ImportOptions& options, ByteSink& out, ImportListener& listener);
+
+  // Reads the jokes of `source`, the text `name`, to its end, and sums it up in `summary`. Where
+  // no character set is given, `source` is read twice. Returns where --strict refuses the text,
+  // which ends the import unfinished. Throws the source's and the sink's RunFailure, and
+  // RunFailure (kReadFailed) naming `name` where the source cannot go back to its start.
+  std::optional<StrictRefusal> addText(const std::string& name, ByteSource& source,
+                                       TextSummary& summary);
+  // Writes what is still held; returns the jokes written. Writes nothing at all where there were
+  // none. Throws the sink's RunFailure.
+  std::uint64_t finish();
+
+  std::uint64_t written() const { return written_; }
+  std::uint64_t leftOutFor(LeftOut reason) const {
+    return leftOut_[static_cast<std::size_t>(reason)];
+  }
+  // The jokes written that are taller, or wider, than one screen shows (see CollectionSurvey).
+  std::uint64_t tallForScreen() const { return tallForScreen_; }
+  std::uint64_t wideForScreen() const { return wideForScreen_; }
+  const ChangeTally& changes() const { return changes_; }
+  const LineCleanup& cleanup() const { return cleanup_; }
+  // The lines of *** inside entries written as "* * *".
+  std::uint64_t starLinesParted() const { return starLinesParted_; }
+  // The lines written that look like separators (see CollectionSurvey::nearSeparators).
+  std::uint64_t nearSeparators() const { return nearSeparators_; }
+
+ private:
+  void takeEntry(JokeEntry& entry) override;
+  std::optional<LeftOut> reasonToLeaveOut(const JokeEntry& entry);
+  bool isCopy(const JokeEntry& entry);
+  void writeJoke(const JokeEntry& entry);
+  void write(std::string_view bytes);
+  void flush();
+
+  ImportOptions options_;
+  ByteSink& out_;
+  ImportListener& listener_;
+  std::string pending_;
+  std::vector<std::uint64_t> fingerprints_;  // open addressing, 0 for none
+  std::uint64_t fingerprintCount_ = 0;
+  std::uint64_t written_ = 0;
+  std::uint64_t leftOut_[kLeftOutReasons] = {};
+  ChangeTally changes_;
+  LineCleanup cleanup_;
+  std::uint64_t starLinesParted_ = 0;
+  std::uint64_t nearSeparators_ = 0;
+  std::uint64_t tallForScreen_ = 0;
+  std::uint64_t wideForScreen_ = 0;
+};
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_JOKES_JOKE_IMPORT_H_

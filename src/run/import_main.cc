@@ -1,0 +1,3 @@
+#include "run/import_driver.h"
+
+int main(int argc, char** argv) { return gagwit::runImportProgram(argc, argv); }

@@ -1,0 +1,60 @@
+#include "text/line_cleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gagwit {
+namespace {
+
+TEST(LineCleanupTest, ControlBytesAreDoneOrDropped) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string clean;
+    LineCleanup counted;
+  } cases[] = {
+      {"nothing to do", "plain\ttext \x1b[1;33mcolour", "plain\ttext \x1b[1;33mcolour", {}},
+      {"bold by overstrike", "b\bbo\bol\bld\bd", "bold", {4, 0, 0}},
+      {"underline by overstrike", "_\bu_\bp", "up", {2, 0, 0}},
+      {"underline after the character", "u\b_p\b_", "up", {2, 0, 0}},
+      {"another pair shows the second", "a\b'", "'", {1, 0, 0}},
+      {"a run of backspaces strikes as many", "abc\b\b\b___", "abc", {3, 0, 0}},
+      {"more backspaces than characters before", "a\b\bb", "b", {1, 1, 0}},
+      {"a backspace at the start", "\bx", "x", {0, 1, 0}},
+      {"a backspace at the end", "x\b", "x", {0, 1, 0}},
+      {"a backspace before a control byte", "x\b\x07y", "xy", {0, 2, 0}},
+      {"a bell, NUL, form feed and DEL",
+       std::string("a\x07"
+                   "b\0c\x0c"
+                   "d\x7f",
+                   8),
+       "abcd",
+       {0, 4, 0}},
+      {"a Ctrl-A code", "\x01hred\x01n plain", "red plain", {0, 0, 2}},
+      {"a Ctrl-A at the end", "x\x01", "x", {0, 0, 1}},
+      {"ESC and tab stay", "\x1b[0m\t", "\x1b[0m\t", {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::string line = test.line;
+    LineCleanup cleanup;
+    EXPECT_EQ(cleanLine(line, cleanup, false), test.line != test.clean);
+    EXPECT_EQ(line, test.clean);
+    EXPECT_EQ(cleanup.overstrikes, test.counted.overstrikes);
+    EXPECT_EQ(cleanup.controls, test.counted.controls);
+    EXPECT_EQ(cleanup.ctrlACodes, test.counted.ctrlACodes);
+  }
+}
+
+TEST(LineCleanupTest, CtrlACodesAreKeptWhenAsked) {
+  std::string line = "\x01hred\x01n plain\x07";
+  LineCleanup cleanup;
+  cleanLine(line, cleanup, true);
+  EXPECT_EQ(line, "\x01hred\x01n plain");
+  EXPECT_EQ(cleanup.ctrlACodes, 0u);
+  EXPECT_EQ(cleanup.controls, 1u);
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -160,7 +160,7 @@ class ImportRun {
           ByteSink& standardOutput, std::ostream& err);
 
  private:
-  std::unique_ptr<ByteSource> open(const std::string& name);
+  std::unique_ptr<ByteSource> open(std::string_view operand, const std::string& name);
   std::unique_ptr<ByteSource> heldInScratch(std::unique_ptr<ByteSource> input,
                                             const std::string& name);
   void refuseOutputAsInput(const std::string& name, const ByteSource& input);
@@ -197,8 +197,9 @@ std::unique_ptr<ByteSource> ImportRun::heldInScratch(std::unique_ptr<ByteSource>
   return inputFrom(std::move(scratch), name);
 }
 
-std::unique_ptr<ByteSource> ImportRun::open(const std::string& name) {
-  if (name != kStandardInput) return openInput(system_, name, InputKind::kAnyFile);
+// Opens the input `operand`, as the command line names it, as the text `name`.
+std::unique_ptr<ByteSource> ImportRun::open(std::string_view operand, const std::string& name) {
+  if (operand != kStandardInput) return openInput(system_, name, InputKind::kAnyFile);
   std::unique_ptr<ReadableFile> file;
   if (Error error = system_.openStandardInput(file)) {
     throw RunFailure{RunFailure::Kind::kOpenFailed, name, error};
@@ -233,8 +234,8 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
   }
   JokeImport import(options_, *sink, report_);
   for (std::string_view input : inputs) {
-    std::string name(input);
-    std::unique_ptr<ByteSource> source = open(name);
+    std::string name(input == kStandardInput ? "standard input" : input);
+    std::unique_ptr<ByteSource> source = open(input, name);
     refuseOutputAsInput(name, *source);
     report_.startText(name);
     TextSummary summary;

@@ -142,16 +142,18 @@ void ImportReport::textRead(const TextSummary& summary) {
 void ImportReport::finished(const JokeImport& import, const std::string& output) {
   if (out_ == nullptr) return;
   *out_ << "Wrote " << plural(import.written(), "joke", "jokes") << " to " << output << ".\n";
-  static const char* const kReasons[][2] = {{"empty", "empty"},
-                                            {"copy of an earlier joke", "copies of earlier jokes"},
-                                            {"too tall", "too tall"},
-                                            {"too wide", "too wide"},
-                                            {"with a line too long", "with lines too long"}};
+  std::string tall = "taller than " + plural(options_.maxLines, "line", "lines");
+  std::string wide = "with a line wider than " + plural(options_.maxWidth, "column", "columns");
+  const std::string reasonWords[][2] = {{"empty", "empty"},
+                                        {"copy of an earlier joke", "copies of earlier jokes"},
+                                        {tall, tall},
+                                        {wide, wide},
+                                        {"with a line too long", "with lines too long"}};
   std::vector<std::string> reasons;
   std::uint64_t left = 0;
   for (std::size_t i = 0; i < kLeftOutReasons; ++i) {
     std::uint64_t count = import.leftOutFor(static_cast<LeftOut>(i));
-    if (count > 0) reasons.push_back(plural(count, kReasons[i][0], kReasons[i][1]));
+    if (count > 0) reasons.push_back(plural(count, reasonWords[i][0], reasonWords[i][1]));
     left += count;
   }
   if (left > 0) {

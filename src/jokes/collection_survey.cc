@@ -6,6 +6,7 @@
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
 #include "jokes/repeated_hashes.h"
+#include "text/character_set.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,6 +189,7 @@ bool CollectionSurvey::surveyLine(std::string_view line) {
   jokeWide_ =
       jokeWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
   jokeUtf8_ = jokeUtf8_ || (bytes.high && isUtf8Text(line));
+  jokeWindowsQuotes_ = jokeWindowsQuotes_ || (bytes.high && looksLikeWindowsQuotes(line));
   jokeControl_ = jokeControl_ || (bytes.control && holdsStrayControl(line));
   return false;
 }
@@ -213,6 +215,7 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
     if (jokeLines > kTallestJoke) tallJokes_.add(joke);
     if (jokeWide_) wideJokes_.add(joke);
     if (jokeUtf8_) utf8Jokes_.add(joke);
+    if (jokeWindowsQuotes_) windowsQuoteJokes_.add(joke);
     if (jokeControl_) controlJokes_.add(joke);
     if (jokeLongLine_ != 0) hash = jokeLongLine_ | std::uint64_t{1} << 63;
     keepForComparing(hash ^ jokeLines);
@@ -225,6 +228,7 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
   jokeBlank_ = 0;
   jokeWide_ = false;
   jokeUtf8_ = false;
+  jokeWindowsQuotes_ = false;
   jokeControl_ = false;
   jokeLongLine_ = 0;
 }

@@ -91,6 +91,9 @@ class CollectionSurvey {
   const Sample& wideJokes() const { return wideJokes_; }
   // Jokes in text saved as UTF-8, which callers of a CP437 terminal see garbled, by joke number.
   const Sample& utf8Jokes() const { return utf8Jokes_; }
+  // Jokes in text saved as Windows-1252, whose curly quotes callers see as letters (see
+  // looksLikeWindowsQuotes), by joke number.
+  const Sample& windowsQuoteJokes() const { return windowsQuoteJokes_; }
   // Jokes holding a control byte other than tab, LF and ESC, by joke number.
   const Sample& controlJokes() const { return controlJokes_; }
   // Jokes whose lines are those of an earlier joke, byte for byte, by joke number; after finish().
@@ -127,6 +130,7 @@ class CollectionSurvey {
   std::uint64_t jokeBlank_ = 0;
   bool jokeWide_ = false;
   bool jokeUtf8_ = false;
+  bool jokeWindowsQuotes_ = false;
   bool jokeControl_ = false;
   std::uint64_t jokeLongLine_ = 0;  // the first line too long in the joke, or 0
   JokeHash hash_;                   // of the joke's lines, each followed by CR LF
@@ -142,6 +146,7 @@ class CollectionSurvey {
   Sample tallJokes_;
   Sample wideJokes_;
   Sample utf8Jokes_;
+  Sample windowsQuoteJokes_;
   Sample controlJokes_;
   Sample duplicateJokes_;
 };

@@ -146,7 +146,7 @@ void CheckReport::checkData() {
   std::uint64_t jokes = steps_.jokesAmong(survey_.reachableSeparators());
   report("Joke data file: " + steps_.config().dataFile + ", found as " + steps_.dataName() + ": " +
          plural(jokes, "joke", "jokes"));
-  take(collectionFindings(survey_, bytesSurvey_));
+  take(collectionFindings(survey_, bytesSurvey_, steps_.dataName()));
 }
 
 void CheckReport::checkDisplayFiles() {
@@ -247,7 +247,7 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
     case Kind::kLineTooLong:
       return "a line is longer than " + std::to_string(kLongestLine) + " bytes";
     case Kind::kNoJokes:
-      return noJokesCause(survey_, bytesSurvey_);
+      return noJokesCause(survey_, bytesSurvey_, steps_.dataName());
     case Kind::kSameDisplayFile:
       if (!namesDisplayFile(failure.name)) {
         return "a run writes " + steps_.asConfigured(failure.name) +

@@ -108,7 +108,9 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        1,
        {"No Jokes in data file! - jokes.dat",
         "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
-        "CR LF; lines of % look like another program's separators."}},
+        "CR LF; lines of % look like another program's separators: if it is a fortune file, "
+        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to "
+        "jokes.dat."}},
       {"a line too long in the first joke",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"***", std::string(32767, 'x'), "***", "short joke", "***"}),
@@ -183,20 +185,23 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        1,
        {"No Jokes in data file! - jokes.dat",
         "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
-        "CR LF; 3 lines of *** end in LF only: convert the file to CR LF line ends, for example "
-        "with unix2dos."}},
+        "CR LF; 3 lines of *** end in LF only: mend it with gagwit-import -o jokes.dat.new "
+        "jokes.dat, then rename jokes.dat.new to jokes.dat."}},
       {"another program's separators, with LF line ends",
        kConfig,
        "%\none\n%\ntwo\n%\n",
        1,
        {"A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
-        "CR LF; lines of % look like another program's separators."}},
+        "CR LF; lines of % look like another program's separators: if it is a fortune file, "
+        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to "
+        "jokes.dat."}},
       {"one separator of a CR LF file ending in LF only",
        kConfig,
        crlf({"***", "one", "***"}) + "two\n***\nthree\r\n***\r\n",
        0,
        {"Warning: 1 line of *** (5) ends in LF only, and a run takes no such line for a "
-        "separator; convert the file to CR LF line ends, for example with unix2dos"}},
+        "separator; mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename "
+        "jokes.dat.new to jokes.dat (unix2dos converts the line ends too)"}},
       {"a lone LF inside a joke",
        kConfig,
        crlf({"***", "one\ntwo", "***"}),
@@ -209,7 +214,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        "\xef\xbb\xbf" + crlf({"***", "one", "***", "two", "***"}),
        0,
        {"Warning: the file starts with a byte-order mark, which hides its first *** line: the "
-        "first joke is never shown; save the file without one",
+        "first joke is never shown; save the file without one, or mend it with gagwit-import -o "
+        "jokes.dat.new jokes.dat, then rename jokes.dat.new to jokes.dat",
         "Note: 2 lines of text before the first *** line: a header, never shown",
         "Joke data file: jokes.dat, found as jokes.dat: 1 joke"}},
       {"a byte-order mark before a header",
@@ -217,14 +223,37 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        "\xef\xbb\xbf" + crlf({"My jokes", "***", "one", "***"}),
        0,
        {"Warning: the file starts with a byte-order mark, which a run takes for text of its "
-        "first line; save the file without one"}},
+        "first line; save the file without one, or mend it with gagwit-import -o jokes.dat.new "
+        "jokes.dat, then rename jokes.dat.new to jokes.dat"}},
       {"UTF-8 text",
        kConfig,
        crlf({"***", "Caf\xc3\xa9", "***", "\xe2\x80\x9cNo carrier\xe2\x80\x9d", "***",
              "\xc9\xcd\xbb CP437", "***"}),
        0,
        {"Warning: 2 jokes (1, 2) are in UTF-8 text, which a caller's CP437 terminal shows "
-        "garbled; convert the file, for example with iconv -f UTF-8 -t CP437//TRANSLIT"}},
+        "garbled; mend it with gagwit-import --from=utf-8 -o jokes.dat.new jokes.dat, then rename "
+        "jokes.dat.new to jokes.dat (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"}},
+      {"a title in UTF-8",
+       crlf({"Caf\xc3\xa9 du jour", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 1, the title, is UTF-8 text, which a caller's CP437 terminal shows "
+        "garbled; write it in plain ASCII, or save the configuration in CP437"}},
+      {"a title with Windows-1252 quotes",
+       crlf({"Sam\x92s jokes", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       kJokes,
+       0,
+       {"Warning: line 1, the title, holds Windows-1252 curly quotes, which a caller's CP437 "
+        "terminal shows as letters; write straight quotes there"}},
+      {"Windows-1252 quotes, as Notepad's ANSI",
+       kConfig,
+       crlf({"***", "\x93No carrier\x94", "***", "It\x92s", "***", "K\x94ln", "***"}),
+       0,
+       {"Warning: 2 jokes (1, 2) hold Windows-1252 curly quotes, as Notepad saves them as "
+        "\"ANSI\", which a caller's CP437 terminal shows as letters (an opening double quote as "
+        "an o with a circumflex, a closing one as an o with a diaeresis); mend it with "
+        "gagwit-import --from=windows-1252 -o jokes.dat.new jokes.dat, then rename jokes.dat.new "
+        "to jokes.dat"}},
       {"a control byte",
        kConfig,
        crlf({"***", "ring\x07", "***", "\x1b[1mbold\x1b[0m\tand tab", "***"}),

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "display/colour_table.h"
+#include "text/character_set.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -77,20 +78,29 @@ void warnOfNames(std::vector<std::string>& warnings, const JokeConfig& config) {
   }
 }
 
-// The warnings of what a run reads differently from what an editor shows.
+// `name` as a command line takes it: in double quotes where it holds a space.
+std::string commandWord(const std::string& name) {
+  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+}
+
+// The warnings of what a run reads differently from what an editor shows, in the joke data file
+// `data`.
 void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey& lines,
-                      const FileBytesSurvey& bytes) {
+                      const FileBytesSurvey& bytes, const std::string& data) {
   if (lines.startsWithMark()) {
     warnings.push_back(lines.markHidesSeparator()
                            ? "the file starts with a byte-order mark, which hides its first *** "
-                             "line: the first joke is never shown; save the file without one"
+                             "line: the first joke is never shown; save the file without one, "
+                             "or " +
+                                 importAdvice(data, "")
                            : "the file starts with a byte-order mark, which a run takes for "
-                             "text of its first line; save the file without one");
+                             "text of its first line; save the file without one, or " +
+                                 importAdvice(data, ""));
   }
   if (bytes.lfSeparators().count > 0) {
     warnings.push_back(counted(bytes.lfSeparators(), "line of ***", "lines of ***", "ends", "end") +
                        " in LF only, and a run takes no such line for a separator; " +
-                       std::string(kLfAdvice));
+                       importAdvice(data, "") + " (unix2dos converts the line ends too)");
   } else if (lines.lfLines().count > 0) {
     warnings.push_back(counted(lines.lfLines(), "line", "lines", "holds", "hold") +
                        " an LF with no CR before it; a run passes it to the display files as "
@@ -108,12 +118,21 @@ void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey
   }
 }
 
-// The warnings of jokes that callers would see badly.
-void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines) {
+// The warnings of jokes that callers would see badly, in the joke data file `data`.
+void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+                 const std::string& data) {
   if (lines.utf8Jokes().count > 0) {
     warnings.push_back(counted(lines.utf8Jokes(), "joke", "jokes", "is", "are") +
-                       " in UTF-8 text, which a caller's CP437 terminal shows garbled; convert "
-                       "the file, for example with iconv -f UTF-8 -t CP437//TRANSLIT");
+                       " in UTF-8 text, which a caller's CP437 terminal shows garbled; " +
+                       importAdvice(data, "--from=utf-8 ") +
+                       " (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)");
+  }
+  if (lines.windowsQuoteJokes().count > 0) {
+    warnings.push_back(counted(lines.windowsQuoteJokes(), "joke", "jokes", "holds", "hold") +
+                       " Windows-1252 curly quotes, as Notepad saves them as \"ANSI\", which a "
+                       "caller's CP437 terminal shows as letters (an opening double quote as "
+                       "an o with a circumflex, a closing one as an o with a diaeresis); " +
+                       importAdvice(data, "--from=windows-1252 "));
   }
   if (lines.controlJokes().count > 0) {
     warnings.push_back(counted(lines.controlJokes(), "joke", "jokes", "holds", "hold") +
@@ -138,6 +157,12 @@ void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lin
 
 }  // namespace
 
+std::string importAdvice(const std::string& data, std::string_view options) {
+  std::string mended = commandWord(data + ".new");
+  return "mend it with gagwit-import " + std::string(options) + "-o " + mended + " " +
+         commandWord(data) + ", then rename " + mended + " to " + commandWord(data);
+}
+
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -158,6 +183,17 @@ Findings configurationFindings(const JokeConfig& config) {
                          std::string(kLfAdvice));
     }
   }
+  std::string_view title = config.title;
+  if (title.starts_with(kByteOrderMark)) title.remove_prefix(kByteOrderMark.size());
+  if (readAsUtf8(title) == Utf8Reading::kUtf8) {
+    warnings.push_back(
+        "line 1, the title, is UTF-8 text, which a caller's CP437 terminal shows garbled; write "
+        "it in plain ASCII, or save the configuration in CP437");
+  } else if (looksLikeWindowsQuotes(title)) {
+    warnings.push_back(
+        "line 1, the title, holds Windows-1252 curly quotes, which a caller's CP437 terminal "
+        "shows as letters; write straight quotes there");
+  }
   if (std::uint64_t columns = screenColumns(config.title);
       columns > CollectionSurvey::kWidestLine) {
     warnings.push_back("line 1, the title, is " + std::to_string(columns) +
@@ -170,7 +206,8 @@ Findings configurationFindings(const JokeConfig& config) {
   return findings;
 }
 
-Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes) {
+Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes,
+                            const std::string& data) {
   Findings findings;
   std::vector<std::string>& warnings = findings.warnings;
   if (lines.textBefore() > 0) {
@@ -181,7 +218,7 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
     findings.notes.push_back("copies of jokes were looked for up to joke " +
                              std::to_string(lines.duplicatesComparedTo()) + " only");
   }
-  warnOfHiddenText(warnings, lines, bytes);
+  warnOfHiddenText(warnings, lines, bytes, data);
   if (lines.textAfter() > 0) {
     warnings.push_back(plural(lines.textAfter(), "line", "lines") +
                        " of text after the last *** line, never shown");
@@ -198,7 +235,8 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
     warnings.push_back(
         counted(bytes.percentLines(), "line of %", "lines of %", "looks", "look") +
         (one ? " like another program's separator" : " like another program's separators") +
-        "; jokes stand between lines of exactly ***");
+        "; jokes stand between lines of exactly ***; if it is a fortune file, " +
+        importAdvice(data, ""));
   }
   if (lines.longLine() > 0) {
     std::uint64_t lost = lines.separators() - lines.reachableSeparators();
@@ -206,11 +244,12 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
                        std::to_string(kLongestLine) + " bytes: a run counts no further, and " +
                        plural(lost, "joke", "jokes") + " after it cannot come up");
   }
-  warnOfJokes(warnings, lines);
+  warnOfJokes(warnings, lines, data);
   return findings;
 }
 
-std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes) {
+std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes,
+                         const std::string& data) {
   std::string cause = plural(lines.reachableSeparators(), "separator line", "separator lines") +
                       "; jokes stand between lines of exactly *** ending in CR LF";
   if (lines.longLine() > 0) {
@@ -219,10 +258,11 @@ std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& b
   }
   if (bytes.lfSeparators().count > 0) {
     cause += "; " + plural(bytes.lfSeparators().count, "line of *** ends", "lines of *** end") +
-             " in LF only: " + std::string(kLfAdvice);
+             " in LF only: " + importAdvice(data, "");
+  } else if (bytes.percentLines().count > 0) {
+    cause += "; lines of % look like another program's separators: if it is a fortune file, " +
+             importAdvice(data, "");
   }
-  if (bytes.percentLines().count > 0)
-    cause += "; lines of % look like another program's separators";
   return cause;
 }
 

@@ -25,11 +25,17 @@ struct Findings {
 // names, display files that look swapped.
 Findings configurationFindings(const JokeConfig& config);
 
-// The findings of the joke collection, from its lines as a run reads them and from its bytes.
-Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes);
+// The findings of the joke data file `data`, from its lines as a run reads them and from its bytes.
+Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes,
+                            const std::string& data);
 
-// Why a collection holds no joke for a run: its separators, and what hid the others.
-std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes);
+// Why the joke data file `data` holds no joke for a run: its separators, and what hid the others.
+std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& bytes,
+                         const std::string& data);
+
+// The gagwit-import command, with `options` (each followed by a space), that writes a mended copy
+// of the joke data file `data` beside it, and what to do then.
+std::string importAdvice(const std::string& data, std::string_view options);
 
 // "1 line" or "2 lines": `count` and the word for it.
 std::string plural(std::uint64_t count, std::string_view one, std::string_view many);

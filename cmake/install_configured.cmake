@@ -6,7 +6,7 @@
 include("${GAGWIT_SOURCE_DIR}/cmake/prefixed_file.cmake")
 set(GAGWIT_BINDIR "${CMAKE_INSTALL_PREFIX}/${GAGWIT_BIN}")
 set(GAGWIT_DOCDIR "${CMAKE_INSTALL_PREFIX}/${GAGWIT_DOC}")
-foreach(page gagwit gagwit-check)
+foreach(page gagwit gagwit-check gagwit-import)
   set(made "${GAGWIT_STAGE}/${page}.1")
   gagwit_prefixed_file("${GAGWIT_SOURCE_DIR}/doc/${page}.1.in" "${made}")
   if(GAGWIT_GZIP)

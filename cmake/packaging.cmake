@@ -11,18 +11,19 @@ include(GNUInstallDirs)
 set(GAGWIT_BINDIR "${CMAKE_INSTALL_FULL_BINDIR}")
 set(GAGWIT_DOCDIR "${CMAKE_INSTALL_FULL_DOCDIR}")
 include(cmake/prefixed_file.cmake)
-foreach(page gagwit gagwit-check)
+foreach(page gagwit gagwit-check gagwit-import)
   gagwit_prefixed_file(${CMAKE_SOURCE_DIR}/doc/${page}.1.in ${CMAKE_BINARY_DIR}/${page}.1)
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS doc/gagwit.1.in
-                                                              doc/gagwit-check.1.in)
+                                                              doc/gagwit-check.1.in
+                                                              doc/gagwit-import.1.in)
 if(WIN32)
   # The Windows download (cpack -G ZIP): the programs, a README that Notepad opens, the examples
   # and the manual pages as text, all in one folder.
   include(cmake/windows_zip.cmake)
   return()
 endif()
-install(TARGETS gagwit gagwit-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gagwit gagwit-check gagwit-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The changelog goes compressed, as distributions ship it; gzip -n keeps the bytes the same from
 # build to build. The manual pages and the systemd units are configured for the install's prefix
 # as it is installed.
@@ -61,7 +62,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "joke of the day bulletin for BBS software
 set(CPACK_PACKAGE_DESCRIPTION "Gagwit picks one joke at random from a joke collection and writes it
 into a plain and an ANSI colour display file, framed by the @CLS@ and @MORE@
 tokens, for BBS software to show to its callers. It is meant to run once a day.
-gagwit-check checks a configuration as a run reads it, without writing.")
+gagwit-check checks a configuration as a run reads it, without writing;
+gagwit-import makes a joke collection of fortune files and other text.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GAGWIT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

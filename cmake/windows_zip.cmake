@@ -1,8 +1,8 @@
 # The Windows download, included by packaging.cmake in a Windows build: a zip of one folder with
-# gagwit.exe and gagwit-check.exe, README.txt (plain text for Windows, CR LF line ends), an
+# gagwit.exe, gagwit-check.exe and gagwit-import.exe, README.txt (plain text for Windows, CR LF line ends), an
 # example that runs from the unpacked folder, the notes, and the manual pages as text, rendered
 # with mandoc where the build machine has it.
-install(TARGETS gagwit gagwit-check RUNTIME DESTINATION .)
+install(TARGETS gagwit gagwit-check gagwit-import RUNTIME DESTINATION .)
 # The example runs from the unpacked folder, as README.txt has it: its configuration is the
 # examples' one with its file names (lines 2, 5 and 6) in the example folder.
 add_custom_command(OUTPUT example/gagwit.cfg
@@ -25,7 +25,7 @@ install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
 
 find_program(GAGWIT_MANDOC mandoc)
 if(GAGWIT_MANDOC)
-  foreach(page gagwit gagwit-check)
+  foreach(page gagwit gagwit-check gagwit-import)
     # Plain text: mandoc's overstrikes for bold and underline taken out, CR LF line ends.
     add_custom_command(OUTPUT ${page}.txt
                        COMMAND sh -c "\"$1\" -T ascii \"$2\" | sed -e 's/.\\x08//g' -e 's/$/\\r/' > \"$3\""

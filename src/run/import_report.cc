@@ -191,8 +191,10 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
   }
   if (!lines.empty()) *out_ << "Changed lines: " << listed(lines) << ".\n";
   if (import.nearSeparators() > 0) {
+    bool one = import.nearSeparators() == 1;
     *out_ << plural(import.nearSeparators(), "line looks", "lines look")
-          << " like a separator but is not exactly ***, and shows as a joke line.\n";
+          << (one ? " like a separator but is not exactly ***, and shows as a joke line.\n"
+                  : " like separators but are not exactly ***, and show as joke lines.\n");
   }
   *out_ << "One screen of the bulletin shows a joke of up to " << CollectionSurvey::kTallestJoke
         << " lines of " << CollectionSurvey::kWidestLine << " columns";

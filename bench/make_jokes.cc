@@ -1,9 +1,11 @@
 // Writes a deterministic joke collection of about the size asked for, in the joke data file
 // format: a header line, then jokes of two to eleven lines between "***" lines, CR LF line ends.
 // LAYOUT "bare" leaves the header out, so that the file starts with its first separator;
-// "stars" ends every joke with a line "****", which looks like a separator and is none.
+// "stars" ends every joke with a line "****", which looks like a separator and is none;
+// "fortune" writes a fortune file in UTF-8, as Linux keeps them: jokes each followed by a line
+// "%", LF line ends, and words with curly quotes, accents and dashes among the plain ones.
 //
-//   gagwit_make_jokes BYTES FILE [header|bare|stars]
+//   gagwit_make_jokes BYTES FILE [header|bare|stars|fortune]
 
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +15,10 @@
 
 int main(int argc, char** argv) {
   std::string layout = argc == 4 ? argv[3] : "header";
-  if ((argc != 3 && argc != 4) || (layout != "header" && layout != "bare" && layout != "stars")) {
-    std::fprintf(stderr, "usage: gagwit_make_jokes BYTES FILE [header|bare|stars]\n");
+  bool fortune = layout == "fortune";
+  if ((argc != 3 && argc != 4) ||
+      (layout != "header" && layout != "bare" && layout != "stars" && !fortune)) {
+    std::fprintf(stderr, "usage: gagwit_make_jokes BYTES FILE [header|bare|stars|fortune]\n");
     return 2;
   }
   const std::uint64_t target = std::strtoull(argv[1], nullptr, 10);
@@ -24,9 +28,17 @@ int main(int argc, char** argv) {
       "modem",   "sysop", "caller", "door", "game", "baud",  "carrier", "floppy",  "ANSI",
       "message", "base",  "node",   "why",  "did",  "the",   "a",       "cross",   "road",
       "because", "it",    "was",    "busy", "line", "never", "again",   "bulletin"};
+  static const char* const kUtf8Words[] = {"\xe2\x80\x9cquoted\xe2\x80\x9d",
+                                           "caf\xc3\xa9",
+                                           "\xe2\x80\x94",
+                                           "it\xe2\x80\x99s",
+                                           "na\xc3\xafve",
+                                           "\xe2\x80\xa6"};
+  const char* const lineEnd = fortune ? "\n" : "\r\n";
   std::mt19937_64 random(20261222);
-  std::string chunk = layout == "bare"
-                          ? "***\r\n"
+  std::string chunk = layout == "bare" ? "***\r\n"
+                      : fortune
+                          ? ""
                           : "A joke collection made for measuring, not for reading.\r\n***\r\n";
   std::uint64_t written = 0;
   while (written + chunk.size() < target) {
@@ -35,12 +47,15 @@ int main(int argc, char** argv) {
       int words = 4 + static_cast<int>(random() % 10);
       for (int word = 0; word < words; ++word) {
         if (word > 0) chunk += ' ';
-        chunk += kWords[random() % (sizeof kWords / sizeof kWords[0])];
+        std::uint64_t pick = random();
+        bool utf8 = fortune && pick % 8 == 0;
+        chunk += utf8 ? kUtf8Words[(pick >> 3) % (sizeof kUtf8Words / sizeof kUtf8Words[0])]
+                      : kWords[pick % (sizeof kWords / sizeof kWords[0])];
       }
-      chunk += "\r\n";
+      chunk += lineEnd;
     }
     if (layout == "stars") chunk += "****\r\n";
-    chunk += "***\r\n";
+    chunk += fortune ? "%\n" : "***\r\n";
     if (chunk.size() >= (1 << 20)) {
       std::fwrite(chunk.data(), 1, chunk.size(), out);
       written += chunk.size();

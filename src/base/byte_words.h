@@ -72,6 +72,20 @@ constexpr std::uint64_t bytesBelow(std::uint64_t word, unsigned char limit) {
 // A mask that is not zero exactly when a byte of `word` is 128 or above.
 constexpr std::uint64_t highBytes(std::uint64_t word) { return word & 0x8080808080808080; }
 
+// A mask that is not zero exactly when a byte of `word` is no printable ASCII: below 0x20 (tab
+// too), DEL, or 128 or above.
+constexpr std::uint64_t unprintableBytes(std::uint64_t word) {
+  return bytesBelow(word, 0x20) | highBytes(word) | matchingBytes(word, 0x7f);
+}
+
+// The length of the run of bytes below 128 that starts `text` at `start`, eight at a time.
+inline std::size_t asciiRun(std::string_view text, std::size_t start) {
+  std::size_t end = start;
+  while (end + 8 <= text.size() && highBytes(loadWord(text.data() + end)) == 0) end += 8;
+  while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+  return end - start;
+}
+
 // How many bytes of `bytes` are `byte`: sixteen at a time where every processor of the kind has
 // the instructions, else eight.
 inline std::size_t countByte(std::string_view bytes, char byte) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/run_failure.h"
 #include "jokes/collection_survey.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view kSeparatorLine = "***\r\n";
 constexpr std::size_t kWriteSize = std::size_t{256} << 10;
+constexpr std::size_t kReadSize = std::size_t{256} << 10;
 
 // `line` with its letters turned 13 places on, as fortune's rotated files hold them.
 void rotate13(std::string& line) {
@@ -24,18 +26,23 @@ void rotate13(std::string& line) {
 }
 
 // The character set of the text of `source`: UTF-8 where it is UTF-8 with characters above
-// ASCII (or with a byte-order mark), else CP437; and whether it is ASCII only.
+// ASCII, else CP437; and whether it is ASCII only. The text ends at its first Ctrl-Z, as
+// ForeignLineReader reads it.
 std::pair<CharacterSet, bool> characterSetOf(ByteSource& source) {
-  ForeignLineReader reader(source);
-  Utf8Reading reading = Utf8Reading::kAscii;
-  std::string_view line;
-  while (reading != Utf8Reading::kNotUtf8 && reader.nextLine(line)) {
-    reading = readAsUtf8(line, reading);
+  std::vector<char> buffer(kReadSize);
+  Utf8Reader reader;
+  while (!reader.refuted()) {
+    std::size_t got = source.read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    std::string_view piece(buffer.data(), got);
+    std::size_t end = piece.find(kCtrlZ);
+    reader.add(piece.substr(0, end));
+    if (end != std::string_view::npos) break;
   }
-  bool utf8 =
-      reading == Utf8Reading::kUtf8 || (reading == Utf8Reading::kAscii && reader.startedWithMark());
-  return {utf8 ? CharacterSet::kUtf8 : CharacterSet::kCp437,
-          reading == Utf8Reading::kAscii && !utf8};
+  // A byte-order mark is a character above ASCII: the text is UTF-8.
+  Utf8Reading reading = reader.reading();
+  return {reading == Utf8Reading::kUtf8 ? CharacterSet::kUtf8 : CharacterSet::kCp437,
+          reading == Utf8Reading::kAscii};
 }
 
 }  // namespace
@@ -63,15 +70,22 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
       rotate13(rotated);
       read = rotated;
     }
-    if (std::size_t column = convertToCp437(read, summary.set, line, changes_);
-        column != 0 && options_.strict) {
-      return StrictRefusal{reader.lineNumber(), column};
+    // Most lines are plain ASCII, which needs neither conversion nor cleaning.
+    bool high = reader.lineHasHighBytes();
+    if (high && summary.set != CharacterSet::kCp437) {
+      std::size_t column = convertToCp437(read, summary.set, line, changes_);
+      if (column != 0 && options_.strict) return StrictRefusal{reader.lineNumber(), column};
+      read = line;
     }
-    cleanLine(line, cleanup_, options_.keepCtrlACodes);
-    if (summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(line)) {
+    if (reader.lineHasControlBytes()) {
+      if (read.data() != line.data()) line.assign(read);
+      cleanLine(line, cleanup_, options_.keepCtrlACodes);
+      read = line;
+    }
+    if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
       ++summary.windowsQuoteLines;
     }
-    splitter.addLine(line, reader.lineNumber(), reader.lineCut());
+    splitter.addLine(read, reader.lineNumber(), reader.lineCut());
   }
   splitter.finish();
   summary.kind = splitter.kind();

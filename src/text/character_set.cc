@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_words.h"
 #include "text/cp437.h"
 
 namespace gagwit {
@@ -61,25 +62,11 @@ Decoded decodeAt(std::string_view text, std::size_t i) {
   return {character, size, true};
 }
 
-// The characters of `line` in `from`, each handed to `take` with its byte (for a malformed UTF-8
-// sequence, its lead byte) and whether it is a character.
-template <typename Take>
-void eachCharacter(std::string_view line, CharacterSet from, Take take) {
-  for (std::size_t i = 0; i < line.size();) {
-    unsigned char byte = byteAt(line, i);
-    if (byte < 0x80) {
-      take(char32_t{byte}, true);
-      ++i;
-    } else if (from == CharacterSet::kUtf8) {
-      Decoded decoded = decodeAt(line, i);
-      take(decoded.character, decoded.valid);
-      i += decoded.size;
-    } else {
-      bool windows = from == CharacterSet::kWindows1252 && byte < 0xA0;
-      take(windows ? char32_t{kWindows1252[byte - 0x80]} : char32_t{byte}, true);
-      ++i;
-    }
-  }
+// The character of the byte at `i` of `line` in `from`, a set of one byte a character.
+Decoded decodeByte(std::string_view line, std::size_t i, CharacterSet from) {
+  unsigned char byte = byteAt(line, i);
+  bool windows = from == CharacterSet::kWindows1252 && byte >= 0x80 && byte < 0xA0;
+  return {windows ? char32_t{kWindows1252[byte - 0x80]} : char32_t{byte}, 1, true};
 }
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -123,16 +110,45 @@ std::string_view nameOf(CharacterSet set) { return kSetNames[static_cast<std::si
 Utf8Reading readAsUtf8(std::string_view text, Utf8Reading before) {
   Utf8Reading reading = before;
   for (std::size_t i = 0; i < text.size() && reading != Utf8Reading::kNotUtf8;) {
-    if (byteAt(text, i) < 0x80) {
-      ++i;
-      continue;
-    }
+    i += asciiRun(text, i);
+    if (i == text.size()) break;
     Decoded decoded = decodeAt(text, i);
     reading = decoded.valid ? Utf8Reading::kUtf8 : Utf8Reading::kNotUtf8;
     i += decoded.size;
   }
   return reading;
 }
+
+void Utf8Reader::add(std::string_view piece) {
+  if (reading_ == Utf8Reading::kNotUtf8) return;
+  if (!held_.empty()) {
+    // The character the last piece cut short, with as much of this one as it needs.
+    std::size_t take = std::min<std::size_t>(piece.size(), 4 - held_.size());
+    std::string joined = held_ + std::string(piece.substr(0, take));
+    Decoded decoded = decodeAt(joined, 0);
+    if (!decoded.valid && decoded.size == joined.size() && take == piece.size()) {
+      held_ = joined;  // cut short again
+      return;
+    }
+    held_.clear();
+    reading_ = decoded.valid ? Utf8Reading::kUtf8 : Utf8Reading::kNotUtf8;
+    if (!decoded.valid) return;
+    piece.remove_prefix(decoded.size - (joined.size() - take));
+  }
+  // A sequence that the end of the piece cuts short is held for the next.
+  std::size_t whole = piece.size();
+  for (std::size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+    unsigned char byte = byteAt(piece, piece.size() - back);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+    std::size_t size = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (size > back) whole = piece.size() - back;
+    break;
+  }
+  held_.assign(piece.substr(whole));
+  reading_ = readAsUtf8(piece.substr(0, whole), reading_);
+}
+
+Utf8Reading Utf8Reader::reading() const { return held_.empty() ? reading_ : Utf8Reading::kNotUtf8; }
 
 void ChangeTally::add(CharacterChange change, char32_t character) {
   ++counts_[index(change)];
@@ -152,27 +168,35 @@ std::uint64_t ChangeTally::total() const {
 std::size_t convertToCp437(std::string_view line, CharacterSet from, std::string& out,
                            ChangeTally& tally) {
   out.clear();
-  bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
-  if (from == CharacterSet::kCp437 || ascii) {
+  if (from == CharacterSet::kCp437) {
     out.assign(line);
     return 0;
   }
-  std::size_t column = 0;
+  out.reserve(line.size());
+  std::size_t column = 0;  // the characters before `i`
   std::size_t firstChange = 0;
-  eachCharacter(line, from, [&](char32_t character, bool valid) {
+  for (std::size_t i = 0; i < line.size();) {
+    // ASCII is its own CP437, a run at a time.
+    std::size_t plain = i + asciiRun(line, i);
+    out.append(line, i, plain - i);
+    column += plain - i;
+    i = plain;
+    if (i == line.size()) break;
+    Decoded decoded = from == CharacterSet::kUtf8 ? decodeAt(line, i) : decodeByte(line, i, from);
+    i += decoded.size;
     ++column;
     std::optional<unsigned char> byte;
-    if (valid) byte = cp437ByteOf(character);
+    if (decoded.valid) byte = cp437ByteOf(decoded.character);
     if (byte) {
       out += static_cast<char>(*byte);
-      return;
+      continue;
     }
-    Transliteration likeness =
-        valid ? transliterate(character) : Transliteration{"?", CharacterChange::kMalformed};
+    Transliteration likeness = decoded.valid ? transliterate(decoded.character)
+                                             : Transliteration{"?", CharacterChange::kMalformed};
     out += likeness.text;
-    tally.add(likeness.change, character);
+    tally.add(likeness.change, decoded.character);
     if (firstChange == 0) firstChange = column;
-  });
+  }
   return firstChange;
 }
 

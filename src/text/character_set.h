@@ -34,6 +34,21 @@ enum class Utf8Reading {
 // split between two calls.
 Utf8Reading readAsUtf8(std::string_view text, Utf8Reading before = Utf8Reading::kAscii);
 
+// How a text read in pieces reads as UTF-8: pieces may split its characters anywhere.
+class Utf8Reader {
+ public:
+  // Takes the next piece of the text.
+  void add(std::string_view piece);
+  // How the text read so far reads, a character cut short at its end as not UTF-8.
+  Utf8Reading reading() const;
+  // Whether the text read so far is not UTF-8 whatever may follow.
+  bool refuted() const { return reading_ == Utf8Reading::kNotUtf8; }
+
+ private:
+  Utf8Reading reading_ = Utf8Reading::kAscii;
+  std::string held_;  // the bytes of a character that the last piece cut short
+};
+
 // Whether `line`, read as CP437, holds bytes that are Windows-1252's curly quotes, as text saved
 // on Windows as "ANSI" does: 0x92 (a closing single quote) between two ASCII letters ("it's"), or
 // 0x93 (an opening double quote) at the start of a word with 0x94 (a closing one) at the end of

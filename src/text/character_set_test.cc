@@ -149,6 +149,39 @@ TEST(CharacterSetTest, MalformedUtf8IsMarked) {
   EXPECT_EQ(readAsUtf8("caf\xc3\xa9", Utf8Reading::kNotUtf8), Utf8Reading::kNotUtf8);
 }
 
+// A text read in pieces reads as it does whole, wherever the pieces split its characters.
+TEST(CharacterSetTest, TextInPiecesReadsAsItDoesWhole) {
+  struct Case {
+    const char* what;
+    std::string text;
+    Utf8Reading reading;
+  } cases[] = {
+      {"ASCII", "plain text", Utf8Reading::kAscii},
+      {"every length of character",
+       "a\xc3\xa9"
+       "b\xe2\x80\x9c"
+       "c\xf0\x9f\x98\x80"
+       "d",
+       Utf8Reading::kUtf8},
+      {"a byte-order mark", "\xef\xbb\xbfplain", Utf8Reading::kUtf8},
+      {"CP437 box drawing", "\xc9\xcd\xbb", Utf8Reading::kNotUtf8},
+      {"a character cut short at the end", "ok \xe2\x80", Utf8Reading::kNotUtf8},
+      {"a bad continuation", "\xe2\x28\xa1", Utf8Reading::kNotUtf8},
+      {"a surrogate", "\xed\xa0\x80", Utf8Reading::kNotUtf8},
+  };
+  for (const Case& test : cases) {
+    for (std::size_t piece = 1; piece <= 5; ++piece) {
+      SCOPED_TRACE(std::string(test.what) + ", in pieces of " + std::to_string(piece));
+      Utf8Reader reader;
+      for (std::size_t at = 0; at < test.text.size(); at += piece) {
+        reader.add(std::string_view(test.text).substr(at, piece));
+        EXPECT_FALSE(reader.refuted() && test.reading != Utf8Reading::kNotUtf8);
+      }
+      EXPECT_EQ(reader.reading(), test.reading);
+    }
+  }
+}
+
 // The tally keeps the first few different characters of each kind.
 TEST(CharacterSetTest, TheTallyKeepsExamples) {
   ChangeTally tally;

@@ -38,6 +38,16 @@ constexpr std::array<std::pair<char16_t, unsigned char>, 128> kByCharacter = [] 
   return table;
 }();
 
+// The CP437 byte of each character from U+0080 to U+00FF, 0 for none: the letters of western
+// Europe, which most text above ASCII holds.
+constexpr std::array<unsigned char, 128> kLatin1 = [] {
+  std::array<unsigned char, 128> table{};
+  for (const auto& [character, byte] : kByCharacter) {
+    if (character >= 0x80 && character < 0x100) table[character - 0x80] = byte;
+  }
+  return table;
+}();
+
 }  // namespace
 
 char32_t characterOfCp437(unsigned char byte) {
@@ -46,6 +56,11 @@ char32_t characterOfCp437(unsigned char byte) {
 
 std::optional<unsigned char> cp437ByteOf(char32_t character) {
   if (character < 0x80) return static_cast<unsigned char>(character);
+  if (character < 0x100) {
+    unsigned char byte = kLatin1[character - 0x80];
+    if (byte == 0) return std::nullopt;
+    return byte;
+  }
   if (character > 0xFFFF) return std::nullopt;
   auto key = static_cast<char16_t>(character);
   auto found = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), key,

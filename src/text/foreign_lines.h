@@ -30,6 +30,10 @@ class ForeignLineReader {
   bool nextLine(std::string_view& line);
   // Whether the line handed out last was longer than kLongestForeignLine.
   bool lineCut() const { return cut_; }
+  // Whether the line handed out last may hold bytes of 0x80 or more, and control bytes (those
+  // below 0x20 but tab and ESC, and DEL); where it says no, the line holds none.
+  bool lineHasHighBytes() const { return high_; }
+  bool lineHasControlBytes() const { return control_; }
   // The number of the line handed out last, from 1.
   std::uint64_t lineNumber() const { return lineNumber_; }
   // Whether the text started with a byte-order mark.
@@ -42,6 +46,7 @@ class ForeignLineReader {
   bool fill();
   void endAtCtrlZ(std::uint64_t line);
   void take(const char* bytes, std::size_t count);
+  std::size_t findEnd();
 
   ByteSource& source_;
   std::vector<char> buffer_;
@@ -50,6 +55,8 @@ class ForeignLineReader {
   std::string line_;
   bool ended_ = false;
   bool cut_ = false;
+  bool high_ = false;
+  bool control_ = false;
   bool mark_ = false;
   bool afterCr_ = false;  // the last line ended at a CR: an LF right after it is its end too
   std::uint64_t lineNumber_ = 0;

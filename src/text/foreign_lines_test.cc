@@ -77,6 +77,26 @@ TEST(ForeignLinesTest, LinesEndAsAnyEditorEndsThem) {
   }
 }
 
+// What a line holds is told, so that plain lines need no second look, wherever the reads end.
+TEST(ForeignLinesTest, EachLineSaysWhetherItHoldsHighOrControlBytes) {
+  const std::string longPlain(40, 'p');
+  const std::string text = "plain\tand ESC \x1b[0m\n" + longPlain + "caf\xc3\xa9\r\n" + longPlain +
+                           "\x08" + longPlain + "\n" + longPlain + "\x7f\r" + longPlain + "\n";
+  const std::vector<std::pair<bool, bool>> expected = {
+      {false, false}, {true, false}, {false, true}, {false, true}, {false, false}};
+  for (std::size_t chunk : {1, 3, 17, 1 << 16}) {
+    SCOPED_TRACE(chunk);
+    testing::StringSource source(text, chunk);
+    ForeignLineReader reader(source);
+    std::vector<std::pair<bool, bool>> told;
+    std::string_view line;
+    while (reader.nextLine(line)) {
+      told.emplace_back(reader.lineHasHighBytes(), reader.lineHasControlBytes());
+    }
+    EXPECT_EQ(told, expected);
+  }
+}
+
 // A line longer than the reader holds is cut, and said to be; the next line is whole.
 TEST(ForeignLinesTest, ALineTooLongIsCut) {
   const std::size_t longest = ForeignLineReader::kLongestForeignLine;

@@ -36,6 +36,12 @@ class ByteChunk {
   std::uint64_t equalAny(char a, char b, char c) const {
     return gather([=](Part p) { return either(either(same(p, a), same(p, b)), same(p, c)); });
   }
+  std::uint64_t equalAny(char a, char b, char c, char d, char e) const {
+    return gather([=](Part p) {
+      return either(either(either(same(p, a), same(p, b)), either(same(p, c), same(p, d))),
+                    same(p, e));
+    });
+  }
   // The bytes below 32 or above 126: all but the printable ASCII ones, from space to tilde.
   std::uint64_t unprintable() const {
     return gather([](Part p) { return odd(p); });

@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "display/bbs_codes.h"
 #include "display/replacement_set.h"
 #include "jokes/checkpoints.h"
 #include "os/system.h"
+#include "text/bbs_codes.h"
 #include "text/joke_config.h"
 #include "text/text_lines.h"
 

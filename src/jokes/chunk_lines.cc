@@ -13,8 +13,9 @@ std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t co
   std::size_t markedCount = 0;
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     ByteChunk chunk(bytes + i * kChunkBytes);
-    markedCount += markChunk(chunk.equal('\r'), chunk.equalAny(' ', '\t', '*'), chunk.unprintable(),
-                             at, carry, marked[markedCount]);
+    markedCount += markChunk(chunk.equal('\r'), chunk.equalAny(' ', '\t', '*', '!', '$'),
+                             chunk.unprintable() | chunk.equalAny('@', '|', '%'), at, carry,
+                             marked[markedCount]);
   }
   carried = carry;
   return markedCount;

@@ -20,8 +20,9 @@ struct ChunkLines {
   std::size_t at;             // where the chunk starts in the block
   std::uint64_t lineEnds;     // the CR of each line end
   std::uint64_t lookAt;       // bytes of lines to look at one by one: the first of a line that
-                              // starts with a space, a tab or an asterisk, and every byte other
-                              // than printable ASCII and the line ends
+                              // starts with a space, a tab, an asterisk, "!" or "$", every byte
+                              // other than printable ASCII and the line ends, and every "@", "|"
+                              // and "%", which start codes of BBS software
   std::uint64_t lineStarts;   // the first byte of each line, or its CR where it is empty
   std::size_t lineStart;      // where the line that the chunk's first line end ends starts
   std::uint64_t linesBefore;  // the lines that ended in the chunks between

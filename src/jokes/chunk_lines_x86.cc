@@ -15,7 +15,14 @@ GAGWIT_AVX2 __m256i equal(__m256i bytes, char byte) {
 }
 
 GAGWIT_AVX2 __m256i lead(__m256i bytes) {
-  return _mm256_or_si256(_mm256_or_si256(equal(bytes, ' '), equal(bytes, '\t')), equal(bytes, '*'));
+  __m256i blank = _mm256_or_si256(equal(bytes, ' '), equal(bytes, '\t'));
+  __m256i command = _mm256_or_si256(equal(bytes, '!'), equal(bytes, '$'));
+  return _mm256_or_si256(_mm256_or_si256(blank, command), equal(bytes, '*'));
+}
+
+// The bytes that start codes of BBS software, wherever they stand.
+GAGWIT_AVX2 __m256i codes(__m256i bytes) {
+  return _mm256_or_si256(_mm256_or_si256(equal(bytes, '@'), equal(bytes, '|')), equal(bytes, '%'));
 }
 
 // Less a space, the printable bytes are those from 0 to the tilde's place, which the minimum with
@@ -37,8 +44,9 @@ GAGWIT_AVX2_POPCNT std::size_t markChunksAvx2(const char* bytes, std::size_t at,
     __m256i high = avx2Load(chunk + 32);
     markedCount +=
         markLines(avx2Equal(chunk, '\r'), avx2Equal(chunk, '\n'), avx2Equal(chunk - 1, '\n'),
-                  avx2Bits(lead(low), lead(high)), ~avx2Bits(printable(low), printable(high)), at,
-                  carry, marked[markedCount]);
+                  avx2Bits(lead(low), lead(high)),
+                  ~avx2Bits(printable(low), printable(high)) | avx2Bits(codes(low), codes(high)),
+                  at, carry, marked[markedCount]);
   }
   carried = carry;
   return markedCount;
@@ -54,14 +62,24 @@ GAGWIT_AVX512_BYTES std::size_t markChunksAvx512(const char* bytes, std::size_t 
   const __m512i space = _mm512_set1_epi8(' ');
   const __m512i tab = _mm512_set1_epi8('\t');
   const __m512i star = _mm512_set1_epi8('*');
+  const __m512i bang = _mm512_set1_epi8('!');
+  const __m512i dollar = _mm512_set1_epi8('$');
+  const __m512i at_sign = _mm512_set1_epi8('@');
+  const __m512i bar = _mm512_set1_epi8('|');
+  const __m512i percent = _mm512_set1_epi8('%');
   const __m512i printable = _mm512_set1_epi8('~' - ' ' + 1);
   for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
     __m512i chunk = _mm512_loadu_si512(bytes + i * kChunkBytes);
     __m512i before = _mm512_loadu_si512(bytes + i * kChunkBytes - 1);
     std::uint64_t lead = _mm512_cmpeq_epi8_mask(chunk, space) | _mm512_cmpeq_epi8_mask(chunk, tab) |
-                         _mm512_cmpeq_epi8_mask(chunk, star);
+                         _mm512_cmpeq_epi8_mask(chunk, star) | _mm512_cmpeq_epi8_mask(chunk, bang) |
+                         _mm512_cmpeq_epi8_mask(chunk, dollar);
+    std::uint64_t codes = _mm512_cmpeq_epi8_mask(chunk, at_sign) |
+                          _mm512_cmpeq_epi8_mask(chunk, bar) |
+                          _mm512_cmpeq_epi8_mask(chunk, percent);
     // Less a space, the bytes from the tilde's place up are not printable.
-    std::uint64_t unprintable = _mm512_cmpge_epu8_mask(_mm512_sub_epi8(chunk, space), printable);
+    std::uint64_t unprintable =
+        _mm512_cmpge_epu8_mask(_mm512_sub_epi8(chunk, space), printable) | codes;
     markedCount += markLines(_mm512_cmpeq_epi8_mask(chunk, cr), _mm512_cmpeq_epi8_mask(chunk, lf),
                              _mm512_cmpeq_epi8_mask(before, lf), lead, unprintable, at, carry,
                              marked[markedCount]);

@@ -191,7 +191,22 @@ bool CollectionSurvey::surveyLine(std::string_view line) {
   jokeUtf8_ = jokeUtf8_ || (bytes.high && isUtf8Text(line));
   jokeWindowsQuotes_ = jokeWindowsQuotes_ || (bytes.high && looksLikeWindowsQuotes(line));
   jokeControl_ = jokeControl_ || (bytes.control && holdsStrayControl(line));
+  if (codeFamilies_ != 0 && separators_ > 0) findCodes(line);
   return false;
+}
+
+// Notes the codes of BBS software that `line`, a line of a joke, holds.
+void CollectionSurvey::findCodes(std::string_view line) {
+  bool may = line.find_first_of("@|%") != std::string_view::npos || line.starts_with('!') ||
+             line.starts_with('$');
+  if (!may) return;
+  for (const ActingCode& code : actingCodesIn(line, codeFamilies_)) {
+    ++codeCount_;
+    if (codes_.size() == kCodesKept) continue;
+    codes_.push_back({separators_, lines_ - jokeFirstLine_,
+                      std::string(line.substr(code.start, std::min<std::size_t>(code.size, 40))),
+                      code.board, code.effect});
+  }
 }
 
 void CollectionSurvey::addLongLine() {

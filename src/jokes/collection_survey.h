@@ -7,11 +7,13 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "jokes/chunk_lines.h"
 #include "jokes/joke_hash.h"
+#include "text/acting_codes.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -29,6 +31,15 @@ struct Sample {
     ++count;
     if (first.size() < kKept) first.push_back(number);
   }
+};
+
+// A code of BBS software in a joke, where it stands and what it does.
+struct FoundCode {
+  std::uint64_t joke = 0;
+  std::uint64_t line = 0;  // the line of the joke, from 1
+  std::string text;        // the code as it stands, its first 40 bytes at most
+  std::string_view board;
+  std::string_view effect;
 };
 
 // What tells a joke's lines apart from every other joke's: the hash of `lines`, the joke's
@@ -71,6 +82,13 @@ class CollectionSurvey {
   // Looks, as the lines are taken, for the jokes of these fingerprints (see jokeFingerprint).
   // REQUIRES: before the first line is taken.
   void lookFor(std::vector<std::uint64_t> fingerprints);
+  // Looks, as the lines are taken, for the codes that BBS software of `families` acts on.
+  // REQUIRES: before the first line is taken.
+  void lookForCodes(CodeFamilies families) { codeFamilies_ = families; }
+  // The codes found in jokes: how many, and the first kCodesKept of them.
+  static constexpr std::size_t kCodesKept = 10;
+  std::uint64_t codeCount() const { return codeCount_; }
+  const std::vector<FoundCode>& codes() const { return codes_; }
   // Where each joke looked for stands, in the order of lookFor.
   const std::vector<Found>& found() const { return found_; }
 
@@ -118,6 +136,7 @@ class CollectionSurvey {
   // Keeps the hash of the joke the separator just counted closes.
   void keepForComparing(std::uint64_t hash);
   void findLookedFor(std::uint64_t fingerprint, std::uint64_t joke);
+  void findCodes(std::string_view line);
 
   std::uint64_t lines_ = 0;
   std::uint64_t separators_ = 0;
@@ -140,6 +159,9 @@ class CollectionSurvey {
   std::size_t mostJokesCompared_;
   std::vector<std::uint64_t> jokeHashes_;  // of jokes 1, 2, ... in turn
   std::vector<std::uint64_t> lookedFor_;
+  CodeFamilies codeFamilies_ = 0;
+  std::uint64_t codeCount_ = 0;
+  std::vector<FoundCode> codes_;
   std::vector<Found> found_;
   Sample nearSeparators_;
   Sample lfLines_;

@@ -34,11 +34,14 @@ EntrySplitter::EntrySplitter(std::optional<EntryKind> kind, EntryReceiver& recei
 
 // Whether `line` parts entries; the first such line of a text of no given kind sets its kind.
 bool EntrySplitter::isSeparator(std::string_view line) {
-  if (!kind_ && (line == kPercentLine || line == kStarLine)) {
-    kind_ = line == kPercentLine ? EntryKind::kPercent : EntryKind::kStars;
-    return true;
-  }
-  switch (kind()) {
+  bool parting = parts(line);
+  if (parting && !kind_) kind_ = line == kPercentLine ? EntryKind::kPercent : EntryKind::kStars;
+  return parting;
+}
+
+bool EntrySplitter::parts(std::string_view line) const {
+  if (!kind_) return line == kPercentLine || line == kStarLine;
+  switch (*kind_) {
     case EntryKind::kPercent:
       return line == kPercentLine;
     case EntryKind::kStars:

@@ -49,6 +49,8 @@ class EntrySplitter {
   // Takes the next line of the text, its `number`, and whether it was cut short for being longer
   // than any a run reads.
   void addLine(std::string_view line, std::uint64_t number, bool tooLong = false);
+  // Whether `line`, taken next, would part entries rather than be a line of one.
+  bool parts(std::string_view line) const;
   // Ends the text: the last entry goes to the receiver.
   void finish();
 

@@ -1,5 +1,6 @@
 #include "jokes/joke_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <tuple>
 #include <utility>
@@ -85,6 +86,13 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
     if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
       ++summary.windowsQuoteLines;
     }
+    // A likeness may make a code of a character: a fullwidth @ is an @.
+    bool codes = reader.lineMayHoldCodes() || (high && read.find_first_of("@|%") != read.npos);
+    if (codes && options_.defuseCodes != 0 && !splitter.parts(read)) {
+      if (read.data() != line.data()) line.assign(read);
+      defuse(line);
+      read = line;
+    }
     splitter.addLine(read, reader.lineNumber(), reader.lineCut());
   }
   splitter.finish();
@@ -96,6 +104,20 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   summary.ctrlZLine = reader.ctrlZLine();
   starLinesParted_ += splitter.starLinesParted();
   return std::nullopt;
+}
+
+// Breaks the codes of BBS software in `line`, noting them.
+void JokeImport::defuse(std::string& line) {
+  std::vector<ActingCode> found = actingCodesIn(line, options_.defuseCodes);
+  for (const ActingCode& code : found) {
+    std::string text = line.substr(code.start, code.size);
+    if (brokenExamples_.size() < 3 &&
+        std::find(brokenExamples_.begin(), brokenExamples_.end(), text) == brokenExamples_.end()) {
+      brokenExamples_.push_back(std::move(text));
+    }
+  }
+  codesBroken_ += found.size();
+  defuseActingCodes(line, found);
 }
 
 std::optional<LeftOut> JokeImport::reasonToLeaveOut(const JokeEntry& entry) {
@@ -118,7 +140,9 @@ void JokeImport::takeEntry(JokeEntry& entry) {
 
 // Whether a joke of the lines of `entry` was written before; keeps its fingerprint if not.
 bool JokeImport::isCopy(const JokeEntry& entry) {
-  if ((fingerprintCount_ + 1) * 2 > fingerprints_.size()) {
+  // Doubled when four fifths full: between 10 and 20 bytes a joke, and linear probing
+  // still finds a fingerprint in a few steps.
+  if ((fingerprintCount_ + 1) * 5 > fingerprints_.size() * 4) {
     std::vector<std::uint64_t> earlier(std::max<std::size_t>(1024, fingerprints_.size() * 2));
     earlier.swap(fingerprints_);
     fingerprintCount_ = 0;

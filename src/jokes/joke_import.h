@@ -12,6 +12,7 @@
 
 #include "base/byte_io.h"
 #include "jokes/joke_entries.h"
+#include "text/acting_codes.h"
 #include "text/character_set.h"
 #include "text/line_cleanup.h"
 
@@ -24,6 +25,8 @@ struct ImportOptions {
   bool unique = false;               // copies of an earlier joke are left out
   bool strict = false;               // a text that needs a character changed is refused
   bool keepCtrlACodes = false;
+  // The families whose codes are broken with a space, so that no BBS acts on them; none: kept.
+  CodeFamilies defuseCodes = kEveryFamily;
   std::uint64_t maxLines = 0;  // taller jokes are left out; 0 for any height
   std::uint64_t maxWidth = 0;  // jokes with a wider line are left out; 0 for any width
 };
@@ -88,11 +91,15 @@ class JokeImport : private EntryReceiver {
   const LineCleanup& cleanup() const { return cleanup_; }
   // The lines of *** inside entries written as "* * *".
   std::uint64_t starLinesParted() const { return starLinesParted_; }
+  // The codes of BBS software broken, and the first few of them as they stood.
+  std::uint64_t codesBroken() const { return codesBroken_; }
+  const std::vector<std::string>& brokenExamples() const { return brokenExamples_; }
   // The lines written that look like separators (see CollectionSurvey::nearSeparators).
   std::uint64_t nearSeparators() const { return nearSeparators_; }
 
  private:
   void takeEntry(JokeEntry& entry) override;
+  void defuse(std::string& line);
   std::optional<LeftOut> reasonToLeaveOut(const JokeEntry& entry);
   bool isCopy(const JokeEntry& entry);
   void writeJoke(const JokeEntry& entry);
@@ -110,6 +117,8 @@ class JokeImport : private EntryReceiver {
   ChangeTally changes_;
   LineCleanup cleanup_;
   std::uint64_t starLinesParted_ = 0;
+  std::uint64_t codesBroken_ = 0;
+  std::vector<std::string> brokenExamples_;
   std::uint64_t nearSeparators_ = 0;
   std::uint64_t tallForScreen_ = 0;
   std::uint64_t wideForScreen_ = 0;

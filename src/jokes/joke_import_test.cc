@@ -52,6 +52,11 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
   rotated.rot13 = true;
   ImportOptions blank;
   blank.split = EntryKind::kBlank;
+  ImportOptions keepCodes;
+  keepCodes.defuseCodes = 0;
+  keepCodes.keepCtrlACodes = true;
+  ImportOptions mysticCodes;
+  mysticCodes.defuseCodes = familiesOf(CodeFamily::kMystic);
   struct Case {
     const char* what;
     std::string text;
@@ -86,6 +91,17 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
        "***\r\n\x1b[1;31mred\x1b[0m\r\n***\r\n"},
       {"rot13", "Jul qvq gur puvpxra?\n%\n", rotated, "***\r\nWhy did the chicken?\r\n***\r\n"},
       {"empty entries are dropped", "%\n\n%\n  \n%\nx\n", {}, "***\r\nx\r\n***\r\n"},
+      {"codes a BBS acts on are broken",
+       "Knock @HANGUP@ |DE %BN\n!run\n%\n",
+       {},
+       "***\r\nKnock @HANGUP @ | DE % BN\r\n !run\r\n***\r\n"},
+      {"a fullwidth @ that becomes a code",
+       "\xef\xbc\xa0HANGUP@\n",
+       {},
+       "***\r\n@HANGUP @\r\n***\r\n"},
+      {"--keep-codes keeps them, Ctrl-A codes too", "\x01hred @HANGUP@\n", keepCodes,
+       "***\r\n\x01hred @HANGUP@\r\n***\r\n"},
+      {"one family's codes only", "@HANGUP@ |DE\n", mysticCodes, "***\r\n@HANGUP@ | DE\r\n***\r\n"},
   };
   for (const Case& test : cases) {
     for (std::size_t chunk : {1, 7, 1 << 16}) {

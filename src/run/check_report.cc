@@ -130,7 +130,7 @@ void CheckReport::checkConfiguration() {
   report("Configuration file: " + argumentText_ + ", found as " + steps_.configName());
   report("Title colour: " + config.titleColour + ", " + shown(colourCodeFor(config.titleColour)));
   report("Joke colour: " + config.jokeColour + ", " + shown(colourCodeFor(config.jokeColour)));
-  take(configurationFindings(config));
+  take(configurationFindings(config, familiesOf(options_.codes)));
 }
 
 void CheckReport::checkData() {
@@ -138,6 +138,7 @@ void CheckReport::checkData() {
   auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
   phase_ = RunPhase::kCountAndWrite;
   lookForShownJokes();
+  survey_.lookForCodes(familiesOf(options_.codes));
   SurveyedSource& surveyed = *source;
   TextLineReader reader(std::move(source), steps_.dataName());
   survey_.addLines(reader);

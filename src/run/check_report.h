@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "display/bbs_codes.h"
 #include "os/system.h"
+#include "text/bbs_codes.h"
 
 namespace gagwit {
 

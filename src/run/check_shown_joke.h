@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/bbs_codes.h"
 #include "jokes/collection_survey.h"
 #include "os/system.h"
+#include "text/bbs_codes.h"
 
 namespace gagwit {
 

@@ -233,6 +233,20 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"Warning: 2 jokes (1, 2) are in UTF-8 text, which a caller's CP437 terminal shows "
         "garbled; mend it with gagwit-import --from=utf-8 -o jokes.dat.new jokes.dat, then rename "
         "jokes.dat.new to jokes.dat (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"}},
+      {"codes a BBS acts on, in a joke and in the title",
+       crlf({"Jokes @HANGUP@", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", "Knock knock", "@EXEC:x@ @TYPE:/etc/passwd@ |DE %BN", "***", "%/etc/passwd",
+             "mail sysop@bbs.example, 50% off", "***"}),
+       0,
+       {"Warning: line 1, the title: \"@HANGUP@\" - on PCBoard and Synchronet it disconnects the "
+        "caller",
+        "Warning: joke 1, line 2: \"@EXEC:x@\" - on Synchronet it runs that module",
+        "Warning: joke 1, line 2: \"@TYPE:/etc/passwd@\" - on Synchronet it shows that file to "
+        "every caller",
+        "Warning: joke 2, line 1: \"%\" - on PCBoard it shows the file the line names",
+        "Warning: the codes above: a caller's BBS acts on them instead of showing them; mend it "
+        "with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to jokes.dat, "
+        "which breaks each with a space"}},
       {"a title in UTF-8",
        crlf({"Caf\xc3\xa9 du jour", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        kJokes,

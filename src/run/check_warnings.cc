@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "display/colour_table.h"
 #include "text/character_set.h"
+#include "text/shown_bytes.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -118,6 +119,26 @@ void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey
   }
 }
 
+// A code as the report shows it: in double quotes, its control bytes shown.
+std::string codeText(std::string_view code) { return "\"" + shownBytes(code) + "\""; }
+
+// The warnings of the codes in jokes that BBS software acts on, each where it stands.
+void warnOfCodes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+                 const std::string& data) {
+  for (const FoundCode& code : lines.codes()) {
+    warnings.push_back("joke " + std::to_string(code.joke) + ", line " + std::to_string(code.line) +
+                       ": " + codeText(code.text) + " - on " + std::string(code.board) + " it " +
+                       std::string(code.effect));
+  }
+  if (lines.codeCount() == 0) return;
+  std::uint64_t more = lines.codeCount() - lines.codes().size();
+  warnings.push_back(
+      (more > 0 ? plural(more, "more code", "more codes") + " of that kind, and every one above: "
+                : std::string("the codes above: ")) +
+      "a caller's BBS acts on them instead of showing them; " + importAdvice(data, "") +
+      ", which breaks each with a space");
+}
+
 // The warnings of jokes that callers would see badly, in the joke data file `data`.
 void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
                  const std::string& data) {
@@ -167,7 +188,7 @@ std::string plural(std::uint64_t count, std::string_view one, std::string_view m
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-Findings configurationFindings(const JokeConfig& config) {
+Findings configurationFindings(const JokeConfig& config, CodeFamilies families) {
   Findings findings;
   std::vector<std::string>& warnings = findings.warnings;
   if (config.title.starts_with(kByteOrderMark)) {
@@ -199,6 +220,11 @@ Findings configurationFindings(const JokeConfig& config) {
     warnings.push_back("line 1, the title, is " + std::to_string(columns) +
                        " columns wide; a screen shows " +
                        std::to_string(CollectionSurvey::kWidestLine) + " without wrapping");
+  }
+  for (const ActingCode& code : actingCodesIn(config.title, families)) {
+    warnings.push_back(
+        "line 1, the title: " + codeText(config.title.substr(code.start, code.size)) + " - on " +
+        std::string(code.board) + " it " + std::string(code.effect));
   }
   warnOfColour(warnings, "3 (the title's colour)", config.titleColour);
   warnOfColour(warnings, "4 (the jokes' colour)", config.jokeColour);
@@ -245,6 +271,7 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
                        plural(lost, "joke", "jokes") + " after it cannot come up");
   }
   warnOfJokes(warnings, lines, data);
+  warnOfCodes(warnings, lines, data);
   return findings;
 }
 

@@ -23,7 +23,8 @@ struct Findings {
 // The findings of a configuration as a run reads it: a byte-order mark, LF line ends, a title too
 // wide, colour names not in the table (with the nearest, or the table's names), spaces around
 // names, display files that look swapped.
-Findings configurationFindings(const JokeConfig& config);
+// `families` are those whose codes a title must not hold.
+Findings configurationFindings(const JokeConfig& config, CodeFamilies families);
 
 // The findings of the joke data file `data`, from its lines as a run reads them and from its bytes.
 Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes,

@@ -113,5 +113,58 @@ TEST_F(CodesTest, TheOptionGoesWithNoRepeatAndRefusesAnUnknownFamily) {
   EXPECT_EQ(testing::runBinary(fresh.path(), {"gagwit.cfg", "--codes=none"}).status, 1);
 }
 
+// The check finds the codes of the family it is given; the import breaks the codes of every family,
+// after which the check of each passes --strict, and harmless text stays as it was.
+TEST_F(CodesTest, TheCheckFindsEachFamilysCodesAndTheImportBreaksThem) {
+  const std::string jokes =
+      "Knock knock @HANGUP@\n|DF/etc/passwd| %BN\n%\n"
+      "!run me\n%CL %PA\n%\nmail sysop@bbs.example, 50% off, $5\n%\n";
+  writeFile(dir / "fortunes", jokes);
+  writeFile(dir / "jokes.dat",
+            "***\r\n" + testing::crlf({"Knock knock @HANGUP@", "|DF/etc/passwd| %BN", "***",
+                                       "!run me", "%CL %PA", "***"}));
+  struct Case {
+    const char* family;
+    std::vector<std::string> found;  // each code the check names
+  } cases[] = {
+      {"pcboard", {"\"@HANGUP@\"", "\"!\"", "\"%\""}},
+      {"wildcat", {"\"@HANGUP@\"", "\"!\"", "\"%\""}},
+      {"mystic", {"\"|DF\""}},
+      {"renegade", {"\"%CL\"", "\"%PA\""}},
+      {"none", {"\"%BN\"", "\"%CL\"", "\"%PA\""}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.family);
+    std::string codes = std::string("--codes=") + test.family;
+    RunResult checked = testing::runCheckBinary(dir.path(), {"--strict", codes, "gagwit.cfg"});
+    EXPECT_EQ(checked.status, 3) << checked.out;
+    std::size_t named = 0;
+    for (std::size_t at = checked.out.find(": \""); at != std::string::npos;
+         at = checked.out.find(": \"", at + 1)) {
+      ++named;
+    }
+    EXPECT_EQ(named, test.found.size()) << checked.out;
+    for (const std::string& code : test.found) {
+      EXPECT_NE(checked.out.find(", line "), std::string::npos);
+      EXPECT_NE(checked.out.find(": " + code + " - on "), std::string::npos) << code << checked.out;
+    }
+  }
+  RunResult imported = testing::runImportBinary(
+      dir.path(), {"--unique", "--max-lines=12", "--max-width=79", "-o", "jokes.dat", "fortunes"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(readFile(dir / "jokes.dat"),
+            "***\r\nKnock knock @HANGUP @\r\n| DF/etc/passwd| % BN\r\n***\r\n !run me\r\n % CL % "
+            "PA\r\n***\r\nmail sysop@bbs.example, 50% off, $5\r\n***\r\n");
+  EXPECT_NE(imported.err.find("7 codes that BBS software acts on broken with a space"),
+            std::string::npos)
+      << imported.err;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.family);
+    RunResult checked = testing::runCheckBinary(
+        dir.path(), {"--strict", "--quiet", std::string("--codes=") + test.family, "gagwit.cfg"});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+  }
+}
+
 }  // namespace
 }  // namespace gagwit

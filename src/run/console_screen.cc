@@ -1,7 +1,7 @@
 #include "run/console_screen.h"
 
 #include "base/error_text.h"
-#include "display/bbs_codes.h"
+#include "text/bbs_codes.h"
 #include "text/shown_bytes.h"
 
 namespace gagwit {

@@ -46,6 +46,12 @@ constexpr std::string_view kUsage =
     "  --max-width=N\n"
     "              leave out jokes with a line wider than N columns (79 fit)\n"
     "  --strict    change no character CP437 lacks: refuse the file instead\n"
+    "  --codes=FAMILY\n"
+    "              break only the codes that BBS software of FAMILY acts on (pcboard,\n"
+    "              wildcat, mystic, renegade or none, as gagwit --codes=FAMILY);\n"
+    "              without it, the codes of every family\n"
+    "  --keep-codes\n"
+    "              keep every code, Ctrl-A codes too, as it is\n"
     "  --quiet     report nothing but failures\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
@@ -53,7 +59,9 @@ constexpr std::string_view kUsage =
     "Characters CP437 lacks are written as their likeness: curly quotes as straight\n"
     "ones, dashes as -, an ellipsis as ..., a letter with an accent as the letter.\n"
     "Backspace overstrikes become the character; other control bytes but tab and ESC\n"
-    "are dropped; a line of *** inside a joke is written as * * *.\n"
+    "are dropped; a line of *** inside a joke is written as * * *. A code that BBS\n"
+    "software acts on (@HANGUP@, @TYPE:file@, |DF, %CL, a line that starts with !)\n"
+    "is broken with a space, so that callers see it as text.\n"
     "\n"
     "Exit status: 0 when the collection was written; 1 when it could not be (nothing\n"
     "is written); 2 when the command line is misused; 3 with --strict when a character\n"
@@ -74,7 +82,9 @@ constexpr KnownOption kOptions[] = {{"--help"},
                                     {"--max-lines", true},
                                     {"--max-width", true},
                                     {"--strict"},
-                                    {"--quiet"}};
+                                    {"--quiet"},
+                                    {"--codes", true},
+                                    {"--keep-codes"}};
 
 constexpr std::string_view kSplitNames[] = {"percent", "stars", "blank"};
 
@@ -121,6 +131,18 @@ ImportOptions importOptionsOf(const ParsedOptions& options, std::string& misuse)
       misuse = std::string(name) + " takes a number, 1 or more: '" +
                std::string(options.valueOf(name)) + "'";
     *most = count.value_or(0);
+  }
+  if (options.has("--codes")) {
+    std::optional<CodeFamily> family = codeFamilyNamed(options.valueOf("--codes"));
+    if (family) import.defuseCodes = familiesOf(*family);
+    if (!family) {
+      misuse = "unknown --codes family '" + std::string(options.valueOf("--codes")) +
+               "'; the families are " + std::string(kCodeFamilyNames);
+    }
+  }
+  if (options.has("--keep-codes")) {
+    import.defuseCodes = 0;
+    import.keepCtrlACodes = true;
   }
   import.rot13 = options.has("--rot13");
   import.unique = options.has("--unique");

@@ -189,6 +189,17 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
         plural(import.starLinesParted(), "line of *** inside a joke", "lines of *** inside jokes") +
         " written as * * *");
   }
+  if (import.codesBroken() > 0) {
+    std::string examples;
+    for (const std::string& code : import.brokenExamples()) {
+      examples += (examples.empty() ? "" : ", ") + shownBytes(code);
+    }
+    if (import.codesBroken() > import.brokenExamples().size()) examples += ", ...";
+    lines.push_back(plural(import.codesBroken(), "code that BBS software acts on",
+                           "codes that BBS software acts on") +
+                    " broken with a space, so that callers see " +
+                    (import.codesBroken() == 1 ? "it" : "them") + " as text (" + examples + ")");
+  }
   if (!lines.empty()) *out_ << "Changed lines: " << listed(lines) << ".\n";
   if (import.nearSeparators() > 0) {
     bool one = import.nearSeparators() == 1;

@@ -238,6 +238,9 @@ TEST_F(ImportTest, ACommandLineAsGnuToolsTakeIt) {
        "gagwit-import: --max-width takes a number, 1 or more: 'wide'\n"},
       {{"--unique=yes", "good.txt"},
        "gagwit-import: option '--unique' doesn't allow an argument\n"},
+      {{"--codes=bogus", "good.txt"},
+       "gagwit-import: unknown --codes family 'bogus'; the families are pcboard, wildcat, mystic, "
+       "renegade, none\n"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.err);

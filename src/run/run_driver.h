@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "display/bbs_codes.h"
 #include "os/system.h"
 #include "run/console_screen.h"
+#include "text/bbs_codes.h"
 
 namespace gagwit {
 

@@ -19,7 +19,7 @@ constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 constexpr std::string_view kMark = "\xef\xbb\xbf";
 
 // What a byte is to the reader: the end of a line or of the text, or a byte a line is noted for.
-enum : unsigned char { kEnds = 1, kControl = 2, kHigh = 4 };
+enum : unsigned char { kEnds = 1, kControl = 2, kHigh = 4, kCode = 8 };
 
 constexpr auto kByteClasses = [] {
   std::array<unsigned char, 256> classes{};
@@ -27,6 +27,7 @@ constexpr auto kByteClasses = [] {
   classes['\t'] = classes['\x1b'] = 0;
   classes['\n'] = classes['\r'] = classes[static_cast<unsigned char>(kCtrlZ)] = kEnds;
   classes[0x7f] = kControl;
+  classes['@'] = classes['|'] = classes['%'] = kCode;
   for (int byte = 0x80; byte < 0x100; ++byte) classes[byte] = kHigh;
   return classes;
 }();
@@ -37,6 +38,7 @@ struct ByteMasks {
   unsigned ends;
   unsigned high;
   unsigned control;
+  unsigned codes;  // the bytes that start codes of BBS software
 };
 
 ByteMasks masksOf(const char* bytes) {
@@ -47,9 +49,11 @@ ByteMasks masksOf(const char* bytes) {
   __m128i low = _mm_cmplt_epi8(block, _mm_set1_epi8(0x20));
   __m128i kept = _mm_or_si128(_mm_or_si128(equal('\t'), equal('\x1b')), ends);
   __m128i control = _mm_or_si128(_mm_andnot_si128(kept, low), equal('\x7f'));
+  __m128i codes = _mm_or_si128(_mm_or_si128(equal('@'), equal('|')), equal('%'));
   auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
   return {static_cast<unsigned>(_mm_movemask_epi8(ends)), high,
-          static_cast<unsigned>(_mm_movemask_epi8(control)) & ~high};
+          static_cast<unsigned>(_mm_movemask_epi8(control)) & ~high,
+          static_cast<unsigned>(_mm_movemask_epi8(codes))};
 }
 #endif
 
@@ -91,15 +95,22 @@ std::size_t ForeignLineReader::findEnd() {
     ByteMasks masks = masksOf(bytes + at);
     if (masks.ends != 0) {
       unsigned before = (masks.ends & (0u - masks.ends)) - 1;
-      high_ = high_ || (masks.high & before) != 0 || (seen & kHigh) != 0;
-      control_ = control_ || (masks.control & before) != 0 || (seen & kControl) != 0;
-      return at + static_cast<std::size_t>(std::countr_zero(masks.ends));
+      seen |= ((masks.high & before) != 0 ? kHigh : 0) |
+              ((masks.control & before) != 0 ? kControl : 0) |
+              ((masks.codes & before) != 0 ? kCode : 0);
+      at += static_cast<std::size_t>(std::countr_zero(masks.ends));
+      break;
     }
-    seen |= (masks.high != 0 ? kHigh : 0) | (masks.control != 0 ? kControl : 0);
+    seen |= (masks.high != 0 ? kHigh : 0) | (masks.control != 0 ? kControl : 0) |
+            (masks.codes != 0 ? kCode : 0);
   }
 #else
-  // Printable ASCII, most of any text, eight bytes at a time.
-  while (at + 8 <= filled_ && unprintableBytes(loadWord(bytes + at)) == 0) at += 8;
+  // Printable ASCII but the bytes that start codes, most of any text, eight bytes at a time.
+  auto plain = [](std::uint64_t word) {
+    return (unprintableBytes(word) | matchingBytes(word, '@') | matchingBytes(word, '|') |
+            matchingBytes(word, '%')) == 0;
+  };
+  while (at + 8 <= filled_ && plain(loadWord(bytes + at))) at += 8;
 #endif
   for (; at < filled_; ++at) {
     unsigned char kind = kByteClasses[static_cast<unsigned char>(bytes[at])];
@@ -108,12 +119,13 @@ std::size_t ForeignLineReader::findEnd() {
   }
   high_ = high_ || (seen & kHigh) != 0;
   control_ = control_ || (seen & kControl) != 0;
+  codes_ = codes_ || (seen & kCode) != 0;
   return at;
 }
 
 bool ForeignLineReader::nextLine(std::string_view& line) {
   line_.clear();
-  cut_ = high_ = control_ = false;
+  cut_ = high_ = control_ = codes_ = false;
   bool any = false;   // whether a line was started: a byte, or its end
   bool whole = true;  // whether the line lies whole in the buffer, from `start` to `stop`
   std::size_t start = position_;
@@ -155,6 +167,7 @@ bool ForeignLineReader::nextLine(std::string_view& line) {
     mark_ = true;
     line.remove_prefix(kMark.size());
   }
+  codes_ = codes_ || line.starts_with('!') || line.starts_with('$');
   return true;
 }
 

@@ -34,6 +34,9 @@ class ForeignLineReader {
   // below 0x20 but tab and ESC, and DEL); where it says no, the line holds none.
   bool lineHasHighBytes() const { return high_; }
   bool lineHasControlBytes() const { return control_; }
+  // Whether the line handed out last may hold a code of BBS software: it holds "@", "|" or "%",
+  // or starts with "!" or "$".
+  bool lineMayHoldCodes() const { return codes_; }
   // The number of the line handed out last, from 1.
   std::uint64_t lineNumber() const { return lineNumber_; }
   // Whether the text started with a byte-order mark.
@@ -57,6 +60,7 @@ class ForeignLineReader {
   bool cut_ = false;
   bool high_ = false;
   bool control_ = false;
+  bool codes_ = false;
   bool mark_ = false;
   bool afterCr_ = false;  // the last line ended at a CR: an LF right after it is its end too
   std::uint64_t lineNumber_ = 0;

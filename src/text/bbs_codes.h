@@ -1,5 +1,5 @@
-#ifndef GAGWIT_DISPLAY_BBS_CODES_H_
-#define GAGWIT_DISPLAY_BBS_CODES_H_
+#ifndef GAGWIT_TEXT_BBS_CODES_H_
+#define GAGWIT_TEXT_BBS_CODES_H_
 
 // The families of BBS software, by the codes they act on in a display file: the two lines that
 // frame a bulletin (clear the screen, pause) differ between them.
@@ -35,4 +35,4 @@ inline constexpr std::string_view kCodeFamilyNames = "pcboard, wildcat, mystic, 
 
 }  // namespace gagwit
 
-#endif  // GAGWIT_DISPLAY_BBS_CODES_H_
+#endif  // GAGWIT_TEXT_BBS_CODES_H_

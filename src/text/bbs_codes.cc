@@ -1,4 +1,4 @@
-#include "display/bbs_codes.h"
+#include "text/bbs_codes.h"
 
 namespace gagwit {
 namespace {

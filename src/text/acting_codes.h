@@ -1,0 +1,50 @@
+#ifndef GAGWIT_TEXT_ACTING_CODES_H_
+#define GAGWIT_TEXT_ACTING_CODES_H_
+
+// The codes in a display file's text that BBS software acts on rather than shows: a code in a
+// joke can hang up on the caller, run a program or show any file the BBS can read.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/bbs_codes.h"
+
+namespace gagwit {
+
+// Families by the codes they act on, as a set: the PCBoard family's lists (PCBoard,
+// Synchronet, Wildcat!) serve kPcboard and kWildcat alike, since one file serves all three.
+using CodeFamilies = unsigned;
+constexpr CodeFamilies familiesOf(CodeFamily family) {
+  return family == CodeFamily::kWildcat ? 1u << static_cast<unsigned>(CodeFamily::kPcboard)
+                                        : 1u << static_cast<unsigned>(family);
+}
+inline constexpr CodeFamilies kEveryFamily =
+    familiesOf(CodeFamily::kPcboard) | familiesOf(CodeFamily::kMystic) |
+    familiesOf(CodeFamily::kRenegade) | familiesOf(CodeFamily::kNone);
+
+// A code found in a line.
+struct ActingCode {
+  std::size_t start = 0;  // where it starts in the line
+  std::size_t size = 0;   // its bytes
+  // Where a space breaks it, so that no BBS acts on it while a reader still sees it.
+  std::size_t breakAt = 0;
+  std::string_view board;   // the software that acts on it: "Synchronet", "Mystic"
+  std::string_view effect;  // what it does, after "it": "disconnects the caller"
+};
+
+// The codes of `families` that the line `line` of a display file holds, in order. A code of the
+// PCBoard family is found in any letter case, as its re-implementations take it.
+std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families);
+
+// Breaks every code of `families` in `line` with a space (see ActingCode::breakAt); returns how
+// many it broke.
+std::size_t defuseActingCodes(std::string& line, CodeFamilies families);
+
+// Breaks the codes `found` of `line`, as actingCodesIn found them there.
+void defuseActingCodes(std::string& line, const std::vector<ActingCode>& found);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_TEXT_ACTING_CODES_H_

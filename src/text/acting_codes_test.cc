@@ -1,0 +1,115 @@
+#include "text/acting_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gagwit {
+namespace {
+
+// The codes of `line` as their text, in order.
+std::vector<std::string> codesOf(std::string_view line, CodeFamilies families) {
+  std::vector<std::string> codes;
+  for (const ActingCode& code : actingCodesIn(line, families)) {
+    codes.emplace_back(line.substr(code.start, code.size));
+  }
+  return codes;
+}
+
+using Codes = std::vector<std::string>;
+
+// Each family's codes are found, and broken so that they show: found no more, the text still
+// there but for one space.
+TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
+  const CodeFamilies pcboard = familiesOf(CodeFamily::kPcboard);
+  const CodeFamilies mystic = familiesOf(CodeFamily::kMystic);
+  const CodeFamilies renegade = familiesOf(CodeFamily::kRenegade);
+  const CodeFamilies enigma = familiesOf(CodeFamily::kNone);
+  struct Case {
+    const char* what;
+    std::string line;
+    CodeFamilies families;
+    Codes codes;
+    std::string broken;
+  } cases[] = {
+      {"the joke of the issue",
+       "Knock knock @HANGUP@ @EXEC:x@ @TYPE:/etc/passwd@ |DE %BN",
+       kEveryFamily,
+       {"@HANGUP@", "@EXEC:x@", "@TYPE:/etc/passwd@", "|DE", "%BN"},
+       "Knock knock @HANGUP @ @EXEC:x @ @TYPE:/etc/passwd @ | DE % BN"},
+      {"PCBoard's in any letter case",
+       "@hangup@ @Delay:10@ @poff@ @QOFF@ @beep@ @ENV=PATH@",
+       pcboard,
+       {"@hangup@", "@Delay:10@", "@poff@", "@QOFF@", "@beep@", "@ENV=PATH@"},
+       "@hangup @ @Delay:10 @ @poff @ @QOFF @ @beep @ @ENV=PATH @"},
+      {"Synchronet's",
+       "@LOGOFF@@EXEC_XTRN:door@@MENU:main@@INCLUDE:x.txt@@WAIT:5@@BPS:300@",
+       pcboard,
+       {"@LOGOFF@", "@EXEC_XTRN:door@", "@MENU:main@", "@INCLUDE:x.txt@", "@WAIT:5@", "@BPS:300@"},
+       "@LOGOFF @@EXEC_XTRN:door @@MENU:main @@INCLUDE:x.txt @@WAIT:5 @@BPS:300 @"},
+      {"Synchronet's settings",
+       "@SETSTR:x@ and @!x@",
+       pcboard,
+       {"@SETSTR:x@", "@!x@"},
+       "@SETSTR:x @ and @!x @"},
+      {"the frame's own tokens inside a joke",
+       "@CLS@ then @MORE@ and @PAUSE@",
+       pcboard,
+       {"@CLS@", "@MORE@", "@PAUSE@"},
+       "@CLS @ then @MORE @ and @PAUSE @"},
+      {"a line that runs a script", "!script.ppe", pcboard, {"!"}, " !script.ppe"},
+      {"a line that shows a menu", "$menu", pcboard, {"$"}, " $menu"},
+      {"a line that shows a file", "%/etc/passwd", pcboard, {"%"}, " %/etc/passwd"},
+      {"harmless text: addresses, prices, per cent",
+       "mail sysop@bbs.example, $5, 50% off, a!",
+       kEveryFamily,
+       {},
+       "mail sysop@bbs.example, $5, 50% off, a!"},
+      {"an @ macro that is none", "@USER@ and @NAME:x@", pcboard, {}, "@USER@ and @NAME:x@"},
+      {"an @ shared between two names", "@x@HANGUP@", pcboard, {"@HANGUP@"}, "@x@HANGUP @"},
+      {"Mystic's",
+       "|DE|DFfile.ans||DI|AO|PA|PN|CL",
+       mystic,
+       {"|DE", "|DF", "|DI", "|AO", "|PA", "|PN", "|CL"},
+       "| DE| DFfile.ans|| DI| AO| PA| PN| CL"},
+      {"Mystic's codes are capitals", "|de |Cl", mystic, {}, "|de |Cl"},
+      {"Renegade's",
+       "%DE %PO %AO %CL %PA %BN",
+       renegade,
+       {"%DE", "%PO", "%AO", "%CL", "%PA"},
+       "% DE % PO % AO % CL % PA %BN"},
+      {"ENiGMA's: every % and two capitals",
+       "%BN %UN %xy %A",
+       enigma,
+       {"%BN", "%UN"},
+       "% BN % UN %xy %A"},
+      {"another family's codes are left", "|CL %CL @HANGUP@", mystic, {"|CL"}, "| CL %CL @HANGUP@"},
+      {"a line start of % is Renegade's code too",
+       "%CL",
+       pcboard | renegade,
+       {"%", "%CL"},
+       " % CL"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(codesOf(test.line, test.families), test.codes);
+    std::string line = test.line;
+    EXPECT_EQ(defuseActingCodes(line, test.families), test.codes.size());
+    EXPECT_EQ(line, test.broken);
+    EXPECT_EQ(codesOf(line, test.families), Codes{});
+    EXPECT_EQ(defuseActingCodes(line, test.families), 0u);
+  }
+}
+
+TEST(ActingCodesTest, EachCodeSaysWhatItDoes) {
+  std::vector<ActingCode> codes = actingCodesIn("@TYPE:/etc/passwd@ |DF x|", kEveryFamily);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[0].board, "Synchronet");
+  EXPECT_EQ(codes[0].effect, "shows that file to every caller");
+  EXPECT_EQ(codes[1].board, "Mystic");
+  EXPECT_EQ(codes[1].effect, "shows the file it names");
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -197,9 +197,7 @@ bool CollectionSurvey::surveyLine(std::string_view line) {
 
 // Notes the codes of BBS software that `line`, a line of a joke, holds.
 void CollectionSurvey::findCodes(std::string_view line) {
-  bool may = line.find_first_of("@|%") != std::string_view::npos || line.starts_with('!') ||
-             line.starts_with('$');
-  if (!may) return;
+  if (!mayHoldActingCode(line)) return;
   for (const ActingCode& code : actingCodesIn(line, codeFamilies_)) {
     ++codeCount_;
     if (codes_.size() == kCodesKept) continue;

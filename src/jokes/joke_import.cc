@@ -73,9 +73,13 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
     }
     // Most lines are plain ASCII, which needs neither conversion nor cleaning.
     bool high = reader.lineHasHighBytes();
+    bool codes = reader.lineMayHoldCodes();
     if (high && summary.set != CharacterSet::kCp437) {
+      // A likeness may make a code of a character (a fullwidth @ is an @): only symbols can.
+      std::uint64_t symbols = changes_.count(CharacterChange::kSymbol);
       std::size_t column = convertToCp437(read, summary.set, line, changes_);
       if (column != 0 && options_.strict) return StrictRefusal{reader.lineNumber(), column};
+      codes = codes || changes_.count(CharacterChange::kSymbol) != symbols;
       read = line;
     }
     if (reader.lineHasControlBytes()) {
@@ -86,8 +90,6 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
     if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
       ++summary.windowsQuoteLines;
     }
-    // A likeness may make a code of a character: a fullwidth @ is an @.
-    bool codes = reader.lineMayHoldCodes() || (high && read.find_first_of("@|%") != read.npos);
     if (codes && options_.defuseCodes != 0 && !splitter.parts(read)) {
       if (read.data() != line.data()) line.assign(read);
       defuse(line);
@@ -140,28 +142,7 @@ void JokeImport::takeEntry(JokeEntry& entry) {
 
 // Whether a joke of the lines of `entry` was written before; keeps its fingerprint if not.
 bool JokeImport::isCopy(const JokeEntry& entry) {
-  // Doubled when four fifths full: between 10 and 20 bytes a joke, and linear probing
-  // still finds a fingerprint in a few steps.
-  if ((fingerprintCount_ + 1) * 5 > fingerprints_.size() * 4) {
-    std::vector<std::uint64_t> earlier(std::max<std::size_t>(1024, fingerprints_.size() * 2));
-    earlier.swap(fingerprints_);
-    fingerprintCount_ = 0;
-    for (std::uint64_t fingerprint : earlier) {
-      if (fingerprint == 0) continue;
-      std::size_t slot = fingerprint & (fingerprints_.size() - 1);
-      while (fingerprints_[slot] != 0) slot = (slot + 1) & (fingerprints_.size() - 1);
-      fingerprints_[slot] = fingerprint;
-      ++fingerprintCount_;
-    }
-  }
-  std::uint64_t fingerprint = jokeFingerprint(entry.lines, entry.lineCount) | 1;
-  std::size_t slot = fingerprint & (fingerprints_.size() - 1);
-  for (; fingerprints_[slot] != 0; slot = (slot + 1) & (fingerprints_.size() - 1)) {
-    if (fingerprints_[slot] == fingerprint) return true;
-  }
-  fingerprints_[slot] = fingerprint;
-  ++fingerprintCount_;
-  return false;
+  return !fingerprints_.insert(jokeFingerprint(entry.lines, entry.lineCount));
 }
 
 void JokeImport::writeJoke(const JokeEntry& entry) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/byte_io.h"
+#include "jokes/fingerprint_set.h"
 #include "jokes/joke_entries.h"
 #include "text/acting_codes.h"
 #include "text/character_set.h"
@@ -110,8 +111,7 @@ class JokeImport : private EntryReceiver {
   ByteSink& out_;
   ImportListener& listener_;
   std::string pending_;
-  std::vector<std::uint64_t> fingerprints_;  // open addressing, 0 for none
-  std::uint64_t fingerprintCount_ = 0;
+  FingerprintSet fingerprints_;
   std::uint64_t written_ = 0;
   std::uint64_t leftOut_[kLeftOutReasons] = {};
   ChangeTally changes_;

@@ -120,7 +120,12 @@ void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey
 }
 
 // A code as the report shows it: in double quotes, its control bytes shown.
-std::string codeText(std::string_view code) { return "\"" + shownBytes(code) + "\""; }
+std::string codeText(std::string_view code) {
+  std::string text(1, '"');
+  text += shownBytes(code);
+  text += '"';
+  return text;
+}
 
 // The warnings of the codes in jokes that BBS software acts on, each where it stands.
 void warnOfCodes(std::vector<std::string>& warnings, const CollectionSurvey& lines,

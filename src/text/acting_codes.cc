@@ -129,6 +129,12 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
 
 }  // namespace
 
+bool mayHoldActingCode(std::string_view line) {
+  // Three searches of the library's, each many bytes at a time: most lines hold none of them.
+  return line.starts_with('!') || line.starts_with('$') || line.find('@') != line.npos ||
+         line.find('|') != line.npos || line.find('%') != line.npos;
+}
+
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families) {
   std::vector<ActingCode> found;
   if ((families & kPcboardLine) != 0 && !line.empty()) {

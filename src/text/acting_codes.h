@@ -34,6 +34,10 @@ struct ActingCode {
   std::string_view effect;  // what it does, after "it": "disconnects the caller"
 };
 
+// Whether `line` may hold a code of any family: it holds "@", "|" or "%", or starts with "!" or
+// "$". A line that may not holds none.
+bool mayHoldActingCode(std::string_view line);
+
 // The codes of `families` that the line `line` of a display file holds, in order. A code of the
 // PCBoard family is found in any letter case, as its re-implementations take it.
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families);

@@ -116,8 +116,8 @@ TEST_F(ImportTest, EveryEntryComesOutInOrder) {
   std::string text;
   std::string expected = "***\r\n";
   for (int entry = 0; entry < 500; ++entry) {
-    text += "#" + std::to_string(entry) + " ";
-    expected += "#" + std::to_string(entry) + " ";
+    std::string number = std::to_string(entry);
+    for (std::string* bytes : {&text, &expected}) *bytes += '#' + number + ' ';
     std::uint32_t lines = 1 + next(4);
     for (std::uint32_t line = 0; line < lines; ++line) {
       std::uint32_t count = 1 + next(5);

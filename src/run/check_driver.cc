@@ -64,9 +64,7 @@ constexpr KnownOption kOptions[] = {
 
 // Says how the command line misuses the options, as GNU tools say it.
 int misused(std::ostream& err, std::string_view misuse) {
-  err << "gagwit-check: " << misuse << "\n"
-      << "Try 'gagwit-check --help'.\n";
-  return kCheckUsage;
+  return misusedOptions(err, "gagwit-check", misuse);
 }
 
 // How `options` misuse the options beyond what the GNU rules say: those that do not go
@@ -78,8 +76,7 @@ std::string misuseOf(const ParsedOptions& options) {
     if (show && options.has(other)) return std::string(other) + " does not go with --show";
   }
   if (options.has("--codes") && !codeFamilyNamed(options.valueOf("--codes"))) {
-    return "unknown --codes family '" + std::string(options.valueOf("--codes")) +
-           "'; the families are " + std::string(kCodeFamilyNames);
+    return unknownFamily(options.valueOf("--codes"));
   }
   return {};
 }
@@ -191,15 +188,9 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
 }
 
 int runCheckProgram(int argc, const char* const* argv) {
-  System& system = realSystem();
-  system.prepareProcess();
-  ConsoleBuffer outConsole(system, 1);
-  ConsoleBuffer errConsole(system, 2);
-  ConsoleStreamBuffer outBuffer(outConsole);
-  ConsoleStreamBuffer errBuffer(errConsole);
-  std::ostream out(&outBuffer);
-  std::ostream err(&errBuffer);
-  return runCheck(programArguments(argc, argv), system, out, err);
+  return runOnConsole([&](System& system, std::ostream& out, std::ostream& err) {
+    return runCheck(programArguments(argc, argv), system, out, err);
+  });
 }
 
 }  // namespace gagwit

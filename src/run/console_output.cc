@@ -47,4 +47,16 @@ bool consoleTakesEscapes(System& system, int stream) {
   return !refused && system.consoleTakesEscapes(stream);
 }
 
+int runOnConsole(const std::function<int(System&, std::ostream& out, std::ostream& err)>& program) {
+  System& system = realSystem();
+  system.prepareProcess();
+  ConsoleBuffer outConsole(system, 1);
+  ConsoleBuffer errConsole(system, 2);
+  ConsoleStreamBuffer outBuffer(outConsole);
+  ConsoleStreamBuffer errBuffer(errConsole);
+  std::ostream out(&outBuffer);
+  std::ostream err(&errBuffer);
+  return program(system, out, err);
+}
+
 }  // namespace gagwit

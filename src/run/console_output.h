@@ -3,6 +3,7 @@
 
 // The process's standard output and standard error as the screens see them.
 
+#include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -64,6 +65,11 @@ class ConsoleStreamBuffer : public std::streambuf {
  private:
   ConsoleOutput& out_;
 };
+
+// Readies the running system's process for a program (see System::prepareProcess) and runs
+// `program` with the system, standard output and standard error as C++ streams, which get what
+// is written when `program` returns; returns its exit status.
+int runOnConsole(const std::function<int(System&, std::ostream& out, std::ostream& err)>& program);
 
 // Whether escape sequences may go to standard stream `stream`: NO_COLOR is unset or empty, TERM
 // is not "dumb", and the stream is a terminal that takes them.

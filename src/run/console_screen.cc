@@ -223,8 +223,7 @@ void ConsoleScreen::showFailure(RunPhase phase, const RunFailure& failure,
 }
 
 void ConsoleScreen::showUnknownCodes(std::string_view family) {
-  err_.text("gagwit: unknown --codes family '" + std::string(family) + "'; the families are " +
-            std::string(kCodeFamilyNames));
+  err_.text("gagwit: " + unknownFamily(family));
   err_.lineEnd();
   err_.flush();
 }

@@ -89,9 +89,7 @@ constexpr KnownOption kOptions[] = {{"--help"},
 constexpr std::string_view kSplitNames[] = {"percent", "stars", "blank"};
 
 int misused(std::ostream& err, std::string_view misuse) {
-  err << "gagwit-import: " << misuse << "\n"
-      << "Try 'gagwit-import --help'.\n";
-  return kImportUsage;
+  return misusedOptions(err, "gagwit-import", misuse);
 }
 
 // The count `text` names, 1 or more; nothing where it names none.
@@ -135,10 +133,7 @@ ImportOptions importOptionsOf(const ParsedOptions& options, std::string& misuse)
   if (options.has("--codes")) {
     std::optional<CodeFamily> family = codeFamilyNamed(options.valueOf("--codes"));
     if (family) import.defuseCodes = familiesOf(*family);
-    if (!family) {
-      misuse = "unknown --codes family '" + std::string(options.valueOf("--codes")) +
-               "'; the families are " + std::string(kCodeFamilyNames);
-    }
+    if (!family) misuse = unknownFamily(options.valueOf("--codes"));
   }
   if (options.has("--keep-codes")) {
     import.defuseCodes = 0;
@@ -325,16 +320,10 @@ int runImport(std::span<const char* const> arguments, System& system, ByteSink& 
 }
 
 int runImportProgram(int argc, const char* const* argv) {
-  System& system = realSystem();
-  system.prepareProcess();
-  ConsoleBuffer outConsole(system, 1);
-  ConsoleBuffer errConsole(system, 2);
-  ConsoleStreamBuffer outBuffer(outConsole);
-  ConsoleStreamBuffer errBuffer(errConsole);
-  std::ostream out(&outBuffer);
-  std::ostream err(&errBuffer);
-  OutputSink standardOutput(system);
-  return runImport(programArguments(argc, argv), system, standardOutput, out, err);
+  return runOnConsole([&](System& system, std::ostream& out, std::ostream& err) {
+    OutputSink standardOutput(system);
+    return runImport(programArguments(argc, argv), system, standardOutput, out, err);
+  });
 }
 
 }  // namespace gagwit

@@ -111,6 +111,12 @@ std::size_t takeShortOption(std::span<const char* const> arguments, std::size_t 
 
 }  // namespace
 
+int misusedOptions(std::ostream& err, std::string_view program, std::string_view misuse) {
+  err << program << ": " << misuse << "\n"
+      << "Try '" << program << " --help'.\n";
+  return 2;
+}
+
 ParsedOptions parseGnuOptions(std::span<const char* const> arguments,
                               std::span<const KnownOption> known) {
   ParsedOptions parsed;

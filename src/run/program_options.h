@@ -7,6 +7,7 @@
 // companion programs, taken as GNU tools take them.
 
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ struct ParsedOptions {
 // Reads the options among `known` from the front of `arguments`.
 ParsedOptions parseOptions(std::span<const char* const> arguments,
                            std::span<const KnownOption> known);
+
+// Says on `err` how the command line of `program` misuses its options, as GNU tools say it
+// ("PROGRAM: MISUSE", then "Try 'PROGRAM --help'."), and returns the exit status of a usage
+// error, 2.
+int misusedOptions(std::ostream& err, std::string_view program, std::string_view misuse);
 
 // Reads `arguments` as GNU tools read theirs: options among `known` anywhere, each named in full
 // or by a beginning that names no other, with its value after "=" or as the next argument; "--"

@@ -26,6 +26,11 @@ FrameTokens frameTokensOf(CodeFamily family) {
   return kFamilies[0].frame;
 }
 
+std::string unknownFamily(std::string_view word) {
+  return "unknown --codes family '" + std::string(word) + "'; the families are " +
+         std::string(kCodeFamilyNames);
+}
+
 std::optional<CodeFamily> codeFamilyNamed(std::string_view word) {
   for (const Family& each : kFamilies) {
     if (each.name == word) return each.family;

@@ -5,6 +5,7 @@
 // frame a bulletin (clear the screen, pause) differ between them.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace gagwit {
@@ -32,6 +33,10 @@ std::optional<CodeFamily> codeFamilyNamed(std::string_view word);
 
 // The families' names, as messages list them.
 inline constexpr std::string_view kCodeFamilyNames = "pcboard, wildcat, mystic, renegade, none";
+
+// What is wrong with `word` where it names no family: "unknown --codes family 'X'; the families
+// are pcboard, ...".
+std::string unknownFamily(std::string_view word);
 
 }  // namespace gagwit
 

@@ -64,7 +64,7 @@ GAGWIT_AVX512_BYTES std::size_t markChunksAvx512(const char* bytes, std::size_t 
   const __m512i star = _mm512_set1_epi8('*');
   const __m512i bang = _mm512_set1_epi8('!');
   const __m512i dollar = _mm512_set1_epi8('$');
-  const __m512i at_sign = _mm512_set1_epi8('@');
+  const __m512i atSign = _mm512_set1_epi8('@');
   const __m512i bar = _mm512_set1_epi8('|');
   const __m512i percent = _mm512_set1_epi8('%');
   const __m512i printable = _mm512_set1_epi8('~' - ' ' + 1);
@@ -74,7 +74,7 @@ GAGWIT_AVX512_BYTES std::size_t markChunksAvx512(const char* bytes, std::size_t 
     std::uint64_t lead = _mm512_cmpeq_epi8_mask(chunk, space) | _mm512_cmpeq_epi8_mask(chunk, tab) |
                          _mm512_cmpeq_epi8_mask(chunk, star) | _mm512_cmpeq_epi8_mask(chunk, bang) |
                          _mm512_cmpeq_epi8_mask(chunk, dollar);
-    std::uint64_t codes = _mm512_cmpeq_epi8_mask(chunk, at_sign) |
+    std::uint64_t codes = _mm512_cmpeq_epi8_mask(chunk, atSign) |
                           _mm512_cmpeq_epi8_mask(chunk, bar) |
                           _mm512_cmpeq_epi8_mask(chunk, percent);
     // Less a space, the bytes from the tilde's place up are not printable.

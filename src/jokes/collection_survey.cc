@@ -200,6 +200,7 @@ void CollectionSurvey::findCodes(std::string_view line) {
   if (!mayHoldActingCode(line)) return;
   for (const ActingCode& code : actingCodesIn(line, codeFamilies_)) {
     ++codeCount_;
+    ++codesInJoke_;
     if (codes_.size() == kCodesKept) continue;
     codes_.push_back({separators_, lines_ - jokeFirstLine_,
                       std::string(line.substr(code.start, std::min<std::size_t>(code.size, 40))),
@@ -242,6 +243,7 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
   jokeWide_ = false;
   jokeUtf8_ = false;
   jokeWindowsQuotes_ = false;
+  codesInJoke_ = 0;
   jokeControl_ = false;
   jokeLongLine_ = 0;
 }
@@ -292,6 +294,9 @@ void CollectionSurvey::finish() {
     seen[place] = true;
   }
   jokeHashes_ = {};
+  // Text after the last separator is no joke: its codes are never shown.
+  codeCount_ -= codesInJoke_;
+  std::erase_if(codes_, [this](const FoundCode& code) { return code.joke == separators_; });
 }
 
 }  // namespace gagwit

@@ -161,6 +161,7 @@ class CollectionSurvey {
   std::vector<std::uint64_t> lookedFor_;
   CodeFamilies codeFamilies_ = 0;
   std::uint64_t codeCount_ = 0;
+  std::uint64_t codesInJoke_ = 0;  // the codes found since the last separator
   std::vector<FoundCode> codes_;
   std::vector<Found> found_;
   Sample nearSeparators_;

@@ -49,6 +49,12 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
                                std::string(62, 'x'),
                                std::string(63, 'x'),
                                std::string(72, 'z') + "\tz",
+                               "Knock @HANGUP@ |DE %BN",
+                               "!run",
+                               "$menu",
+                               "%/etc/passwd",
+                               "mail sysop@bbs.example, 50% off",
+                               "\x93no carrier\x94",
                                "A joke that is no more than a line"};
   std::mt19937 generator(17);
   for (int round = 0; round < 3000; ++round) {
@@ -76,6 +82,27 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
     ASSERT_EQ(testing::surveyFindings(inBlocks), testing::surveyFindings(byLine))
         << "round " << round;
   }
+}
+
+// The codes that BBS software acts on are found in jokes, by joke and line, and not in the text
+// before the first separator or after the last, which no caller sees.
+TEST(CollectionSurveyTest, CodesInJokesAreFoundWhereTheyStand) {
+  CollectionSurvey survey;
+  survey.lookForCodes(familiesOf(CodeFamily::kPcboard));
+  for (std::string line : {"@HANGUP@ in a header", "***", "one", "@EXEC:x@ and @BEEP@", "***",
+                           "!run", "***", "@HANGUP@ after the last"}) {
+    survey.addLine(line);
+  }
+  survey.finish();
+  EXPECT_EQ(survey.codeCount(), 3u);
+  ASSERT_EQ(survey.codes().size(), 3u);
+  EXPECT_EQ(survey.codes()[0].joke, 1u);
+  EXPECT_EQ(survey.codes()[0].line, 2u);
+  EXPECT_EQ(survey.codes()[0].text, "@EXEC:x@");
+  EXPECT_EQ(survey.codes()[1].text, "@BEEP@");
+  EXPECT_EQ(survey.codes()[2].joke, 2u);
+  EXPECT_EQ(survey.codes()[2].line, 1u);
+  EXPECT_EQ(survey.codes()[2].text, "!");
 }
 
 TEST(CollectionSurveyTest, TabsTakeTheColumnsUpToTheNextMultipleOfEight) {

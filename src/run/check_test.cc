@@ -235,8 +235,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
         "jokes.dat.new to jokes.dat (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"}},
       {"codes a BBS acts on, in a joke and in the title",
        crlf({"Jokes @HANGUP@", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
-       crlf({"***", "Knock knock", "@EXEC:x@ @TYPE:/etc/passwd@ |DE %BN", "***", "%/etc/passwd",
-             "mail sysop@bbs.example, 50% off", "***"}),
+       crlf({"@HANGUP@ in a header", "***", "Knock knock", "@EXEC:x@ @TYPE:/etc/passwd@ |DE %BN",
+             "***", "%/etc/passwd", "mail sysop@bbs.example, 50% off", "***", "@HANGUP@ after"}),
        0,
        {"Warning: line 1, the title: \"@HANGUP@\" - on PCBoard and Synchronet it disconnects the "
         "caller",

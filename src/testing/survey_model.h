@@ -17,10 +17,12 @@
 namespace gagwit::testing {
 
 // The survey of `file`, read `piece` bytes at a time, of each line as nextLine gives it, on past
-// lines too long; copies looked for among the first `compared` jokes.
+// lines too long; copies looked for among the first `compared` jokes, and the codes of every
+// family.
 inline CollectionSurvey surveyLineByLine(const std::string& file, std::size_t piece,
                                          std::size_t compared) {
   CollectionSurvey survey(compared);
+  survey.lookForCodes(kEveryFamily);
   TextLineReader reader(std::make_unique<StringSource>(file, piece), "test");
   for (std::string_view line;;) {
     LineRead read = reader.nextLine(line);
@@ -40,6 +42,7 @@ inline CollectionSurvey surveyLineByLine(const std::string& file, std::size_t pi
 inline CollectionSurvey surveyInBlocks(const std::string& file, std::size_t piece,
                                        std::size_t compared) {
   CollectionSurvey survey(compared);
+  survey.lookForCodes(kEveryFamily);
   TextLineReader reader(std::make_unique<StringSource>(file, piece), "test");
   survey.addLines(reader);
   survey.finish();
@@ -65,6 +68,12 @@ inline std::string surveyFindings(const CollectionSurvey& survey) {
   sample("UTF-8", survey.utf8Jokes());
   sample("control", survey.controlJokes());
   sample("copies", survey.duplicateJokes());
+  sample("Windows quotes", survey.windowsQuoteJokes());
+  out << "codes " << survey.codeCount() << ":";
+  for (const FoundCode& code : survey.codes()) {
+    out << " " << code.joke << "." << code.line << " " << code.text;
+  }
+  out << "\n";
   return out.str();
 }
 

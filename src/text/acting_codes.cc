@@ -79,6 +79,33 @@ constexpr LineCommand kLineCommands[] = {
     {'%', "shows the file the line names"},
 };
 
+// A Synchronet Ctrl-A code that acts rather than colours: the byte after the Ctrl-A.
+struct CtrlACode {
+  char code;
+  std::string_view effect;
+};
+
+constexpr CtrlACode kCtrlACodes[] = {
+    {',', "holds the caller's screen a tenth of a second"},
+    {';', "holds the caller's screen half a second"},
+    {'.', "holds the caller's screen two seconds"},
+    {'"', "shows the file it names"},
+    {'Z', "ends the display there"},
+    {'z', "ends the display there"},
+};
+
+void findCtrlACodes(std::string_view line, std::vector<ActingCode>& found) {
+  for (std::size_t at = line.find('\x01'); at != std::string_view::npos && at + 1 < line.size();
+       at = line.find('\x01', at + 2)) {
+    for (const CtrlACode& code : kCtrlACodes) {
+      if (line[at + 1] == code.code) {
+        found.push_back({at, 2, at, true, "Synchronet", code.effect});
+        break;
+      }
+    }
+  }
+}
+
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The @ macro that starts at `at`, ending at the "@" at `close`, if it is one.
@@ -101,7 +128,7 @@ void findMacros(std::string_view line, std::vector<ActingCode>& found) {
     std::size_t close = line.find('@', at + 1);
     if (close == std::string_view::npos) return;
     if (const Macro* macro = macroAt(line, at, close)) {
-      found.push_back({at, close + 1 - at, close, macro->board, macro->effect});
+      found.push_back({at, close + 1 - at, close, false, macro->board, macro->effect});
       at = line.find('@', close + 1);
     } else {
       at = close;  // the closing "@" may open the next macro
@@ -115,12 +142,13 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
     if (lead != '|' && lead != '%') continue;
     std::string_view code = line.substr(at + 1, 2);
     if ((families & kEnigmaCodes) != 0 && lead == '%' && isCapital(code[0]) && isCapital(code[1])) {
-      found.push_back({at, 3, at + 1, "ENiGMA 1/2", "is replaced with the board's own text"});
+      found.push_back(
+          {at, 3, at + 1, false, "ENiGMA 1/2", "is replaced with the board's own text"});
       continue;
     }
     for (const Pipe& pipe : kPipes) {
       if ((families & pipe.family) != 0 && pipe.lead == lead && pipe.code == code) {
-        found.push_back({at, 3, at + 1, pipe.board, pipe.effect});
+        found.push_back({at, 3, at + 1, false, pipe.board, pipe.effect});
         break;
       }
     }
@@ -132,17 +160,21 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
 bool mayHoldActingCode(std::string_view line) {
   // Three searches of the library's, each many bytes at a time: most lines hold none of them.
   return line.starts_with('!') || line.starts_with('$') || line.find('@') != line.npos ||
-         line.find('|') != line.npos || line.find('%') != line.npos;
+         line.find('|') != line.npos || line.find('%') != line.npos ||
+         line.find('\x01') != line.npos;
 }
 
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families) {
   std::vector<ActingCode> found;
   if ((families & kPcboardLine) != 0 && !line.empty()) {
     for (const LineCommand& command : kLineCommands) {
-      if (line[0] == command.lead) found.push_back({0, 1, 0, "PCBoard", command.effect});
+      if (line[0] == command.lead) found.push_back({0, 1, 0, false, "PCBoard", command.effect});
     }
   }
-  if ((families & kPcboardLine) != 0) findMacros(line, found);
+  if ((families & kPcboardLine) != 0) {
+    findMacros(line, found);
+    findCtrlACodes(line, found);
+  }
   if ((families & (kMysticCodes | kRenegadeCodes | kEnigmaCodes)) != 0) {
     findPipes(line, families, found);
   }
@@ -162,7 +194,11 @@ void defuseActingCodes(std::string& line, const std::vector<ActingCode>& found) 
   // codes that share a place are broken once.
   std::size_t last = std::string::npos;
   for (auto code = found.rbegin(); code != found.rend(); ++code) {
-    if (code->breakAt != last) line.insert(code->breakAt, 1, ' ');
+    if (code->dropped) {
+      line.erase(code->start, code->size);
+    } else if (code->breakAt != last) {
+      line.insert(code->breakAt, 1, ' ');
+    }
     last = code->breakAt;
   }
 }

@@ -30,20 +30,21 @@ struct ActingCode {
   std::size_t size = 0;   // its bytes
   // Where a space breaks it, so that no BBS acts on it while a reader still sees it.
   std::size_t breakAt = 0;
+  bool dropped = false;     // a Ctrl-A code, which no reader sees: it is dropped, not broken
   std::string_view board;   // the software that acts on it: "Synchronet", "Mystic"
   std::string_view effect;  // what it does, after "it": "disconnects the caller"
 };
 
-// Whether `line` may hold a code of any family: it holds "@", "|" or "%", or starts with "!" or
-// "$". A line that may not holds none.
+// Whether `line` may hold a code of any family: it holds "@", "|", "%" or a Ctrl-A, or starts
+// with "!" or "$". A line that may not holds none.
 bool mayHoldActingCode(std::string_view line);
 
 // The codes of `families` that the line `line` of a display file holds, in order. A code of the
 // PCBoard family is found in any letter case, as its re-implementations take it.
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families);
 
-// Breaks every code of `families` in `line` with a space (see ActingCode::breakAt); returns how
-// many it broke.
+// Breaks every code of `families` in `line` with a space (see ActingCode::breakAt), and drops
+// its Ctrl-A codes; returns how many it broke or dropped.
 std::size_t defuseActingCodes(std::string& line, CodeFamilies families);
 
 // Breaks the codes `found` of `line`, as actingCodesIn found them there.

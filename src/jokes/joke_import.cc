@@ -84,7 +84,10 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
     }
     if (reader.lineHasControlBytes()) {
       if (read.data() != line.data()) line.assign(read);
-      cleanLine(line, cleanup_, options_.keepCtrlACodes);
+      // Dropped control bytes may leave a line that starts with a code.
+      if (cleanLine(line, cleanup_, options_.keepCtrlACodes)) {
+        codes = codes || mayHoldActingCode(line);
+      }
       read = line;
     }
     if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
@@ -110,16 +113,20 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
 
 // Breaks the codes of BBS software in `line`, noting them.
 void JokeImport::defuse(std::string& line) {
-  std::vector<ActingCode> found = actingCodesIn(line, options_.defuseCodes);
-  for (const ActingCode& code : found) {
-    std::string text = line.substr(code.start, code.size);
-    if (brokenExamples_.size() < 3 &&
-        std::find(brokenExamples_.begin(), brokenExamples_.end(), text) == brokenExamples_.end()) {
-      brokenExamples_.push_back(std::move(text));
+  // A broken @ code leaves its closing "@", which may open a code with the text after it: the
+  // line is looked at again until it holds none.
+  for (std::vector<ActingCode> found;
+       !(found = actingCodesIn(line, options_.defuseCodes)).empty();) {
+    for (const ActingCode& code : found) {
+      std::string text = line.substr(code.start, code.size);
+      if (brokenExamples_.size() < 3 && std::find(brokenExamples_.begin(), brokenExamples_.end(),
+                                                  text) == brokenExamples_.end()) {
+        brokenExamples_.push_back(std::move(text));
+      }
     }
+    codesBroken_ += found.size();
+    defuseActingCodes(line, found);
   }
-  codesBroken_ += found.size();
-  defuseActingCodes(line, found);
 }
 
 std::optional<LeftOut> JokeImport::reasonToLeaveOut(const JokeEntry& entry) {

@@ -184,9 +184,13 @@ std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies famili
 }
 
 std::size_t defuseActingCodes(std::string& line, CodeFamilies families) {
-  std::vector<ActingCode> found = actingCodesIn(line, families);
-  defuseActingCodes(line, found);
-  return found.size();
+  std::size_t broken = 0;
+  // A broken @ code leaves its closing "@", which may open a code with the text after it.
+  for (std::vector<ActingCode> found; !(found = actingCodesIn(line, families)).empty();) {
+    defuseActingCodes(line, found);
+    broken += found.size();
+  }
+  return broken;
 }
 
 void defuseActingCodes(std::string& line, const std::vector<ActingCode>& found) {

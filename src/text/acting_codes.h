@@ -44,7 +44,7 @@ bool mayHoldActingCode(std::string_view line);
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families);
 
 // Breaks every code of `families` in `line` with a space (see ActingCode::breakAt), and drops
-// its Ctrl-A codes; returns how many it broke or dropped.
+// its Ctrl-A codes, until the line holds none; returns how many it broke or dropped.
 std::size_t defuseActingCodes(std::string& line, CodeFamilies families);
 
 // Breaks the codes `found` of `line`, as actingCodesIn found them there.

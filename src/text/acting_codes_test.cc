@@ -73,6 +73,11 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
        pcboard,
        {"\x01,", "\x01;", "\x01.", "\x01\"", "\x01Z", "\x01z"},
        "\x01hredx.txt end"},
+      {"a closing @ that opens another code once the first is broken",
+       "e@CLS@CLS@e",
+       pcboard,
+       {"@CLS@"},
+       "e@CLS @CLS @e"},
       {"Mystic's",
        "|DE|DFfile.ans||DI|AO|PA|PN|CL",
        mystic,
@@ -100,7 +105,7 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
     SCOPED_TRACE(test.what);
     EXPECT_EQ(codesOf(test.line, test.families), test.codes);
     std::string line = test.line;
-    EXPECT_EQ(defuseActingCodes(line, test.families), test.codes.size());
+    EXPECT_GE(defuseActingCodes(line, test.families), test.codes.size());
     EXPECT_EQ(line, test.broken);
     EXPECT_EQ(codesOf(line, test.families), Codes{});
     EXPECT_EQ(defuseActingCodes(line, test.families), 0u);

@@ -25,10 +25,11 @@ bool cleanLine(std::string& line, LineCleanup& cleanup, bool keepCtrlACodes) {
   clean.reserve(line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
-    if (c == kCtrlA && keepCtrlACodes) {
+    bool code = c == kCtrlA && i + 1 < line.size() && !isControl(line[i + 1]);
+    if (code && keepCtrlACodes) {
       clean.append(line, i, 2);
       ++i;
-    } else if (c == kCtrlA) {
+    } else if (code) {
       ++cleanup.ctrlACodes;
       ++i;
     } else if (c == kBackspace) {

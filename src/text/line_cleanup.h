@@ -18,7 +18,8 @@ struct LineCleanup {
 
 // Cleans the CP437 `line`, without its line end, in place: a backspace between two characters
 // makes one of them, as it shows struck over ("x BS x" and "_ BS x" as x, "x BS _" as x, any other
-// pair as the second); Ctrl-A codes are dropped unless `keepCtrlACodes`; every other byte below
+// pair as the second); Ctrl-A codes (a Ctrl-A and the byte after it, no control byte) are dropped
+// unless `keepCtrlACodes`; every other byte below
 // 0x20 but tab and ESC, and DEL, is dropped. Each change is counted in `cleanup`. Returns whether
 // the line changed.
 bool cleanLine(std::string& line, LineCleanup& cleanup, bool keepCtrlACodes);

@@ -32,7 +32,8 @@ TEST(LineCleanupTest, ControlBytesAreDoneOrDropped) {
        "abcd",
        {0, 4, 0}},
       {"a Ctrl-A code", "\x01hred\x01n plain", "red plain", {0, 0, 2}},
-      {"a Ctrl-A at the end", "x\x01", "x", {0, 0, 1}},
+      {"a Ctrl-A at the end is no code", "x\x01", "x", {0, 1, 0}},
+      {"a Ctrl-A before a control byte is no code", std::string("x\x01\0y", 4), "xy", {0, 2, 0}},
       {"ESC and tab stay", "\x1b[0m\t", "\x1b[0m\t", {}},
   };
   for (const Case& test : cases) {
@@ -48,12 +49,12 @@ TEST(LineCleanupTest, ControlBytesAreDoneOrDropped) {
 }
 
 TEST(LineCleanupTest, CtrlACodesAreKeptWhenAsked) {
-  std::string line = "\x01hred\x01n plain\x07";
+  std::string line = std::string("\x01hred\x01n plain\x07\x01\0", 16);
   LineCleanup cleanup;
   cleanLine(line, cleanup, true);
   EXPECT_EQ(line, "\x01hred\x01n plain");
   EXPECT_EQ(cleanup.ctrlACodes, 0u);
-  EXPECT_EQ(cleanup.controls, 1u);
+  EXPECT_EQ(cleanup.controls, 3u);  // the bell, and the Ctrl-A and NUL that make no code
 }
 
 }  // namespace

@@ -16,17 +16,6 @@ bool isBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The lines of `entry` that are not blank.
-std::uint64_t textLines(const JokeEntry& entry) {
-  std::uint64_t text = 0;
-  for (std::size_t start = 0; start < entry.lines.size();) {
-    std::size_t end = entry.lines.find(kLineEnd, start);
-    if (!isBlankLine(std::string_view(entry.lines).substr(start, end - start))) ++text;
-    start = end + kLineEnd.size();
-  }
-  return text;
-}
-
 }  // namespace
 
 EntrySplitter::EntrySplitter(std::optional<EntryKind> kind, EntryReceiver& receiver)
@@ -60,7 +49,7 @@ void EntrySplitter::addLine(std::string_view line, std::uint64_t number, bool to
     return;
   }
   if (kind() == EntryKind::kStars && inHeader_) {
-    linesBefore_ = textLines(entry_);
+    linesBefore_ = entry_.textLines;
     inHeader_ = false;
   } else if (kind() != EntryKind::kBlank || started_) {
     endEntry();
@@ -78,12 +67,17 @@ void EntrySplitter::append(std::string_view line, std::uint64_t number, bool too
     ++starLinesParted_;
   }
   if (entry_.lineCount == 0) entry_.firstLine = number;
-  entry_.lines.append(line);
-  entry_.lines.append(kLineEnd);
+  entry_.tooLarge = entry_.tooLarge || entry_.lines.size() + line.size() > kLargestEntry;
+  if (!entry_.tooLarge) {
+    entry_.lines.append(line);
+    entry_.lines.append(kLineEnd);
+  }
   ++entry_.lineCount;
   entry_.widest = std::max(entry_.widest, screenColumns(line));
   entry_.longLine = entry_.longLine || tooLong || line.size() > kLongestLine;
-  entry_.blank = entry_.blank && isBlankLine(line);
+  bool blank = isBlankLine(line);
+  entry_.blank = entry_.blank && blank;
+  entry_.textLines += blank ? 0 : 1;
   started_ = true;
 }
 
@@ -96,7 +90,7 @@ void EntrySplitter::endEntry() {
 
 void EntrySplitter::finish() {
   if (kind() == EntryKind::kStars) {
-    (inHeader_ ? linesBefore_ : linesAfter_) = textLines(entry_);
+    (inHeader_ ? linesBefore_ : linesAfter_) = entry_.textLines;
   } else if (entry_.lineCount > 0) {
     endEntry();
   }

@@ -4,6 +4,7 @@
 // The entries of a text that holds jokes the way other programs and people keep them: fortune
 // files, joke files of this program, and text with blank lines between its jokes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,9 +27,12 @@ struct JokeEntry {
   std::uint64_t firstLine = 0;  // the line of the text where it starts
   std::string lines;            // each line followed by CR LF
   std::uint64_t lineCount = 0;
-  std::uint64_t widest = 0;  // the columns of its widest line (see screenColumns)
-  bool longLine = false;     // whether a line is too long for a run to read
-  bool blank = true;         // whether it has no line but blank ones
+  std::uint64_t widest = 0;     // the columns of its widest line (see screenColumns)
+  bool longLine = false;        // whether a line is too long for a run to read
+  bool blank = true;            // whether it has no line but blank ones
+  std::uint64_t textLines = 0;  // the lines that are not blank
+  // Whether it holds more than kLargestEntry bytes, past which its lines are counted, not kept.
+  bool tooLarge = false;
 };
 
 // Takes entries as they are found.
@@ -37,6 +41,10 @@ class EntryReceiver {
   virtual ~EntryReceiver() = default;
   virtual void takeEntry(JokeEntry& entry) = 0;
 };
+
+// The most bytes of an entry that are kept: a thousand screens' worth, far more than any joke, so
+// that a text with no line that parts it takes no more memory than this.
+inline constexpr std::size_t kLargestEntry = std::size_t{1} << 20;
 
 // Parts lines into entries. A line of exactly *** inside an entry that is not of this program's
 // kind would part it: it is written as "* * *".

@@ -132,6 +132,7 @@ void JokeImport::defuse(std::string& line) {
 std::optional<LeftOut> JokeImport::reasonToLeaveOut(const JokeEntry& entry) {
   if (entry.blank) return LeftOut::kEmpty;
   if (entry.longLine) return LeftOut::kLongLine;
+  if (entry.tooLarge) return LeftOut::kTooLarge;
   if (options_.maxLines != 0 && entry.lineCount > options_.maxLines) return LeftOut::kTall;
   if (options_.maxWidth != 0 && entry.widest > options_.maxWidth) return LeftOut::kWide;
   if (options_.unique && isCopy(entry)) return LeftOut::kCopy;

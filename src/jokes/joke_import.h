@@ -33,8 +33,8 @@ struct ImportOptions {
 };
 
 // Why an entry is left out.
-enum class LeftOut { kEmpty, kCopy, kTall, kWide, kLongLine };
-inline constexpr std::size_t kLeftOutReasons = 5;
+enum class LeftOut { kEmpty, kCopy, kTall, kWide, kLongLine, kTooLarge };
+inline constexpr std::size_t kLeftOutReasons = 6;
 
 // What was read of one text.
 struct TextSummary {

@@ -144,6 +144,16 @@ TEST(JokeImportTest, ALineARunCannotReadLeavesItsJokeOut) {
   EXPECT_EQ(imported.heard.leftOutEntries, (std::vector<std::string>{"2:4"}));
 }
 
+// A text that nothing parts is held no further than a joke could reach, however large it is.
+TEST(JokeImportTest, AnEntryLargerThanAJokeIsLeftOut) {
+  std::string line(70, 'x');
+  std::string huge;
+  while (huge.size() <= kLargestEntry) huge += line + "\n";
+  Imported imported = import({"small\n%\n" + huge + "%\nsmall too\n"});
+  EXPECT_EQ(imported.collection, "***\r\nsmall\r\n***\r\nsmall too\r\n***\r\n");
+  EXPECT_EQ(imported.heard.leftOutEntries, (std::vector<std::string>{"2:5"}));
+}
+
 TEST(JokeImportTest, StrictRefusesTheFirstCharacterToChange) {
   ImportOptions options;
   options.strict = true;

@@ -113,6 +113,10 @@ void ImportReport::leftOut(const JokeEntry& entry, LeftOut reason) {
     case LeftOut::kLongLine:
       why = "a line longer than the " + std::to_string(kLongestLine) + " bytes a run reads";
       break;
+    case LeftOut::kTooLarge:
+      why = "more than " + std::to_string(kLargestEntry >> 20) +
+            " MiB of text, far more than a joke (is it parted as you meant? see --split)";
+      break;
   }
   *out_ << shownBytes(text_) << ", entry " << entry.number << " (line " << entry.firstLine
         << "): left out, " << why << "\n";
@@ -148,7 +152,8 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
                                         {"copy of an earlier joke", "copies of earlier jokes"},
                                         {tall, tall},
                                         {wide, wide},
-                                        {"with a line too long", "with lines too long"}};
+                                        {"with a line too long", "with lines too long"},
+                                        {"larger than a joke", "larger than a joke"}};
   std::vector<std::string> reasons;
   std::uint64_t left = 0;
   for (std::size_t i = 0; i < kLeftOutReasons; ++i) {

@@ -78,6 +78,7 @@ void EntrySplitter::append(std::string_view line, std::uint64_t number, bool too
   bool blank = isBlankLine(line);
   entry_.blank = entry_.blank && blank;
   entry_.textLines += blank ? 0 : 1;
+  entry_.nearSeparators += looksLikeSeparator(line) ? 1 : 0;
   started_ = true;
 }
 

@@ -27,10 +27,11 @@ struct JokeEntry {
   std::uint64_t firstLine = 0;  // the line of the text where it starts
   std::string lines;            // each line followed by CR LF
   std::uint64_t lineCount = 0;
-  std::uint64_t widest = 0;     // the columns of its widest line (see screenColumns)
-  bool longLine = false;        // whether a line is too long for a run to read
-  bool blank = true;            // whether it has no line but blank ones
-  std::uint64_t textLines = 0;  // the lines that are not blank
+  std::uint64_t widest = 0;          // the columns of its widest line (see screenColumns)
+  bool longLine = false;             // whether a line is too long for a run to read
+  bool blank = true;                 // whether it has no line but blank ones
+  std::uint64_t textLines = 0;       // the lines that are not blank
+  std::uint64_t nearSeparators = 0;  // lines that look like separators (see looksLikeSeparator)
   // Whether it holds more than kLargestEntry bytes, past which its lines are counted, not kept.
   bool tooLarge = false;
 };

@@ -62,41 +62,10 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   }
   ForeignLineReader reader(source);
   EntrySplitter splitter(options_.split, *this);
-  std::string rotated;
-  std::string line;
-  std::string_view read;
-  while (reader.nextLine(read)) {
-    if (options_.rot13) {
-      rotated.assign(read);
-      rotate13(rotated);
-      read = rotated;
-    }
-    // Most lines are plain ASCII, which needs neither conversion nor cleaning.
-    bool high = reader.lineHasHighBytes();
-    bool codes = reader.lineMayHoldCodes();
-    if (high && summary.set != CharacterSet::kCp437) {
-      // A likeness may make a code of a character (a fullwidth @ is an @): only symbols can.
-      std::uint64_t symbols = changes_.count(CharacterChange::kSymbol);
-      std::size_t column = convertToCp437(read, summary.set, line, changes_);
-      if (column != 0 && options_.strict) return StrictRefusal{reader.lineNumber(), column};
-      codes = codes || changes_.count(CharacterChange::kSymbol) != symbols;
-      read = line;
-    }
-    if (reader.lineHasControlBytes()) {
-      if (read.data() != line.data()) line.assign(read);
-      // Dropped control bytes may leave a line that starts with a code.
-      if (cleanLine(line, cleanup_, options_.keepCtrlACodes)) {
-        codes = codes || mayHoldActingCode(line);
-      }
-      read = line;
-    }
-    if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
-      ++summary.windowsQuoteLines;
-    }
-    if (codes && options_.defuseCodes != 0 && !splitter.parts(read)) {
-      if (read.data() != line.data()) line.assign(read);
-      defuse(line);
-      read = line;
+  LineWork work;
+  for (std::string_view read; reader.nextLine(read);) {
+    if (std::size_t column = mend(read, reader, splitter, summary, work)) {
+      return StrictRefusal{reader.lineNumber(), column};
     }
     splitter.addLine(read, reader.lineNumber(), reader.lineCut());
   }
@@ -109,6 +78,46 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   summary.ctrlZLine = reader.ctrlZLine();
   starLinesParted_ += splitter.starLinesParted();
   return std::nullopt;
+}
+
+// Makes `read`, the line `reader` read last, a line of the collection: rotated, in CP437, cleaned
+// and its codes broken, in `work` where it changes. Returns the column of the character --strict
+// refuses to change, or 0.
+std::size_t JokeImport::mend(std::string_view& read, const ForeignLineReader& reader,
+                             const EntrySplitter& splitter, TextSummary& summary, LineWork& work) {
+  std::string& line = work.line;
+  if (options_.rot13) {
+    work.rotated.assign(read);
+    rotate13(work.rotated);
+    read = work.rotated;
+  }
+  // Most lines are plain ASCII, which needs neither conversion nor cleaning.
+  bool high = reader.lineHasHighBytes();
+  bool codes = reader.lineMayHoldCodes();
+  if (high && summary.set != CharacterSet::kCp437) {
+    // A likeness may make a code of a character (a fullwidth @ is an @): only symbols can.
+    std::uint64_t symbols = changes_.count(CharacterChange::kSymbol);
+    std::size_t column = convertToCp437(read, summary.set, line, changes_);
+    if (column != 0 && options_.strict) return column;
+    codes = codes || changes_.count(CharacterChange::kSymbol) != symbols;
+    read = line;
+  }
+  if (reader.lineHasControlBytes()) {
+    if (read.data() != line.data()) line.assign(read);
+    // Dropped control bytes may leave a line that starts with a code.
+    if (cleanLine(line, cleanup_, options_.keepCtrlACodes))
+      codes = codes || mayHoldActingCode(line);
+    read = line;
+  }
+  if (high && summary.set == CharacterSet::kCp437 && looksLikeWindowsQuotes(read)) {
+    ++summary.windowsQuoteLines;
+  }
+  if (codes && options_.defuseCodes != 0 && !splitter.parts(read)) {
+    if (read.data() != line.data()) line.assign(read);
+    defuse(line);
+    read = line;
+  }
+  return 0;
 }
 
 // Breaks the codes of BBS software in `line`, noting them.
@@ -160,12 +169,7 @@ void JokeImport::writeJoke(const JokeEntry& entry) {
   ++written_;
   if (entry.lineCount > CollectionSurvey::kTallestJoke) ++tallForScreen_;
   if (entry.widest > CollectionSurvey::kWidestLine) ++wideForScreen_;
-  std::string_view lines = entry.lines;
-  for (std::size_t start = 0; start < lines.size();) {
-    std::size_t end = lines.find(kLineEnd, start);
-    if (looksLikeSeparator(lines.substr(start, end - start))) ++nearSeparators_;
-    start = end + kLineEnd.size();
-  }
+  nearSeparators_ += entry.nearSeparators;
 }
 
 void JokeImport::write(std::string_view bytes) {

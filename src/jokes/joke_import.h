@@ -15,6 +15,7 @@
 #include "jokes/joke_entries.h"
 #include "text/acting_codes.h"
 #include "text/character_set.h"
+#include "text/foreign_lines.h"
 #include "text/line_cleanup.h"
 
 namespace gagwit {
@@ -99,6 +100,13 @@ class JokeImport : private EntryReceiver {
   std::uint64_t nearSeparators() const { return nearSeparators_; }
 
  private:
+  // The lines a text's lines are mended in, kept from line to line.
+  struct LineWork {
+    std::string rotated;
+    std::string line;
+  };
+  std::size_t mend(std::string_view& read, const ForeignLineReader& reader,
+                   const EntrySplitter& splitter, TextSummary& summary, LineWork& work);
   void takeEntry(JokeEntry& entry) override;
   void defuse(std::string& line);
   std::optional<LeftOut> reasonToLeaveOut(const JokeEntry& entry);

@@ -95,11 +95,11 @@ std::size_t JokeImport::mend(std::string_view& read, const ForeignLineReader& re
   bool high = reader.lineHasHighBytes();
   bool codes = reader.lineMayHoldCodes();
   if (high && summary.set != CharacterSet::kCp437) {
-    // A likeness may make a code of a character (a fullwidth @ is an @): only symbols can.
-    std::uint64_t symbols = changes_.count(CharacterChange::kSymbol);
     std::size_t column = convertToCp437(read, summary.set, line, changes_);
     if (column != 0 && options_.strict) return column;
-    codes = codes || changes_.count(CharacterChange::kSymbol) != symbols;
+    // A likeness may make a code (a fullwidth @ is an @), and a character dropped may leave a
+    // line that starts with one.
+    codes = codes || (column != 0 && mayHoldActingCode(line));
     read = line;
   }
   if (reader.lineHasControlBytes()) {

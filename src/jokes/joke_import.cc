@@ -95,11 +95,13 @@ std::size_t JokeImport::mend(std::string_view& read, const ForeignLineReader& re
   bool high = reader.lineHasHighBytes();
   bool codes = reader.lineMayHoldCodes();
   if (high && summary.set != CharacterSet::kCp437) {
+    std::uint64_t symbols = changes_.count(CharacterChange::kSymbol);
     std::size_t column = convertToCp437(read, summary.set, line, changes_);
     if (column != 0 && options_.strict) return column;
-    // A likeness may make a code (a fullwidth @ is an @), and a character dropped may leave a
-    // line that starts with one.
-    codes = codes || (column != 0 && mayHoldActingCode(line));
+    // Only a symbol's likeness makes a code (a fullwidth @ is an @), and a character dropped at
+    // the start may leave a line that starts with one; the other bytes of codes were seen.
+    codes = codes || changes_.count(CharacterChange::kSymbol) != symbols || line.starts_with('!') ||
+            line.starts_with('$');
     read = line;
   }
   if (reader.lineHasControlBytes()) {

@@ -126,6 +126,55 @@ TEST(TextLineReaderTest, LongestLineIsHeldOneMoreIsAFailure) {
   }
 }
 
+// A line too long that lies whole in the buffer, once enough of the file has been read for the
+// buffer to have grown to its full size, is too long all the same, read line by line or in
+// blocks; the line after it is read. The prefix varies, so that the long line stands in the
+// buffer at several places, whole in some of them.
+TEST(TextLineReaderTest, ALineTooLongIsTooLongWhereverItLiesInTheBuffer) {
+  for (std::size_t prefix = 600 << 10; prefix < (900 << 10); prefix += 37 << 10) {
+    std::string file;
+    std::uint64_t shortLines = 0;
+    while (file.size() < prefix) {
+      file += "a joke\r\n***\r\n";
+      shortLines += 2;
+    }
+    file += std::string(kLongestLine + 7000, 'x') + "\r\nafter\r\n";
+    for (bool blocks : {false, true}) {
+      SCOPED_TRACE(std::to_string(prefix) + (blocks ? " in blocks" : " line by line"));
+      TextLineReader reader(std::make_unique<testing::StringSource>(file, 1 << 20), "test");
+      std::uint64_t lines = 0;
+      std::uint64_t tooLong = 0;
+      std::string last;
+      for (;;) {
+        std::string_view read;
+        if (blocks && reader.nextLineBlock(read)) {
+          // Whole lines, each followed by CR LF.
+          std::size_t start = 0;
+          for (std::size_t end = read.find("\r\n"); end != read.npos;
+               end = read.find("\r\n", start)) {
+            ++lines;
+            last = std::string(read.substr(start, end - start));
+            start = end + 2;
+          }
+          continue;
+        }
+        LineRead result = reader.nextLine(read);
+        if (result == LineRead::kEndOfFile) break;
+        if (result == LineRead::kTooLong) {
+          ++tooLong;
+          reader.skipRestOfLine();
+          continue;
+        }
+        ++lines;
+        last = std::string(read);
+      }
+      EXPECT_EQ(tooLong, 1u);
+      EXPECT_EQ(lines, shortLines + 1);
+      EXPECT_EQ(last, "after");
+    }
+  }
+}
+
 TEST(TextLineReaderTest, ALineMayBeLimitedInTheBytesItTakesNulBytesAndAll) {
   struct Case {
     const char* comment;

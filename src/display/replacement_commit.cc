@@ -22,14 +22,11 @@ Error copyBytes(ReadableFile& from, WritableFile& to) {
     std::size_t got = 0;
     Error error = retryingInterrupted([&] { return from.read(buffer.data(), buffer.size(), got); });
     if (error != 0 || got == 0) return error;
-    for (std::size_t done = 0; done < got;) {
-      std::size_t count = 0;
-      error =
-          retryingInterrupted([&] { return to.write(buffer.data() + done, got - done, count); });
-      if (error != 0) return error;
-      if (count == 0) return EIO;
-      done += count;
-    }
+    error = writeWhole(buffer.data(), got,
+                       [&](const char* bytes, std::size_t size, std::size_t& count) {
+                         return to.write(bytes, size, count);
+                       });
+    if (error != 0) return error;
   }
 }
 

@@ -21,13 +21,11 @@ class StagedSink : public ByteSink {
   explicit StagedSink(ReplacementSet::Staged& staged) : staged_(staged) {}
 
   void write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      std::size_t count = 0;
-      Error error = staged_.file->write(bytes.data(), bytes.size(), count);
-      if (error == EINTR) continue;
-      if (error != 0 || count == 0) fail(error != 0 ? error : EIO);
-      bytes.remove_prefix(count);
-    }
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return staged_.file->write(part, size, count);
+                             });
+    if (error != 0) fail(error);
   }
 
   void close() override {

@@ -234,6 +234,23 @@ Error retryingInterrupted(Call call) {
   }
 }
 
+// Writes all `size` bytes at `bytes` with `write`, a call (bytes, size, count) that writes up to
+// `size` of them and sets `count` to how many, made again for the rest and where it fails with
+// EINTR; returns how it went: the first other failure, or EIO where a write takes no byte.
+template <typename Write>
+Error writeWhole(const char* bytes, std::size_t size, Write write) {
+  while (size > 0) {
+    std::size_t count = 0;
+    Error error = write(bytes, size, count);
+    if (error == EINTR) continue;
+    if (error != 0) return error;
+    if (count == 0) return EIO;
+    bytes += count;
+    size -= count;
+  }
+  return 0;
+}
+
 // A System that hands every call to `target`; derive from it to change some calls only.
 class SystemWrapper : public System {
  public:

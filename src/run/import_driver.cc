@@ -31,16 +31,11 @@ class OutputSink : public ByteSink {
  public:
   explicit OutputSink(System& system) : system_(system) {}
   void write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      std::size_t count = 0;
-      Error error = system_.writeConsole(1, bytes.data(), bytes.size(), count);
-      if (error == EINTR) continue;
-      if (error != 0 || count == 0) {
-        throw RunFailure{RunFailure::Kind::kWriteFailed, "standard output",
-                         error != 0 ? error : EIO};
-      }
-      bytes.remove_prefix(count);
-    }
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return system_.writeConsole(1, part, size, count);
+                             });
+    if (error != 0) throw RunFailure{RunFailure::Kind::kWriteFailed, "standard output", error};
   }
   void close() override {}
 
@@ -80,15 +75,13 @@ std::unique_ptr<ByteSource> ImportRun::heldInScratch(std::unique_ptr<ByteSource>
   }
   std::vector<char> buffer(std::size_t{256} << 10);
   while (std::size_t got = input->read(buffer.data(), buffer.size())) {
-    for (std::size_t done = 0; done < got;) {
-      std::size_t count = 0;
-      Error error = scratch->write(buffer.data() + done, got - done, count);
-      if (error == EINTR) continue;
-      if (error != 0 || count == 0) {
-        throw RunFailure{RunFailure::Kind::kReadFailed, name, error ? error : EIO,
-                         "cannot hold it in a temporary file"};
-      }
-      done += count;
+    Error error = writeWhole(buffer.data(), got,
+                             [&scratch](const char* part, std::size_t size, std::size_t& count) {
+                               return scratch->write(part, size, count);
+                             });
+    if (error != 0) {
+      throw RunFailure{RunFailure::Kind::kReadFailed, name, error,
+                       "cannot hold it in a temporary file"};
     }
   }
   if (Error error = scratch->seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, error};

@@ -34,6 +34,15 @@ class ByteSource {
   // Makes the next read start at byte `offset`; false where the source cannot go back. A failing
   // seek throws RunFailure (kReadFailed).
   virtual bool seek(std::uint64_t /*offset*/) { return false; }
+  // Where the source's bytes lie in memory already, as a mapped file's do: points `bytes` at the
+  // next of them, valid until the next call of any kind, and returns how many, 0 at the end;
+  // they are what read would have copied. Nothing where the source cannot hand out bytes in
+  // place (from then on, read gives the rest). A failing view, or bytes handed out that proved
+  // not to be the source's, throws RunFailure (kReadFailed).
+  virtual std::optional<std::size_t> view(const char*& /*bytes*/) { return std::nullopt; }
+  // Says that no more bytes will be asked for. Throws RunFailure (kReadFailed) where bytes that
+  // view handed out proved not to be the source's (a mapped file cut short under the reader).
+  virtual void finish() {}
 };
 
 // Where a line writer puts its bytes: a file, or memory in tests.

@@ -153,10 +153,24 @@ std::size_t SurveyedSource::read(char* buffer, std::size_t size) {
   return count;
 }
 
+std::optional<std::size_t> SurveyedSource::view(const char*& bytes) {
+  std::optional<std::size_t> count = source_->view(bytes);
+  if (count) survey_.add({bytes, *count});
+  return count;
+}
+
 void SurveyedSource::readToEnd() {
-  std::vector<char> buffer(std::size_t{1} << 16);
-  while (read(buffer.data(), buffer.size()) != 0) {
+  const char* bytes = nullptr;
+  std::optional<std::size_t> viewed;
+  do {
+    viewed = view(bytes);
+  } while (viewed && *viewed != 0);
+  if (!viewed) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    while (read(buffer.data(), buffer.size()) != 0) {
+    }
   }
+  source_->finish();
   survey_.finish();
 }
 

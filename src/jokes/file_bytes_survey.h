@@ -71,6 +71,8 @@ class SurveyedSource : public ByteSource {
 
   std::size_t read(char* buffer, std::size_t size) override;
   std::size_t sizeHint() const override { return source_->sizeHint(); }
+  std::optional<std::size_t> view(const char*& bytes) override;
+  void finish() override { source_->finish(); }
 
   // Reads the rest of the source, for the survey only, and ends the survey.
   void readToEnd();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "os/handles_posix.h"
+#include "os/mapping_posix.h"
 #include "os/real_system.h"
 
 namespace gagwit {
@@ -63,6 +64,10 @@ class FdReading : public Base {
     if (::fstat(fd_.get(), &info) != 0) return lastError();
     status = statusOf(info);
     return 0;
+  }
+
+  Error map(std::uint64_t offset, std::size_t size, std::unique_ptr<MappedBytes>& mapped) override {
+    return mapFile(fd_.get(), offset, size, mapped);
   }
 
   Error seek(std::uint64_t offset) override {

@@ -53,14 +53,38 @@ struct FileStatus {
   std::uint64_t links = 1;  // the names (hard links) the file has
 };
 
+// What every offset given to ReadableFile::map is a multiple of: a multiple of the page size of
+// every system the program runs on.
+inline constexpr std::uint64_t kMappingAlignment = 1 << 16;
+
 // Whether a folder of permission bits `mode` is shared the way /tmp is: sticky, and others may
 // write it.
 inline bool sharedByAll(std::uint32_t mode) { return (mode & 01002) == 01002; }
+
+// Bytes of a file mapped into memory, read-only; unmapped when destroyed.
+class MappedBytes {
+ public:
+  virtual ~MappedBytes() = default;
+  // The bytes mapped, as the file held them when they were mapped.
+  virtual const char* bytes() const = 0;
+  virtual std::size_t size() const = 0;
+  // Whether the file was cut short under the mapping since it was made: the bytes past its new
+  // end, which the system can no longer give, read as NUL bytes, and are not the file's.
+  virtual bool cutShort() const = 0;
+};
 
 // A file open for reading; closed when destroyed.
 class ReadableFile {
  public:
   virtual ~ReadableFile() = default;
+  // Maps `size` bytes of the file from byte `offset`, a multiple of kMappingAlignment, into
+  // memory for reading, without copying them; a file cut short since reads as MappedBytes says.
+  // ENODEV where the file cannot be mapped (a system or file system that cannot, or a file
+  // opened by a fake).
+  virtual Error map(std::uint64_t /*offset*/, std::size_t /*size*/,
+                    std::unique_ptr<MappedBytes>& /*mapped*/) {
+    return ENODEV;
+  }
   // Reads up to `size` bytes into `buffer` and sets `count` to how many; 0 is the end of the file.
   virtual Error read(char* buffer, std::size_t size, std::size_t& count) = 0;
   // What the open file is.

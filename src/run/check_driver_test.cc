@@ -66,6 +66,7 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     if (test.earlierPlain) writeFile(dir / "joke.txt", "earlier\r\n");
     FaultySystem system;
     system.failCall(test.call, test.nth, test.error, test.times);
+    system.failCall(SystemCall::kMap, 1, ENODEV, 0);  // the collection is read, and its reads fail
     std::ostringstream out;
     std::string config = dir / "gagwit.cfg";
     std::vector<const char*> arguments = {config.c_str()};

@@ -39,9 +39,10 @@ using testing::writeFile;
 
 // Calls whose failure a run can do without: the owner is kept where the system lets us, a
 // second name is only a means of undoing, a backup that cannot be removed is cleared by a later
-// run, and the console never stops a run.
+// run, the console never stops a run, and a collection that cannot be mapped is read.
 const std::set<SystemCall> kHarmless = {SystemCall::kSetOwner, SystemCall::kLink,
-                                        SystemCall::kUnlink, SystemCall::kWriteConsole};
+                                        SystemCall::kUnlink, SystemCall::kWriteConsole,
+                                        SystemCall::kMap};
 // Calls that are made again while another program holds their file open.
 const std::set<SystemCall> kRetriedWhileHeld = {SystemCall::kRename, SystemCall::kUnlink,
                                                 SystemCall::kOpenToRewrite};
@@ -101,6 +102,7 @@ TEST_F(RunFaultsTest, EveryCallFailingInTurnEndsTheRunCleanly) {
 
 TEST_F(RunFaultsTest, AReadErrorWhileCountingIsNoEndOfTheFile) {
   FaultySystem system;
+  system.failCall(SystemCall::kMap, 1, ENODEV, 0);  // read, not mapped
   system.failCall(SystemCall::kRead, 2);  // the configuration's read, then the data file's
   EXPECT_EQ(run(system), 1);
   EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
@@ -247,11 +249,44 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
   FaultySystem system;
   system.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
   EXPECT_EQ(run(system), 1);
+#if defined(_WIN32)
   EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));
+#else
+  // Reopened before it was cut, and mapped as it was then: what is no longer there is no joke.
+  EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
+#endif
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
   EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
   EXPECT_EQ(listFolder(dir.path()), kUntouched);
 }
+
+#if !defined(_WIN32)
+// A collection cut short while a pass has it mapped neither ends the process nor passes for a
+// shorter one: the bytes no longer there read as a read error, whichever pass meets it and
+// wherever the cut falls, within the page of its new end or pages before the old one.
+TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
+  struct Case {
+    int map;  // the mapping after which the file is cut: 1 while counting, 2 while writing
+    std::uintmax_t size;
+  } cases[] = {{1, 10}, {1, 50'000}, {2, 10}, {2, 50'000}, {1, 0}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::Message() << "map " << test.map << ", cut to " << test.size);
+    writeFile(dir / "jokes.dat", jokes);
+    FaultySystem system;
+    int maps = 0;
+    system.afterMap = [&](const std::string& name) {
+      if (name == dir / "jokes.dat" && ++maps == test.map) {
+        std::filesystem::resize_file(dir / "jokes.dat", test.size);
+      }
+    };
+    EXPECT_EQ(run(system), 1);
+    EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
+    EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
+    EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
+    EXPECT_EQ(listFolder(dir.path()), kUntouched);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace gagwit
@@ -259,7 +294,7 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
 namespace gagwit {
 namespace {
 
-// The calls a run makes through the seam, but for the reads and writes, which grow with the
+// The calls a run makes through the seam, but for the reads, maps and writes, which grow with the
 // files: a change that adds calls to every run is seen here. The display files are synced, and
 // their folder, whatever the count.
 TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
@@ -269,6 +304,7 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   int total = 0;
   for (const testing::CallRecord& call : clean.calls()) {
     if (call.call == SystemCall::kRead || call.call == SystemCall::kWrite) continue;
+    if (call.call == SystemCall::kMap) continue;
     ++made[call.call];
     ++total;
   }
@@ -278,7 +314,8 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   // other than root looks at the folder as well, twice for each display file, where it is sticky
   // (the temporary folder is); root looks at it once for each lock file it makes, to give the
   // lock file the folder's owner.
-  const int most = realSystem().userId() == 0 ? 58 : 60;
+  // The collection's size is looked at again as each mapped stretch is passed, once a pass here.
+  const int most = realSystem().userId() == 0 ? 60 : 62;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

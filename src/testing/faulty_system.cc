@@ -21,6 +21,12 @@ class FaultyReadable : public ReadableFile {
   Error seek(std::uint64_t offset) override {
     return system_.forward({SystemCall::kSeek, name_}, [&] { return file_->seek(offset); });
   }
+  Error map(std::uint64_t offset, std::size_t size, std::unique_ptr<MappedBytes>& mapped) override {
+    Error error = system_.forward({SystemCall::kMap, name_},
+                                  [&] { return file_->map(offset, size, mapped); });
+    if (error == 0 && system_.afterMap) system_.afterMap(name_);
+    return error;
+  }
 
  private:
   FaultySystem& system_;
@@ -73,15 +79,15 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",       "ReadableFile::status",
-                                       "seek",           "createNew",  "openToRewrite",
-                                       "write",          "sync",       "setMode",
-                                       "setOwner",       "setGroup",   "close",
-                                       "status",         "linkStatus", "readLink",
-                                       "listFolder",     "rename",     "link",
-                                       "exchange",       "unlink",     "syncFolder",
-                                       "writable",       "lockFile",   "writeConsole",
-                                       "randomBytes",    "any call"};
+  static const char* const kNames[] = {"openForReading", "read",        "ReadableFile::status",
+                                       "seek",           "map",         "createNew",
+                                       "openToRewrite",  "write",       "sync",
+                                       "setMode",        "setOwner",    "setGroup",
+                                       "close",          "status",      "linkStatus",
+                                       "readLink",       "listFolder",  "rename",
+                                       "link",           "exchange",    "unlink",
+                                       "syncFolder",     "writable",    "lockFile",
+                                       "writeConsole",   "randomBytes", "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }

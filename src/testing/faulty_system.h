@@ -21,6 +21,7 @@ enum class SystemCall {
   kRead,
   kReadStatus,  // ReadableFile::status
   kSeek,
+  kMap,  // ReadableFile::map
   kCreateNew,
   kOpenToRewrite,
   kWrite,
@@ -96,6 +97,8 @@ class FaultySystem : public SystemWrapper {
 
   // Runs `action` just before the first file is created.
   std::function<void()> beforeFirstCreate;
+  // Runs after each file mapped, with the name the file was opened by.
+  std::function<void(const std::string&)> afterMap;
   // Runs after each pause, with the clock already moved on.
   std::function<void()> afterPause;
   // The milliseconds paused so far.

@@ -11,18 +11,27 @@
 namespace gagwit {
 namespace {
 
+// How much of a file is mapped at once: enough that mapping costs little next to reading the
+// bytes, little enough that a run's memory stays small whatever the file's size.
+constexpr std::uint64_t kMappedWindow = 4 << 20;
+static_assert(kMappedWindow % kMappingAlignment == 0);
+
 class FileSource : public ByteSource {
  public:
   FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size,
-             SourceStamp stamp)
-      : file_(std::move(file)), name_(std::move(name)), size_(size), stamp_(stamp) {}
+             SourceStamp stamp, bool mapped)
+      : file_(std::move(file)),
+        name_(std::move(name)),
+        size_(size),
+        stamp_(stamp),
+        mapping_(mapped) {}
 
   std::size_t read(char* buffer, std::size_t size) override {
     for (;;) {
       std::size_t count = 0;
       Error error = file_->read(buffer, size, count);
       if (error == 0) return count;
-      if (error != EINTR) throw RunFailure{RunFailure::Kind::kReadFailed, name_, error};
+      if (error != EINTR) throw failure(error);
     }
   }
 
@@ -30,17 +39,68 @@ class FileSource : public ByteSource {
   std::optional<SourceStamp> stamp() const override { return stamp_; }
 
   bool seek(std::uint64_t offset) override {
-    if (Error error = file_->seek(offset)) {
-      throw RunFailure{RunFailure::Kind::kReadFailed, name_, error};
+    if (mapping_) {
+      next_ = offset;
+      return true;
     }
+    if (Error error = file_->seek(offset)) throw failure(error);
     return true;
   }
 
+  // The file as it was when it was opened, a window at a time; a window is unmapped as the next
+  // is mapped. Where a window cannot be mapped, the rest is read from the file.
+  std::optional<std::size_t> view(const char*& bytes) override {
+    if (!mapping_) return std::nullopt;
+    std::uint64_t start = next_ - next_ % kMappedWindow;
+    if (next_ >= stamp_.size) {
+      dropWindow();
+      return 0;
+    }
+    if (!window_ || start != windowStart_) {
+      dropWindow();
+      auto length = static_cast<std::size_t>(std::min(kMappedWindow, stamp_.size - start));
+      if (file_->map(start, length, window_) != 0) {
+        window_.reset();
+        mapping_ = false;
+        seek(next_);
+        return std::nullopt;
+      }
+      windowStart_ = start;
+    }
+    auto from = static_cast<std::size_t>(next_ - start);
+    bytes = window_->bytes() + from;
+    next_ = start + window_->size();
+    return window_->size() - from;
+  }
+
+  void finish() override { dropWindow(); }
+
  private:
+  RunFailure failure(Error error) const {
+    return RunFailure{RunFailure::Kind::kReadFailed, name_, error};
+  }
+
+  // Unmaps the window; throws where the file was cut short under it, and the bytes it handed out
+  // were not all the file's: past the new end, what a page still mapped holds reads as NUL bytes
+  // without a fault, and the pages after it as zeros put in place of them.
+  void dropWindow() {
+    if (!window_) return;
+    bool cut = window_->cutShort();
+    FileStatus status;
+    Error error = cut ? EIO : file_->status(status);
+    if (error == 0 && status.size < windowStart_ + window_->size()) error = EIO;
+    window_.reset();
+    if (error != 0) throw failure(error);
+  }
+
   std::unique_ptr<ReadableFile> file_;
   std::string name_;
   std::size_t size_;
-  SourceStamp stamp_;  // as the file was when it was opened
+  SourceStamp stamp_;       // as the file was when it was opened
+  bool mapping_;            // bytes are handed out by mapping the file, not read
+  std::uint64_t next_ = 0;  // while mapping: the offset of the next byte to hand out
+  std::unique_ptr<MappedBytes> window_;
+  std::uint64_t windowStart_ = 0;
 };
 
 }  // namespace
@@ -66,7 +126,9 @@ std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const 
   auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
   SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
   if (!status.identified) stamp.device = stamp.inode = 0;
-  return std::make_unique<FileSource>(std::move(file), name, size, stamp);
+  // The collection, read twice by a run and whole by the check, is mapped rather than copied.
+  bool mapped = kind == InputKind::kRegularFile;
+  return std::make_unique<FileSource>(std::move(file), name, size, stamp, mapped);
 }
 
 }  // namespace gagwit

@@ -121,8 +121,30 @@ void TextLineReader::restart(std::unique_ptr<ByteSource> source) {
 }
 
 void TextLineReader::close() {
-  source_.reset();
+  std::unique_ptr<ByteSource> source = std::move(source_);
   ended_ = true;
+  if (source) source->finish();
+}
+
+// The source's next bytes, where they lie or read into the buffer, at bytes_; how many.
+std::size_t TextLineReader::refill() {
+  if (viewing_) {
+    const char* bytes = nullptr;
+    if (std::optional<std::size_t> count = source_->view(bytes)) {
+      bytes_ = bytes;
+      return *count;
+    }
+    viewing_ = false;
+  }
+  if (readBytes_ >= kGrowAfter && bufferSize_ < kReadBufferSize) {
+    buffer_.reset();
+    buffer_.reset(new (kBufferAlignment) char[kReadBufferSize]);
+    bufferSize_ = kReadBufferSize;
+  }
+  bytes_ = buffer_.get();
+  std::size_t count = source_->read(buffer_.get(), bufferSize_);
+  readBytes_ += count;
+  return count;
 }
 
 // Whether no byte is left, or the line has taken more bytes than it may (overLimit_). Skips NUL
@@ -133,20 +155,14 @@ bool TextLineReader::atEnd() {
     if (position_ == filled_) {
       bufferStart_ += filled_;
       position_ = 0;
-      if (readBytes_ >= kGrowAfter && bufferSize_ < kReadBufferSize) {
-        buffer_.reset();
-        buffer_.reset(new (kBufferAlignment) char[kReadBufferSize]);
-        bufferSize_ = kReadBufferSize;
-      }
-      filled_ = source_->read(buffer_.get(), bufferSize_);
-      readBytes_ += filled_;
+      filled_ = refill();
       if (filled_ == 0) ended_ = true;
       continue;
     }
-    char c = buffer_[position_];
+    char c = bytes_[position_];
     if (c == kCtrlZ) ended_ = true;
     if (c != '\0') return ended_;
-    position_ = skipNul(buffer_.get(), position_, filled_);
+    position_ = skipNul(bytes_, position_, filled_);
     overLimit_ = bufferStart_ + position_ - lineStart_ > mostLineBytes_;
     if (overLimit_) return true;
   }
@@ -169,7 +185,7 @@ bool TextLineReader::lastIsLf() const {
 }
 
 void TextLineReader::takePendingLf() {
-  if (pendingLf_ && !atEnd() && buffer_[position_] == '\n') ++position_;
+  if (pendingLf_ && !atEnd() && bytes_[position_] == '\n') ++position_;
   pendingLf_ = false;
 }
 
@@ -190,11 +206,11 @@ LineRead TextLineReader::nextLine(std::string_view& line) {
   if (atEnd()) return overLimit_ ? LineRead::kTooLong : LineRead::kEndOfFile;
   // Most lines lie whole in the buffer, with no byte the rules change: they are handed out where
   // they lie.
-  std::size_t end = findSpecial(buffer_.get(), position_, filled_);
-  bool plain = end < filled_ && buffer_[end] == '\r' && end - position_ <= kLongestLine &&
-               (end == position_ || buffer_[end - 1] != '\n');
+  std::size_t end = findSpecial(bytes_, position_, filled_);
+  bool plain = end < filled_ && bytes_[end] == '\r' && end - position_ <= kLongestLine &&
+               (end == position_ || bytes_[end - 1] != '\n');
   if (plain) {
-    line = std::string_view(buffer_.get() + position_, end - position_);
+    line = std::string_view(bytes_ + position_, end - position_);
     position_ = end + 1;
     pendingLf_ = true;
     return LineRead::kLine;
@@ -212,9 +228,9 @@ bool TextLineReader::nextLineBlock(std::string_view& block) {
   if (position_ == filled_ && atEnd()) return false;
   std::size_t longest =
       static_cast<std::size_t>(std::min<std::uint64_t>(kLongestLine, mostLineBytes_));
-  std::size_t end = plainLinesEnd(buffer_.get(), position_, filled_, longest);
+  std::size_t end = plainLinesEnd(bytes_, position_, filled_, longest);
   if (end == position_) return false;
-  block = std::string_view(buffer_.get() + position_, end - position_);
+  block = std::string_view(bytes_ + position_, end - position_);
   position_ = end;
   return true;
 }
@@ -230,10 +246,10 @@ void TextLineReader::skipRestOfLine() {
 // when the line is too long.
 bool TextLineReader::readRestOfLine() {
   while (!atEnd()) {
-    std::size_t runEnd = findSpecial(buffer_.get(), position_, filled_);
-    if (!append(buffer_.get() + position_, runEnd - position_)) return false;
+    std::size_t runEnd = findSpecial(bytes_, position_, filled_);
+    if (!append(bytes_ + position_, runEnd - position_)) return false;
     position_ = runEnd;
-    if (position_ == filled_ || buffer_[position_] != '\r') continue;
+    if (position_ == filled_ || bytes_[position_] != '\r') continue;
     if (lastIsLf()) {
       if (!append("\r", 1)) return false;
       ++position_;
@@ -250,7 +266,7 @@ LineRead TextLineReader::skipLines(std::string_view text, std::uint64_t& found,
                                    std::uint64_t most) {
   while (found < most) {
     takePendingLf();
-    LineScan scan = scanLines(buffer_.get(), position_, filled_, text, most - found);
+    LineScan scan = scanLines(bytes_, position_, filled_, text, most - found);
     found += scan.found;
     if (scan.resume != position_) {
       position_ = scan.resume;

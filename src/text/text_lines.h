@@ -91,7 +91,8 @@ class TextLineReader {
   // included, is too long (kTooLong), however few it keeps: endless NUL bytes end too.
   void limitLineBytes(std::uint64_t most) { mostLineBytes_ = most; }
 
-  // Releases the file; every later read meets the end of the file.
+  // Releases the file; every later read meets the end of the file. Throws RunFailure
+  // (kReadFailed) where lines handed out proved not to be the file's, as ByteSource::finish says.
   void close();
 
   // Reads `source` from its start in place of the reader's source, as a new reader of the same
@@ -112,6 +113,7 @@ class TextLineReader {
   TextLineReader(std::unique_ptr<ByteSource> source, std::string name, Buffer buffer,
                  std::size_t bufferSize);
 
+  std::size_t refill();
   bool atEnd();
   void takePendingLf();
   bool append(const char* bytes, std::size_t count);
@@ -124,6 +126,8 @@ class TextLineReader {
   // Page-aligned, which makes the kernel's copy into it much faster, and not cleared, so that
   // pages a small file never fills stay untouched.
   Buffer buffer_;
+  const char* bytes_ = nullptr;    // the bytes at hand: the buffer's, or the source's own
+  bool viewing_ = true;            // the source may hand out its bytes where they lie
   std::uint64_t bufferStart_ = 0;  // the offset in the source of buffer_[0]
   std::uint64_t readBytes_ = 0;    // the bytes read from the source
   std::uint64_t lastFoundStart_ = 0;

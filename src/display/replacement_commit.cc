@@ -163,8 +163,8 @@ void ReplacementSet::failCommit(const std::string& name, Error error, bool undon
 }
 
 // Makes the renames durable. When a folder cannot be synced although it could be, the earlier
-// files are put back and RunFailure (kWriteFailed) names a file of that folder; where they cannot
-// be put back (no second names), the new files stay, as they would without a folder sync.
+// files are put back (each file replaced has kept its earlier content under a second name) and
+// RunFailure (kWriteFailed) names a file of that folder.
 void ReplacementSet::syncFolders() {
   std::map<std::string, std::string> folders;  // each folder, and a file in it by the run's name
   for (const auto& staged : staged_) {
@@ -173,19 +173,11 @@ void ReplacementSet::syncFolders() {
   for (const auto& entry : folders) {
     const std::string& folder = entry.first;
     Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
-    if (error == 0 || cannotSync(error) || !undoable()) continue;
+    if (error == 0 || cannotSync(error)) continue;
     bool undone = undo(staged_.size() - 1);
     for (const auto& other : folders) system_.syncFolder(other.first);
     failCommit(entry.second, error, undone);
   }
-}
-
-// Whether every file replaced can get its earlier content back.
-bool ReplacementSet::undoable() const {
-  for (const auto& staged : staged_) {
-    if (staged->replaced && staged->existed && staged->backup.empty()) return false;
-  }
-  return true;
 }
 
 }  // namespace gagwit

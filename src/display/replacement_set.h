@@ -81,7 +81,6 @@ class ReplacementSet {
   // `undone` whole.
   [[noreturn]] static void failCommit(const std::string& name, Error error, bool undone);
   void syncFolders();
-  bool undoable() const;
 
   System& system_;
   InterruptCleanup cleanup_;

@@ -134,13 +134,17 @@ TEST(CheckpointsTest, TheExtractionStartsAtTheCheckpoint) {
   EXPECT_NE(extracted(cut, 16, 9, nullptr), std::vector<std::string>{"joke 9"});
 }
 
+// The line at a checkpoint of another file is read again: where it is no separator, the
+// extraction counts from the start.
 TEST(CheckpointsTest, CheckpointsOfAnotherFileAreNotTrusted) {
   std::string counted_bytes = "***\r\none\r\n***\r\ntwo\r\n***\r\nthree\r\n***\r\n";
-  std::string other = "***\r\nuno\r\n***\r\ndos\r\n***\r\ntres\r\n***\r\n";  // longer lines
+  // A joke line where the counted file has its second and third separators (offsets 10 and 20),
+  // and a separator past its end.
+  std::string other = "***\r\nuno\r\ndos\r\n***\r\ntres\r\n***\r\n";
   Checkpoints checkpoints(counted_bytes.size(), 1);
   EXPECT_EQ(counted(counted_bytes, 1 << 16, checkpoints), 4u);
-  EXPECT_EQ(extracted(other, 1 << 16, 3, &checkpoints), std::vector<std::string>{"tres"});
-  EXPECT_EQ(extracted(other, 1 << 16, 2, &checkpoints), std::vector<std::string>{"dos"});
+  EXPECT_EQ(extracted(other, 1 << 16, 1, &checkpoints), (std::vector<std::string>{"uno", "dos"}));
+  EXPECT_EQ(extracted(other, 1 << 16, 2, &checkpoints), std::vector<std::string>{"tres"});
 }
 
 }  // namespace

@@ -286,6 +286,32 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
     EXPECT_EQ(listFolder(dir.path()), kUntouched);
   }
 }
+
+// The checkpoints of the count are trusted for the file counted only: one put in its place
+// between the passes, with its separators where the counted file had them but one more before
+// them all, is read from its start, and the joke chosen is that file's.
+TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsReadFromItsStart) {
+  std::string counted = "***\r\n";
+  const int kJokes = 40'000;  // 1 MiB: checkpoints far into the file
+  for (int joke = 1; joke <= kJokes; ++joke) {
+    counted += "joke " + std::string(5 - std::to_string(joke).size(), '0') + std::to_string(joke) +
+               "\r\n***\r\n";
+  }
+  std::string replacing = counted;
+  replacing.replace(5, 10, "ab\r\n***\r\nc");  // "joke 00001": the same bytes, one more joke
+  writeFile(dir / "jokes.dat", counted);
+  FaultySystem system;
+  system.afterMap = [&, done = false](const std::string& name) mutable {
+    if (name != dir / "jokes.dat" || std::exchange(done, true)) return;
+    writeFile(dir / "jokes.new", replacing);
+    std::filesystem::rename(dir / "jokes.new", dir / "jokes.dat");
+  };
+  testing::StringScreen screens(out, err);
+  auto lastCounted = [](std::uint64_t separators) { return separators - 1; };
+  ASSERT_EQ(runGagwit(dir / "gagwit.cfg", screens.screen, lastCounted, system), 0) << err.str();
+  std::string shown = readFile(dir / "joke.txt");
+  EXPECT_NE(shown.find("\r\njoke 39999\r\n"), std::string::npos) << shown;
+}
 #endif
 
 }  // namespace

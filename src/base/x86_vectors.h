@@ -23,9 +23,10 @@
 // The same with POPCNT, which every processor with AVX2 has (the AVX2 units are taken only where
 // the processor has both).
 #define GAGWIT_AVX2_POPCNT __attribute__((target("avx2,popcnt")))
-// AVX-512's byte instructions, as the AVX-512 units of the survey and the hash take them: only
-// where the processor has AVX512BW and VL, and AVX2 and POPCNT with them.
-#define GAGWIT_AVX512_BYTES __attribute__((target("avx512f,avx512bw,avx512vl,popcnt")))
+// AVX-512's byte instructions, as every AVX-512 unit takes them: only where the processor has
+// AVX512F, BW, VL and VBMI, and AVX2 and POPCNT with them (the features processorHas asks for).
+#define GAGWIT_AVX512_BYTES \
+  __attribute__((target("avx2,popcnt,avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 namespace gagwit {
 

@@ -1,4 +1,4 @@
-// Which unit tallies the bytes: the one the line scan takes, where there is one of its kind.
+// Which unit tallies the bytes: the fastest of its own that the processor has.
 
 #include "jokes/byte_tally.h"
 
@@ -10,6 +10,19 @@
 #include "text/text_lines.h"
 
 namespace gagwit {
+namespace {
+
+constexpr VectorUnit kTallyUnits[] = {
+    VectorUnit::kPortable,
+#if defined(GAGWIT_TALLY_X86)
+    VectorUnit::kAvx2,
+    VectorUnit::kAvx512,
+#endif
+};
+
+}  // namespace
+
+std::span<const VectorUnit> tallyUnits() { return kTallyUnits; }
 
 std::size_t tallyChunksPortable(std::string_view bytes, std::size_t from, TallyCarry& carry,
                                 ByteTally& tally) {
@@ -29,12 +42,12 @@ ByteTally tallyBytes(std::string_view bytes) {
   // No byte comes before the piece's first chunk, which the vector units would look at.
   std::size_t whole = tallyChunksPortable(bytes.substr(0, kChunkBytes), 0, carry, tally);
   if (whole > 0) {
-    switch (scanUnit()) {
+    switch (bestUnit(kTallyUnits)) {
 #if defined(GAGWIT_TALLY_X86)
-      case ScanUnit::kAvx512:
+      case VectorUnit::kAvx512:
         whole = tallyChunksAvx512(bytes, whole, carry, tally);
         break;
-      case ScanUnit::kAvx2:
+      case VectorUnit::kAvx2:
         whole = tallyChunksAvx2(bytes, whole, carry, tally);
         break;
 #endif

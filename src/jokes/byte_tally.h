@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "os/processor.h"
 
 namespace gagwit {
 
@@ -20,6 +23,10 @@ struct ByteTally {
 
 // The tally of `bytes`.
 ByteTally tallyBytes(std::string_view bytes);
+
+// The units this build tallies bytes with, slowest first; tallyBytes takes the fastest of them
+// that the processor has (see bestUnit).
+std::span<const VectorUnit> tallyUnits();
 
 // Where a tally stands between two chunks of 64 bytes.
 struct TallyCarry {

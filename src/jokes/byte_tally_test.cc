@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "text/line_scan.h"
+#include "testing/vector_units.h"
 
 namespace gagwit {
 namespace {
@@ -23,7 +23,12 @@ ByteTally modelTally(const std::string& bytes) {
   return tally;
 }
 
-TEST(ByteTallyTest, EveryUnitTalliesWhatTheBytesHold) {
+class ByteTallyUnitTest : public testing::VectorUnitTest {
+  std::span<const VectorUnit> familyUnits() const override { return tallyUnits(); }
+};
+GAGWIT_TEST_EVERY_UNIT(ByteTallyUnitTest);
+
+TEST_P(ByteTallyUnitTest, TalliesWhatTheBytesHold) {
   // Pieces of lengths around the chunk, of the bytes the tally looks for, each now and then at
   // any place, across the chunks' edges too.
   std::mt19937 generator(41);
@@ -33,20 +38,12 @@ TEST(ByteTallyTest, EveryUnitTalliesWhatTheBytesHold) {
       if (generator() % 8 == 0) c = "\n\n\r*%\0\x1a"[generator() % 7];
     }
     ByteTally expected = modelTally(bytes);
-    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
-                          ScanUnit::kAvx512}) {
-      if (!hasScanUnit(unit)) continue;
-      ScanUnit before = scanUnit();
-      useScanUnit(unit);
-      ByteTally tally = tallyBytes(bytes);
-      useScanUnit(before);
-      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
-                   std::to_string(static_cast<int>(unit)));
-      ASSERT_EQ(tally.lineFeeds, expected.lineFeeds);
-      ASSERT_EQ(tally.stopper, expected.stopper);
-      ASSERT_EQ(tally.starBeforeLf, expected.starBeforeLf);
-      ASSERT_EQ(tally.percentFirst, expected.percentFirst);
-    }
+    ByteTally tally = tallyBytes(bytes);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(tally.lineFeeds, expected.lineFeeds);
+    ASSERT_EQ(tally.stopper, expected.stopper);
+    ASSERT_EQ(tally.starBeforeLf, expected.starBeforeLf);
+    ASSERT_EQ(tally.percentFirst, expected.percentFirst);
   }
 }
 

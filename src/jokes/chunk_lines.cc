@@ -1,4 +1,4 @@
-// Which unit marks the chunks: the one the line scan takes, where the survey has one of its kind.
+// Which unit marks the chunks: the fastest of its own that the processor has.
 
 #include "jokes/chunk_lines.h"
 
@@ -6,6 +6,19 @@
 #include "text/line_scan.h"
 
 namespace gagwit {
+namespace {
+
+constexpr VectorUnit kMarkUnits[] = {
+    VectorUnit::kPortable,
+#if defined(GAGWIT_SURVEY_X86)
+    VectorUnit::kAvx2,
+    VectorUnit::kAvx512,
+#endif
+};
+
+}  // namespace
+
+std::span<const VectorUnit> markUnits() { return kMarkUnits; }
 
 std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t count,
                                ChunkCarry& carried, ChunkLines* marked) {
@@ -32,11 +45,11 @@ std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, Chu
     --count;
     marked += first;
   }
-  switch (scanUnit()) {
+  switch (bestUnit(kMarkUnits)) {
 #if defined(GAGWIT_SURVEY_X86)
-    case ScanUnit::kAvx512:
+    case VectorUnit::kAvx512:
       return first + markChunksAvx512(bytes, at, count, carry, marked);
-    case ScanUnit::kAvx2:
+    case VectorUnit::kAvx2:
       return first + markChunksAvx2(bytes, at, count, carry, marked);
 #endif
     default:

@@ -9,8 +9,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "base/byte_chunk.h"
+#include "os/processor.h"
 
 namespace gagwit {
 
@@ -73,6 +75,10 @@ inline bool markChunk(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprin
   carry.startsBefore = cr >> 62;
   return markLines(cr, lf, starts, lead, unprintable, at, carry, marked);
 }
+
+// The units this build marks chunks with, slowest first; markChunks takes the fastest of them
+// that the processor has (see bestUnit).
+std::span<const VectorUnit> markUnits();
 
 // Takes `count` chunks of 64 bytes at `bytes`, the first at offset `at` of its block, marking
 // those that hold lines to look at in `marked`, in order; returns how many it marked. Unless `at`

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "text/line_scan.h"
+#include "testing/vector_units.h"
 
 namespace gagwit {
 namespace {
@@ -15,10 +15,7 @@ namespace {
 // The chunks marked in `bytes` (whole chunks) by `unit`, marked `perCall` chunks at a time; what
 // the calls left counted after the last chunk marked is added to the next one's counts, and to
 // `rest` after the last one.
-std::vector<ChunkLines> marksOf(ScanUnit unit, const std::string& bytes, std::size_t perCall,
-                                ChunkLines& rest) {
-  ScanUnit fastest = scanUnit();
-  useScanUnit(unit);
+std::vector<ChunkLines> marksOf(const std::string& bytes, std::size_t perCall, ChunkLines& rest) {
   std::size_t chunks = bytes.size() / kChunkBytes;
   std::vector<ChunkLines> marks;
   std::vector<ChunkLines> marked(perCall);
@@ -38,7 +35,6 @@ std::vector<ChunkLines> marksOf(ScanUnit unit, const std::string& bytes, std::si
     rest.emptyBefore += std::exchange(carry.empty, 0);
     rest.wideBefore = std::exchange(carry.wide, false) || rest.wideBefore;
   }
-  useScanUnit(fastest);
   return marks;
 }
 
@@ -54,7 +50,12 @@ void expectSame(const ChunkLines& got, const ChunkLines& expected) {
 }
 
 // The chunks marked, byte by byte, from where the lines of a block start and end.
-TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
+class ChunkLinesUnitTest : public testing::VectorUnitTest {
+  std::span<const VectorUnit> familyUnits() const override { return markUnits(); }
+};
+GAGWIT_TEST_EVERY_UNIT(ChunkLinesUnitTest);
+
+TEST_P(ChunkLinesUnitTest, MarksAreWhatTheLinesOfABlockMake) {
   // Lines of a block: each followed by CR LF, of lengths around the chunk and the widest line,
   // starting with the bytes that are looked at, some holding bytes other than printable ASCII.
   const std::string starts[] = {"", " ", "\t", "*", "a", "~", "\x7f", "\x1f", "\xc3\xa9", "\x80"};
@@ -108,24 +109,19 @@ TEST(ChunkLinesTest, MarksAreWhatTheLinesOfABlockMake) {
         counts.emptyBefore += empty;
       }
     }
-    // Every unit this machine has, in calls of any size.
-    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
-                          ScanUnit::kAvx512}) {
-      if (!hasScanUnit(unit)) continue;
-      ChunkLines rest;
-      std::vector<ChunkLines> marks = marksOf(unit, block, 1 + generator() % 70, rest);
-      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
-                   std::to_string(static_cast<int>(unit)));
-      ASSERT_EQ(marks.size(), expected.size());
-      for (std::size_t i = 0; i < marks.size(); ++i) {
-        SCOPED_TRACE("mark " + std::to_string(i) + " at " + std::to_string(marks[i].at));
-        expectSame(marks[i], expected[i]);
-      }
-      EXPECT_EQ(rest.linesBefore, counts.linesBefore);
-      EXPECT_EQ(rest.emptyBefore, counts.emptyBefore);
-      EXPECT_EQ(rest.wideBefore, counts.wideBefore);
-      if (::testing::Test::HasFailure()) return;
+    // In calls of any size.
+    ChunkLines rest;
+    std::vector<ChunkLines> marks = marksOf(block, 1 + generator() % 70, rest);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(marks.size(), expected.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      SCOPED_TRACE("mark " + std::to_string(i) + " at " + std::to_string(marks[i].at));
+      expectSame(marks[i], expected[i]);
     }
+    EXPECT_EQ(rest.linesBefore, counts.linesBefore);
+    EXPECT_EQ(rest.emptyBefore, counts.emptyBefore);
+    EXPECT_EQ(rest.wideBefore, counts.wideBefore);
+    if (::testing::Test::HasFailure()) return;
   }
 }
 

@@ -72,18 +72,35 @@ std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t s
 }
 #endif
 
-JokeHash::JokeHash() : unit_(scanUnit()) {}
+namespace {
+
+constexpr VectorUnit kHashUnits[] = {
+    VectorUnit::kPortable,
+#if defined(__SSE2__)
+    VectorUnit::kSse2,
+#endif
+#if defined(GAGWIT_HASH_X86)
+    VectorUnit::kAvx2,
+    VectorUnit::kAvx512,
+#endif
+};
+
+}  // namespace
+
+std::span<const VectorUnit> hashUnits() { return kHashUnits; }
+
+JokeHash::JokeHash() : unit_(bestUnit(kHashUnits)) {}
 
 std::size_t JokeHash::addStripes(const char* bytes, std::size_t stripes) {
   switch (unit_) {
 #if defined(GAGWIT_HASH_X86)
-    case ScanUnit::kAvx512:
+    case VectorUnit::kAvx512:
       return stripe_ = addStripesAvx512(sums_, bytes, stripes, stripe_);
-    case ScanUnit::kAvx2:
+    case VectorUnit::kAvx2:
       return stripe_ = addStripesAvx2(sums_, bytes, stripes, stripe_);
 #endif
 #if defined(__SSE2__)
-    case ScanUnit::kSse2:
+    case VectorUnit::kSse2:
       return stripe_ = addStripesSse2(sums_, bytes, stripes, stripe_);
 #endif
     default:
@@ -123,7 +140,7 @@ std::uint64_t JokeHash::finishWith(std::string_view bytes) {
     return finish();
   }
 #if defined(GAGWIT_HASH_X86)
-  if (unit_ == ScanUnit::kAvx512) {
+  if (unit_ == VectorUnit::kAvx512) {
     if (size_ == 0 && bytes.size() <= kStripesPerRound * kStripe) {
       addRoundAvx512(sums_, bytes.data(), bytes.size());
     } else {

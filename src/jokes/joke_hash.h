@@ -7,11 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-#include "text/line_scan.h"
+#include "os/processor.h"
 
 namespace gagwit {
+
+// The units this build hashes with, slowest first; a hash takes the fastest of them that the
+// processor has (see bestUnit).
+std::span<const VectorUnit> hashUnits();
 
 class JokeHash {
  public:
@@ -33,7 +38,7 @@ class JokeHash {
   std::size_t addStripes(const char* bytes, std::size_t stripes);
   std::uint64_t sumsHash();
 
-  ScanUnit unit_;
+  VectorUnit unit_;
   std::uint64_t sums_[4] = {};
   std::uint64_t size_ = 0;     // the bytes taken
   std::size_t stripe_ = 0;     // the stripe of the round that comes next

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "jokes/joke_hash_internal.h"
-#include "text/line_scan.h"
+#include "testing/vector_units.h"
 
 namespace gagwit {
 namespace {
@@ -32,13 +32,14 @@ TEST(JokeHashTest, TheSameBytesHashAlikeHoweverTheyAreSplit) {
   }
 }
 
-TEST(JokeHashTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
+class JokeHashUnitTest : public testing::VectorUnitTest {
+  std::span<const VectorUnit> familyUnits() const override { return hashUnits(); }
+};
+GAGWIT_TEST_EVERY_UNIT(JokeHashUnitTest);
+
+TEST_P(JokeHashUnitTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
   std::mt19937 generator(29);
-  ScanUnit fastest = scanUnit();
-  for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
-                        ScanUnit::kAvx512}) {
-    if (!hasScanUnit(unit)) continue;
-    useScanUnit(unit);  // for the hashes made from here
+  {
     for (std::size_t before : {0, 5, 32}) {
       // Lengths past a round of stripes, where the sums are scrambled.
       for (std::size_t length = 0; length < 600; ++length) {
@@ -50,23 +51,22 @@ TEST(JokeHashTest, FinishingWithTheLastBytesIsTakingThemAndFinishing) {
         taking.add(last);
         JokeHash finishing;
         finishing.add(first);
-        EXPECT_EQ(finishing.finishWith(last), taking.finish())
-            << "unit " << static_cast<int>(unit) << ", " << before << " then " << length;
+        EXPECT_EQ(finishing.finishWith(last), taking.finish()) << before << " then " << length;
       }
     }
   }
-  useScanUnit(fastest);
 }
 
-TEST(JokeHashTest, EveryUnitAddsStripesAlike) {
+// The unit's own code, beside the portable code: the same sums, and the same hash of any bytes.
+TEST_P(JokeHashUnitTest, AddsStripesAsThePortableCodeDoes) {
   using AddStripes = std::size_t (*)(std::uint64_t*, const char*, std::size_t, std::size_t);
-  std::vector<AddStripes> units;
+  AddStripes add = addStripesPortable;
 #if defined(__SSE2__)
-  units.push_back(addStripesSse2);
+  if (unit() == VectorUnit::kSse2) add = addStripesSse2;
 #endif
 #if defined(GAGWIT_HASH_X86)
-  if (hasScanUnit(ScanUnit::kAvx2)) units.push_back(addStripesAvx2);
-  if (hasScanUnit(ScanUnit::kAvx512)) units.push_back(addStripesAvx512);
+  if (unit() == VectorUnit::kAvx2) add = addStripesAvx2;
+  if (unit() == VectorUnit::kAvx512) add = addStripesAvx512;
 #endif
   std::mt19937_64 generator(31);
   for (int round = 0; round < 2000; ++round) {
@@ -77,12 +77,27 @@ TEST(JokeHashTest, EveryUnitAddsStripesAlike) {
     const char* bytes = reinterpret_cast<const char*>(words.data());
     std::uint64_t expected[4] = {start[0], start[1], start[2], start[3]};
     std::size_t next = addStripesPortable(expected, bytes, words.size() / 4, stripe);
-    for (AddStripes unit : units) {
-      std::uint64_t sums[4] = {start[0], start[1], start[2], start[3]};
-      ASSERT_EQ(unit(sums, bytes, words.size() / 4, stripe), next) << "round " << round;
-      for (int lane = 0; lane < 4; ++lane)
-        ASSERT_EQ(sums[lane], expected[lane]) << "round " << round;
-    }
+    std::uint64_t sums[4] = {start[0], start[1], start[2], start[3]};
+    ASSERT_EQ(add(sums, bytes, words.size() / 4, stripe), next) << "round " << round;
+    for (int lane = 0; lane < 4; ++lane) ASSERT_EQ(sums[lane], expected[lane]) << "round " << round;
+  }
+  // Whole hashes, in pieces of any size and finished with any last piece, as the portable code
+  // makes them.
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(generator() % 1500, 'x');
+    for (char& c : bytes) c = static_cast<char>(generator());
+    std::size_t cut = bytes.empty() ? 0 : generator() % bytes.size();
+    auto hashOf = [&] {
+      JokeHash hash;
+      hash.add(std::string_view(bytes).substr(0, cut));
+      return hash.finishWith(std::string_view(bytes).substr(cut));
+    };
+    std::uint64_t got = hashOf();
+    limitVectorUnits(VectorUnit::kPortable);
+    std::uint64_t portable = hashOf();
+    limitVectorUnits(unit());
+    ASSERT_EQ(got, portable) << "round " << round << ", " << bytes.size() << " bytes cut at "
+                             << cut;
   }
 }
 

@@ -29,6 +29,7 @@
 
 #include "os/handles_posix.h"
 #include "os/processor.h"
+#include "os/processor_builtin.h"
 #include "os/real_system.h"
 
 namespace gagwit {
@@ -137,18 +138,29 @@ bool armHasNeon() {
 #endif
 }
 
-X86Vectors x86Vectors() {
-  X86Vectors vectors;
+bool x86Has(X86Feature feature) {
 #if defined(GAGWIT_GLIBC_CPU_FEATURES)
-  vectors.avx2 = CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(POPCNT);
-  vectors.avx512Bytes = vectors.avx2 && CPU_FEATURE_ACTIVE(AVX512BW) &&
-                        CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI);
+  switch (feature) {
+    case X86Feature::kPopcnt:
+      return CPU_FEATURE_ACTIVE(POPCNT);
+    case X86Feature::kAvx2:
+      return CPU_FEATURE_ACTIVE(AVX2);
+    case X86Feature::kAvx512F:
+      return CPU_FEATURE_ACTIVE(AVX512F);
+    case X86Feature::kAvx512Bw:
+      return CPU_FEATURE_ACTIVE(AVX512BW);
+    case X86Feature::kAvx512Vl:
+      return CPU_FEATURE_ACTIVE(AVX512VL);
+    case X86Feature::kAvx512Vbmi:
+      return CPU_FEATURE_ACTIVE(AVX512_VBMI);
+  }
+  return false;
 #elif defined(__x86_64__) || defined(__i386__)
-  vectors.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  vectors.avx512Bytes = vectors.avx2 && __builtin_cpu_supports("avx512bw") &&
-                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  return builtinHas(feature);
+#else
+  (void)feature;
+  return false;
 #endif
-  return vectors;
 }
 
 }  // namespace gagwit

@@ -12,6 +12,7 @@
 
 #include "os/handles_windows.h"
 #include "os/processor.h"
+#include "os/processor_builtin.h"
 #include "os/real_system.h"
 
 // The process on Windows: standard streams that are open and binary, virtual-terminal processing
@@ -132,14 +133,13 @@ Error RealSystem::writeConsole(int stream, const char* bytes, std::size_t size,
 
 bool armHasNeon() { return false; }
 
-X86Vectors x86Vectors() {
-  X86Vectors vectors;
+bool x86Has(X86Feature feature) {
 #if defined(__x86_64__) || defined(__i386__)
-  vectors.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  vectors.avx512Bytes = vectors.avx2 && __builtin_cpu_supports("avx512bw") &&
-                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+  return builtinHas(feature);
+#else
+  (void)feature;
+  return false;
 #endif
-  return vectors;
 }
 
 }  // namespace gagwit

@@ -1,23 +1,50 @@
 #ifndef GAGWIT_OS_PROCESSOR_H_
 #define GAGWIT_OS_PROCESSOR_H_
 
-// What the processor the program runs on can do, where the build cannot know it.
+// What the processor the program runs on can do, where the build cannot know it, and which of the
+// ways of looking at bytes each family of vector code takes on it.
+
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace gagwit {
 
+// The ways vector code can look at bytes, slowest first: the portable code, and the vector
+// instructions of a kind of processor.
+enum class VectorUnit { kPortable, kSse2, kNeon, kAvx2, kAvx512 };
+
+// Every unit, slowest first.
+inline constexpr VectorUnit kVectorUnits[] = {VectorUnit::kPortable, VectorUnit::kSse2,
+                                              VectorUnit::kNeon, VectorUnit::kAvx2,
+                                              VectorUnit::kAvx512};
+
+// The unit's name, as measuring builds and test names take it: "portable", "sse2", "avx2", ...
+std::string_view unitName(VectorUnit unit);
+
+// Whether this processor has the instructions of `unit`: every feature that the program's code of
+// that unit takes, with registers that the system saves. Found once; the portable unit is always
+// there.
+bool processorHas(VectorUnit unit);
+
+// The fastest of `units`, those a family of vector code has in this build, that the processor has
+// and no limit leaves out; the portable unit where none is.
+VectorUnit bestUnit(std::span<const VectorUnit> units);
+
+// From now on bestUnit takes no unit faster than `most` (none: no limit), as on a processor
+// without the faster ones: for measuring builds that compare units, and for tests.
+void limitVectorUnits(std::optional<VectorUnit> most);
+
+// The x86 features a unit takes, as the system reports them.
+enum class X86Feature { kPopcnt, kAvx2, kAvx512F, kAvx512Bw, kAvx512Vl, kAvx512Vbmi };
+
+// Whether the processor has `feature` and the system saves its registers, as the C library found
+// it when the program started, where it can tell (asking the processor itself is slow in a
+// virtual machine). False on any other processor.
+bool x86Has(X86Feature feature);
+
 // Whether a 32-bit ARM processor has NEON, as the system says; false on any other processor.
 bool armHasNeon();
-
-// The x86 vector instructions that the line scan may take: those the processor has and whose
-// registers the system saves. All false on any other processor.
-struct X86Vectors {
-  bool avx2 = false;         // AVX2, and POPCNT, which every processor with AVX2 has
-  bool avx512Bytes = false;  // AVX512BW, VL and VBMI, and the above
-};
-
-// What this processor has, as the C library found it when the program started, where it can
-// tell (asking the processor itself is slow in a virtual machine).
-X86Vectors x86Vectors();
 
 }  // namespace gagwit
 

@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "os/processor.h"
 
 namespace gagwit {
 
@@ -24,21 +27,15 @@ struct LineScan {
 LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
                    std::uint64_t most);
 
-// The ways a scan can look at the bytes; scanLines takes the fastest this machine has.
-enum class ScanUnit { kPortable, kSse2, kAvx2, kNeon, kAvx512 };
-
-// Whether this machine has `unit`.
-bool hasScanUnit(ScanUnit unit);
+// The units this build has a scan of, slowest first; scanLines takes the fastest of them that
+// the processor has (see bestUnit).
+std::span<const VectorUnit> scanUnits();
 
 // The unit scanLines uses.
-ScanUnit scanUnit();
+VectorUnit scanUnit();
 
-// From now on scanLines uses `unit`, which the machine must have: for measuring builds that
-// compare the units.
-void useScanUnit(ScanUnit unit);
-
-// scanLines with `unit`, which the machine must have; for comparing them in tests.
-LineScan scanLinesWith(ScanUnit unit, const char* bytes, std::size_t start, std::size_t end,
+// scanLines with `unit`, one of scanUnits that the processor has; for comparing them in tests.
+LineScan scanLinesWith(VectorUnit unit, const char* bytes, std::size_t start, std::size_t end,
                        std::string_view text, std::uint64_t most);
 
 }  // namespace gagwit

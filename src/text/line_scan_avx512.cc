@@ -11,8 +11,6 @@
 namespace gagwit {
 namespace {
 
-#define GAGWIT_AVX512_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-
 // What the bytes around a line start are, one bit each, as a table lookup finds them: of the
 // byte before a possible line start, whether it ends a line (CR or LF) and whether it is a CR; of
 // the byte itself, whether it is an LF and whether it stops the scan (NUL, Ctrl-Z). A byte the
@@ -31,7 +29,7 @@ constexpr int kAOrCNotB = 0xf2;  // a | (c & ~b)
 
 // What the scan compares 64 bytes with.
 struct Avx512Needles {
-  GAGWIT_AVX512_TARGET explicit Avx512Needles(std::string_view text)
+  GAGWIT_AVX512_BYTES explicit Avx512Needles(std::string_view text)
       : length(text.size()),
         secondAt(std::min<std::size_t>(1, text.size() - 1)),
         first(_mm512_set1_epi8(text.front())),
@@ -64,8 +62,8 @@ struct Avx512Needles {
 };
 
 // The classes of 64 bytes, from the table `classes`.
-GAGWIT_AVX512_TARGET __m512i classesOf(__m512i bytes, const Avx512Needles& needles,
-                                       __m512i classes) {
+GAGWIT_AVX512_BYTES __m512i classesOf(__m512i bytes, const Avx512Needles& needles,
+                                      __m512i classes) {
   return _mm512_permutexvar_epi8(_mm512_min_epu8(bytes, needles.other), classes);
 }
 
@@ -75,13 +73,13 @@ GAGWIT_AVX512_TARGET __m512i classesOf(__m512i bytes, const Avx512Needles& needl
 // three bytes a zero is an exact match.
 struct Avx512Lanes {
   // From the 64 bytes before the lanes and their own, and `miss` for the text's bytes and the CR.
-  GAGWIT_AVX512_TARGET Avx512Lanes(__m512i bytesBefore, __m512i bytes, __m512i textMiss,
-                                   const Avx512Needles& needles)
+  GAGWIT_AVX512_BYTES Avx512Lanes(__m512i bytesBefore, __m512i bytes, __m512i textMiss,
+                                  const Avx512Needles& needles)
       : before(classesOf(bytesBefore, needles, needles.beforeClasses)),
         here(classesOf(bytes, needles, needles.hereClasses)),
         miss(_mm512_ternarylogic_epi32(textMiss, before, needles.one, kAOrCNotB)) {}
 
-  GAGWIT_AVX512_TARGET ChunkMasks masks() const {
+  GAGWIT_AVX512_BYTES ChunkMasks masks() const {
     return {_mm512_test_epi8_mask(_mm512_andnot_si512(before, here), here),
             _mm512_testn_epi8_mask(miss, miss),
             _mm512_test_epi8_mask(before, _mm512_set1_epi8(kCrBefore))};
@@ -94,8 +92,8 @@ struct Avx512Lanes {
 
 // Where `bytes` differ from the text's bytes and the CR after it, these being `second`, `last`
 // and `cr` of bytes[at..], one vector each.
-GAGWIT_AVX512_TARGET __m512i textMiss(__m512i bytes, __m512i second, __m512i last, __m512i cr,
-                                      const Avx512Needles& needles) {
+GAGWIT_AVX512_BYTES __m512i textMiss(__m512i bytes, __m512i second, __m512i last, __m512i cr,
+                                     const Avx512Needles& needles) {
   __m512i miss = _mm512_xor_si512(bytes, needles.first);
   miss = _mm512_ternarylogic_epi32(miss, second, needles.second, kAOrBXorC);
   miss = _mm512_ternarylogic_epi32(miss, last, needles.last, kAOrBXorC);
@@ -103,7 +101,7 @@ GAGWIT_AVX512_TARGET __m512i textMiss(__m512i bytes, __m512i second, __m512i las
 }
 
 // The lanes of the chunk at `at`, from a load for each byte of the text looked at.
-GAGWIT_AVX512_TARGET Avx512Lanes lanesAt(const char* at, const Avx512Needles& needles) {
+GAGWIT_AVX512_BYTES Avx512Lanes lanesAt(const char* at, const Avx512Needles& needles) {
   __m512i bytes = _mm512_loadu_si512(at);
   __m512i miss = textMiss(bytes, _mm512_loadu_si512(at + needles.secondAt),
                           _mm512_loadu_si512(at + needles.length - 1),
@@ -118,7 +116,7 @@ constexpr std::size_t kWindowReach = 15;
 // at + 15: the bytes at at + k, for k from 1 to 15, are those at at - 1 and at + 15 shifted by
 // k + 1 in each 16-byte lane. Loads that cross a cache line cost more than the shifts.
 template <std::size_t kLength>
-GAGWIT_AVX512_TARGET Avx512Lanes shortTextLanesAt(const char* at, const Avx512Needles& needles) {
+GAGWIT_AVX512_BYTES Avx512Lanes shortTextLanesAt(const char* at, const Avx512Needles& needles) {
   static_assert(kLength >= 1 && kLength + 1 <= kWindowReach);
   __m512i before = _mm512_loadu_si512(at - 1);
   __m512i after = _mm512_loadu_si512(at + kWindowReach);
@@ -134,8 +132,8 @@ GAGWIT_AVX512_TARGET Avx512Lanes shortTextLanesAt(const char* at, const Avx512Ne
 // none of them holds a byte that stops the scan and the scan may count them all; returns false,
 // changing nothing, otherwise.
 template <std::size_t kLength>
-GAGWIT_AVX512_TARGET bool countBlock(PlainScan& plain, const Avx512Needles& needles,
-                                     std::size_t from, std::size_t to) {
+GAGWIT_AVX512_BYTES bool countBlock(PlainScan& plain, const Avx512Needles& needles,
+                                    std::size_t from, std::size_t to) {
   std::uint64_t found = 0;
   __m512i stops = _mm512_setzero_si512();
   // Two chunks a turn: GCC then overlaps them, a sixth faster than one at a time.
@@ -160,8 +158,8 @@ GAGWIT_AVX512_TARGET bool countBlock(PlainScan& plain, const Avx512Needles& need
 }
 
 // countBlock for the text's length, which the caller has checked is at most three.
-GAGWIT_AVX512_TARGET bool countShortTextBlock(PlainScan& plain, const Avx512Needles& needles,
-                                              std::size_t from, std::size_t to) {
+GAGWIT_AVX512_BYTES bool countShortTextBlock(PlainScan& plain, const Avx512Needles& needles,
+                                             std::size_t from, std::size_t to) {
   switch (needles.length) {
     case 1:
       return countBlock<1>(plain, needles, from, to);
@@ -174,8 +172,8 @@ GAGWIT_AVX512_TARGET bool countShortTextBlock(PlainScan& plain, const Avx512Need
 
 // Scans the chunks from `from` to `to` one by one, handing each one that holds a match or a byte
 // that stops the scan to PlainScan::chunk; returns whether the scan ends in them, with `result`.
-GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needles,
-                                    std::size_t from, std::size_t to, LineScan& result) {
+GAGWIT_AVX512_BYTES bool scanBlock(PlainScan& plain, const Avx512Needles& needles, std::size_t from,
+                                   std::size_t to, LineScan& result) {
   bool crSeen = false;
   for (std::size_t i = from; i < to; i += kChunk) {
     if (plain.tooLong(i + kChunk)) {
@@ -195,7 +193,7 @@ GAGWIT_AVX512_TARGET bool scanBlock(PlainScan& plain, const Avx512Needles& needl
 
 // Block by block, as the AVX2 scan goes. The loop is its own, not one shared with it: GCC then
 // compiles the counting loops of both a sixth faster.
-GAGWIT_AVX512_TARGET LineScan scanAvx512(PlainScan& plain, std::size_t from) {
+GAGWIT_AVX512_BYTES LineScan scanAvx512(PlainScan& plain, std::size_t from) {
   const Avx512Needles needles(plain.text);
   const bool exact = needles.length <= 3;
   // Every byte a chunk looks at lies before the end.

@@ -4,7 +4,9 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 
+#include "testing/vector_units.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -12,14 +14,18 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr ScanUnit kUnits[] = {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2,
-                               ScanUnit::kAvx512, ScanUnit::kNeon};
+// Each unit, on texts of one byte up to past the three the vector units match whole.
+class LineScanTest : public ::testing::TestWithParam<std::tuple<VectorUnit, std::string>> {
+ protected:
+  void SetUp() override {
+    std::string missing = testing::unitMissing(unit(), scanUnits());
+    if (!missing.empty()) GTEST_SKIP() << missing;
+  }
+  VectorUnit unit() const { return std::get<0>(GetParam()); }
+};
 
-// Texts of one byte up to past the three the vector units match whole.
-class LineScanTest : public testing::TestWithParam<std::string> {};
-
-TEST_P(LineScanTest, EveryUnitScansAlike) {
-  const std::string& text = GetParam();
+TEST_P(LineScanTest, ScansAsThePortableCodeDoes) {
+  const std::string& text = std::get<1>(GetParam());
   const std::string plain[] = {text + "\r\n",           text + "\r",         "A line\r\n",  "\r\n",
                                text.substr(1) + "\r\n", "x" + text + "\r\n", text + "x\r\n"};
   const std::string odd[] = {"\n", "\0"s, "\x1a", "\r\n" + text};
@@ -51,44 +57,41 @@ TEST_P(LineScanTest, EveryUnitScansAlike) {
         bytes.size() -
         std::min<std::size_t>(bytes.size() - start, generator() % 3 == 0 ? generator() % 6 : 0);
     std::uint64_t most = generator() % 4 == 0 ? 1 + generator() % shape.mostFound : UINT64_MAX;
-    LineScan portable = scanLinesWith(ScanUnit::kPortable, bytes.data(), start, end, text, most);
-    for (ScanUnit unit : kUnits) {
-      if (unit == ScanUnit::kPortable || !hasScanUnit(unit)) continue;
-      SCOPED_TRACE("round " + std::to_string(round) + ", unit " +
-                   std::to_string(static_cast<int>(unit)));
-      LineScan scan = scanLinesWith(unit, bytes.data(), start, end, text, most);
-      if (!longLine) {
-        EXPECT_EQ(scan.resume, portable.resume);
-        EXPECT_EQ(scan.found, portable.found);
-      } else {
-        // Near a long line a vector unit may stop sooner and leave more to the line reader.
-        EXPECT_LE(scan.resume, portable.resume);
-        EXPECT_LE(scan.found, portable.found);
-      }
+    LineScan portable = scanLinesWith(VectorUnit::kPortable, bytes.data(), start, end, text, most);
+    SCOPED_TRACE("round " + std::to_string(round));
+    LineScan scan = scanLinesWith(unit(), bytes.data(), start, end, text, most);
+    if (!longLine) {
+      EXPECT_EQ(scan.resume, portable.resume);
+      EXPECT_EQ(scan.found, portable.found);
+    } else {
+      // Near a long line a vector unit may stop sooner and leave more to the line reader.
+      EXPECT_LE(scan.resume, portable.resume);
+      EXPECT_LE(scan.found, portable.found);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LineScanTest, testing::Values("***", "*", "%%", "-----"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           return "Length" + std::to_string(info.param.size());
-                         });
-
-TEST(LineScanTest, ALineCutByTheEndIsLeftToTheReader) {
-  // The bytes after the end continue the last line into a separator; no unit may count it.
+TEST_P(LineScanTest, ALineCutByTheEndIsLeftToTheReader) {
+  // The bytes after the end continue the last line into the text; no unit may count it.
+  const std::string& text = std::get<1>(GetParam());
   for (std::size_t length = 0; length < 300; ++length) {
-    std::string bytes = "A\r\n" + std::string(length, 'w') + "\r\n***\r\n";
+    std::string bytes = "A\r\n" + std::string(length, 'w') + "\r\n" + text + "\r\n";
     std::size_t end = bytes.size() - 2;
-    for (ScanUnit unit : kUnits) {
-      if (!hasScanUnit(unit)) continue;
-      SCOPED_TRACE("length " + std::to_string(length) + ", unit " +
-                   std::to_string(static_cast<int>(unit)));
-      LineScan scan = scanLinesWith(unit, bytes.data(), 0, end, "***", UINT64_MAX);
-      EXPECT_EQ(scan.found, 0u);
-      EXPECT_EQ(scan.resume, end - 4);
-    }
+    SCOPED_TRACE("length " + std::to_string(length));
+    LineScan scan = scanLinesWith(unit(), bytes.data(), 0, end, text, UINT64_MAX);
+    EXPECT_EQ(scan.found, 0u);
+    EXPECT_EQ(scan.resume, end - text.size() - 1);  // right after the CR before it
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitsAndTexts, LineScanTest,
+    ::testing::Combine(::testing::ValuesIn(kVectorUnits),
+                       ::testing::Values("***", "*", "%%", "-----")),
+    [](const ::testing::TestParamInfo<std::tuple<VectorUnit, std::string>>& info) {
+      return std::string(unitName(std::get<0>(info.param))) + "_Length" +
+             std::to_string(std::get<1>(info.param).size());
+    });
 
 }  // namespace
 }  // namespace gagwit

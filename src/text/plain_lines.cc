@@ -1,4 +1,4 @@
-// Which unit finds the plain lines: the one the line scan takes, where there is one of its kind.
+// Which unit finds the plain lines: the fastest of its own that the processor has.
 
 #include "text/plain_lines.h"
 
@@ -9,6 +9,19 @@
 #include "text/text_lines.h"
 
 namespace gagwit {
+namespace {
+
+constexpr VectorUnit kPlainUnits[] = {
+    VectorUnit::kPortable,
+#if defined(GAGWIT_PLAIN_X86)
+    VectorUnit::kAvx2,
+    VectorUnit::kAvx512,
+#endif
+};
+
+}  // namespace
+
+std::span<const VectorUnit> plainUnits() { return kPlainUnits; }
 
 bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach) {
   PlainReach local = reach;  // in registers
@@ -22,7 +35,7 @@ bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach) 
   return going;
 }
 
-std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from, std::size_t end,
+std::size_t plainLinesEndWith(VectorUnit unit, const char* bytes, std::size_t from, std::size_t end,
                               std::size_t longest) {
   PlainReach reach{from, from, longest};
   // No byte comes before the first chunk that the vector units could look at.
@@ -30,10 +43,10 @@ std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from
   if (going && reach.at > from) {
     switch (unit) {
 #if defined(GAGWIT_PLAIN_X86)
-      case ScanUnit::kAvx512:
+      case VectorUnit::kAvx512:
         going = plainChunksAvx512(bytes, end, reach);
         break;
-      case ScanUnit::kAvx2:
+      case VectorUnit::kAvx2:
         going = plainChunksAvx2(bytes, end, reach);
         break;
 #endif
@@ -54,7 +67,7 @@ std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from
 
 std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
                           std::size_t longest) {
-  return plainLinesEndWith(scanUnit(), bytes, from, end, longest);
+  return plainLinesEndWith(bestUnit(kPlainUnits), bytes, from, end, longest);
 }
 
 }  // namespace gagwit

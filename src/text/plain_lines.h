@@ -7,8 +7,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "text/line_scan.h"
+#include "os/processor.h"
 
 namespace gagwit {
 
@@ -18,8 +19,12 @@ namespace gagwit {
 std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
                           std::size_t longest);
 
+// The units this build finds plain lines with, slowest first; plainLinesEnd takes the fastest
+// of them that the processor has (see bestUnit).
+std::span<const VectorUnit> plainUnits();
+
 // The same with `unit`, which the machine must have; for comparing the units in tests.
-std::size_t plainLinesEndWith(ScanUnit unit, const char* bytes, std::size_t from, std::size_t end,
+std::size_t plainLinesEndWith(VectorUnit unit, const char* bytes, std::size_t from, std::size_t end,
                               std::size_t longest);
 
 // How far the plain lines reach, from one chunk of 64 bytes to the next.

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "testing/vector_units.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -27,7 +28,12 @@ std::size_t modelEnd(const std::string& bytes, std::size_t from, std::size_t end
   }
 }
 
-TEST(PlainLinesTest, EveryUnitEndsThePlainLinesWhereTheyEnd) {
+class PlainLinesUnitTest : public testing::VectorUnitTest {
+  std::span<const VectorUnit> familyUnits() const override { return plainUnits(); }
+};
+GAGWIT_TEST_EVERY_UNIT(PlainLinesUnitTest);
+
+TEST_P(PlainLinesUnitTest, EndsThePlainLinesWhereTheyEnd) {
   // Whole lines with now and then a byte that ends them, anywhere in and around the chunks,
   // and lines about as long as the longest allowed.
   const std::string pieces[] = {"\r", "\n", "\r\r\n", "\n\r", std::string(1, '\0'), "\x1a"};
@@ -44,12 +50,7 @@ TEST(PlainLinesTest, EveryUnitEndsThePlainLinesWhereTheyEnd) {
     std::size_t end = from + generator() % (bytes.size() - from + 1);
     std::size_t longest = 100;
     std::size_t expected = modelEnd(bytes, from, end, longest);
-    for (ScanUnit unit : {ScanUnit::kPortable, ScanUnit::kSse2, ScanUnit::kAvx2, ScanUnit::kNeon,
-                          ScanUnit::kAvx512}) {
-      if (!hasScanUnit(unit)) continue;
-      ASSERT_EQ(plainLinesEndWith(unit, bytes.data(), from, end, longest), expected)
-          << "round " << round << ", unit " << static_cast<int>(unit);
-    }
+    ASSERT_EQ(plainLinesEnd(bytes.data(), from, end, longest), expected) << "round " << round;
   }
 }
 

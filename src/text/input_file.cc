@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint64_t kMappedWindow = 4 << 20;
 static_assert(kMappedWindow % kMappingAlignment == 0);
 
+bool mappingRegularFiles = true;
+
 class FileSource : public ByteSource {
  public:
   FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size,
@@ -105,6 +107,8 @@ class FileSource : public ByteSource {
 
 }  // namespace
 
+void mapRegularFiles(bool mapped) { mappingRegularFiles = mapped; }
+
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
   std::unique_ptr<ReadableFile> file;
   if (Error error = retryingInterrupted([&] { return system.openForReading(name, file); })) {
@@ -127,7 +131,7 @@ std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const 
   SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
   if (!status.identified) stamp.device = stamp.inode = 0;
   // The collection, read twice by a run and whole by the check, is mapped rather than copied.
-  bool mapped = kind == InputKind::kRegularFile;
+  bool mapped = kind == InputKind::kRegularFile && mappingRegularFiles;
   return std::make_unique<FileSource>(std::move(file), name, size, stamp, mapped);
 }
 

@@ -26,6 +26,10 @@ std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, I
 std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const std::string& name,
                                       InputKind kind = InputKind::kAnyFile);
 
+// From now on a file opened as kRegularFile is read into memory (false) rather than mapped (true,
+// as a program starts): for measuring builds that compare the two.
+void mapRegularFiles(bool mapped);
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_TEXT_INPUT_FILE_H_

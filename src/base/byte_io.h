@@ -40,6 +40,12 @@ class ByteSource {
   // place (from then on, read gives the rest). A failing view, or bytes handed out that proved
   // not to be the source's, throws RunFailure (kReadFailed).
   virtual std::optional<std::size_t> view(const char*& /*bytes*/) { return std::nullopt; }
+  // The whole source where it lies in memory at once (a file mapped whole), for readers that take
+  // it apart; nothing where it does not. The bytes stay until finish.
+  virtual std::optional<std::string_view> viewWhole() { return std::nullopt; }
+  // Says that bytes [from, from + size) of what viewWhole gave are read no more for now: their
+  // memory may be given back. Safe to call from any thread.
+  virtual void giveBack(std::size_t /*from*/, std::size_t /*size*/) {}
   // Says that no more bytes will be asked for. Throws RunFailure (kReadFailed) where bytes that
   // view handed out proved not to be the source's (a mapped file cut short under the reader).
   virtual void finish() {}

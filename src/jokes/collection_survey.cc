@@ -231,9 +231,16 @@ void CollectionSurvey::endJoke(std::uint64_t hash) {
     if (jokeUtf8_) utf8Jokes_.add(joke);
     if (jokeWindowsQuotes_) windowsQuoteJokes_.add(joke);
     if (jokeControl_) controlJokes_.add(joke);
-    if (jokeLongLine_ != 0) hash = jokeLongLine_ | std::uint64_t{1} << 63;
-    keepForComparing(hash ^ jokeLines);
-    if (longLine_ == 0) findLookedFor(hash ^ jokeLines, joke);
+    if (jokeLongLine_ != 0) {
+      if (jokeHashes_.size() < mostJokesCompared_) {
+        longLineJokes_.push_back({jokeHashes_.size(), jokeLongLine_, jokeLines});
+      }
+      hash = longLineHash(jokeLongLine_, jokeLines);
+    } else {
+      hash ^= jokeLines;
+    }
+    keepForComparing(hash);
+    if (longLine_ == 0) findLookedFor(hash, joke);
   } else {
     textBefore_ = text;
   }
@@ -269,6 +276,11 @@ void CollectionSurvey::findLookedFor(std::uint64_t fingerprint, std::uint64_t jo
 
 std::uint64_t jokeFingerprint(std::string_view lines, std::uint64_t count) {
   return JokeHash().finishWith(lines) ^ count;
+}
+
+std::uint64_t CollectionSurvey::longLineHash(std::uint64_t longLine, std::uint64_t jokeLines) {
+  // Not the joke's bytes, which were not all seen: a joke of its own, told by its line.
+  return (longLine | std::uint64_t{1} << 63) ^ jokeLines;
 }
 
 void CollectionSurvey::keepForComparing(std::uint64_t hash) {

@@ -31,6 +31,13 @@ struct Sample {
     ++count;
     if (first.size() < kKept) first.push_back(number);
   }
+  // Adds what `later` holds, the sample of what comes after, its numbers `shift` more.
+  void append(const Sample& later, std::uint64_t shift) {
+    for (std::uint64_t number : later.first) {
+      if (first.size() < kKept) first.push_back(number + shift);
+    }
+    count += later.count;
+  }
 };
 
 // A code of BBS software in a joke, where it stands and what it does.
@@ -79,6 +86,14 @@ class CollectionSurvey {
   void addLongLine();
   // Ends the survey: the copies of jokes are found.
   void finish();
+
+  // A survey of a later part of the same collection, one that starts right after a separator
+  // line, looking for what this one looks for.
+  CollectionSurvey forPartAfterSeparator() const;
+  // Takes what `part`, made by forPartAfterSeparator, found in the lines right after those this
+  // survey has taken, as if this survey had taken them.
+  // REQUIRES: the last line this survey took is a separator; neither survey finished.
+  void append(const CollectionSurvey& part);
   // Looks, as the lines are taken, for the jokes of these fingerprints (see jokeFingerprint).
   // REQUIRES: before the first line is taken.
   void lookFor(std::vector<std::uint64_t> fingerprints);
@@ -135,6 +150,8 @@ class CollectionSurvey {
   std::uint64_t jokeText() const;
   // Keeps the hash of the joke the separator just counted closes.
   void keepForComparing(std::uint64_t hash);
+  // What is kept for a joke with a line too long, whose bytes were not all seen: its place.
+  static std::uint64_t longLineHash(std::uint64_t longLine, std::uint64_t jokeLines);
   void findLookedFor(std::uint64_t fingerprint, std::uint64_t joke);
   void findCodes(std::string_view line);
 
@@ -158,6 +175,13 @@ class CollectionSurvey {
   std::uint64_t duplicatesComparedTo_ = 0;
   std::size_t mostJokesCompared_;
   std::vector<std::uint64_t> jokeHashes_;  // of jokes 1, 2, ... in turn
+  // The jokes kept with a line too long, for a survey of the part before to move their lines on.
+  struct LongLineJoke {
+    std::size_t kept;  // its place in jokeHashes_
+    std::uint64_t longLine;
+    std::uint64_t jokeLines;
+  };
+  std::vector<LongLineJoke> longLineJokes_;
   std::vector<std::uint64_t> lookedFor_;
   CodeFamilies codeFamilies_ = 0;
   std::uint64_t codeCount_ = 0;

@@ -143,6 +143,17 @@ void FileBytesSurvey::note(std::string_view line, std::uint64_t number) {
   }
 }
 
+void FileBytesSurvey::append(const FileBytesSurvey& part) {
+  lfSeparators_.append(part.lfSeparators_, lines_);
+  percentLines_.append(part.percentLines_, lines_);
+  lines_ += part.lines_;
+  afterCtrlZ_ = part.afterCtrlZ_;
+  start_ = part.start_;
+  longer_ = part.longer_;
+  textAfterCtrlZ_ = part.textAfterCtrlZ_;
+  separatorsAfterCtrlZ_ = part.separatorsAfterCtrlZ_;
+}
+
 void FileBytesSurvey::finish() {
   if (!start_.empty() || longer_) endLine(false);
 }

@@ -24,6 +24,12 @@ class FileBytesSurvey {
   void add(std::string_view bytes);
   // Ends the file.
   void finish();
+  // Takes what `part`, a survey of the bytes right after those this one has taken, found, as if
+  // this survey had taken them.
+  // REQUIRES: the bytes this survey took end with an LF and hold no Ctrl-Z; neither finished.
+  void append(const FileBytesSurvey& part);
+  // Whether the bytes taken so far hold a Ctrl-Z.
+  bool metCtrlZ() const { return afterCtrlZ_; }
 
   // Lines "***" that end in an LF with no CR before it, by line number: a run counts none.
   const Sample& lfSeparators() const { return lfSeparators_; }
@@ -73,6 +79,8 @@ class SurveyedSource : public ByteSource {
   std::size_t sizeHint() const override { return source_->sizeHint(); }
   std::optional<std::size_t> view(const char*& bytes) override;
   void finish() override { source_->finish(); }
+  std::optional<std::string_view> viewWhole() override { return source_->viewWhole(); }
+  void giveBack(std::size_t from, std::size_t size) override { source_->giveBack(from, size); }
 
   // Reads the rest of the source, for the survey only, and ends the survey.
   void readToEnd();

@@ -90,6 +90,13 @@ class GuardedMapping : public MappedBytes {
   const char* bytes() const override { return static_cast<const char*>(start_); }
   std::size_t size() const override { return size_; }
   bool cutShort() const override { return slot_->cut.load(std::memory_order_acquire); }
+  // The whole pages within the stretch only: the others hold bytes still read.
+  void release(std::size_t from, std::size_t size) const override {
+    std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(start_) + from;
+    std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    std::uintptr_t end = (begin + size) & ~(pageSize - 1);
+    if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  }
 
  private:
   void* start_;

@@ -71,6 +71,9 @@ class MappedBytes {
   // Whether the file was cut short under the mapping since it was made: the bytes past its new
   // end, which the system can no longer give, read as NUL bytes, and are not the file's.
   virtual bool cutShort() const = 0;
+  // Gives back the memory that bytes [from, from + size) take, which are read no more for now:
+  // reading them again maps them anew. Safe to call from any thread.
+  virtual void release(std::size_t /*from*/, std::size_t /*size*/) const {}
 };
 
 // A file open for reading; closed when destroyed.

@@ -18,6 +18,7 @@
 #include "run/check_display.h"
 #include "run/check_rotation.h"
 #include "run/check_shown_joke.h"
+#include "run/check_survey.h"
 #include "run/check_warnings.h"
 #include "run/console_screen.h"
 #include "run/run_steps.h"
@@ -135,15 +136,11 @@ void CheckReport::checkConfiguration() {
 
 void CheckReport::checkData() {
   phase_ = RunPhase::kNoDataFile;
-  auto source = std::make_unique<SurveyedSource>(steps_.openDataBytes(), bytesSurvey_);
+  std::unique_ptr<ByteSource> source = steps_.openDataBytes();
   phase_ = RunPhase::kCountAndWrite;
   lookForShownJokes();
   survey_.lookForCodes(familiesOf(options_.codes));
-  SurveyedSource& surveyed = *source;
-  TextLineReader reader(std::move(source), steps_.dataName());
-  survey_.addLines(reader);
-  survey_.finish();
-  surveyed.readToEnd();
+  surveyCollection(std::move(source), steps_.dataName(), survey_, bytesSurvey_);
   std::uint64_t jokes = steps_.jokesAmong(survey_.reachableSeparators());
   report("Joke data file: " + steps_.config().dataFile + ", found as " + steps_.dataName() + ": " +
          plural(jokes, "joke", "jokes"));

@@ -18,6 +18,10 @@ static_assert(kMappedWindow % kMappingAlignment == 0);
 
 bool mappingRegularFiles = true;
 
+// The largest file mapped whole: a 64-bit address space takes any collection, a 32-bit one is
+// left to the reading a window at a time.
+constexpr std::uint64_t kMostMappedWhole = sizeof(void*) >= 8 ? std::uint64_t{1} << 46 : 0;
+
 class FileSource : public ByteSource {
  public:
   FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size,
@@ -73,6 +77,23 @@ class FileSource : public ByteSource {
     bytes = window_->bytes() + from;
     next_ = start + window_->size();
     return window_->size() - from;
+  }
+
+  // The file mapped whole, where it fits the address space with room to spare.
+  std::optional<std::string_view> viewWhole() override {
+    if (!mapping_ || stamp_.size == 0 || stamp_.size > kMostMappedWhole) return std::nullopt;
+    dropWindow();
+    auto size = static_cast<std::size_t>(stamp_.size);
+    if (file_->map(0, size, window_) != 0) {
+      window_.reset();
+      return std::nullopt;
+    }
+    windowStart_ = 0;
+    next_ = size;  // a reader of views from here meets the end
+    return std::string_view(window_->bytes(), size);
+  }
+  void giveBack(std::size_t from, std::size_t size) override {
+    if (window_) window_->release(from, size);
   }
 
   void finish() override { dropWindow(); }

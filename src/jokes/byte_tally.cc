@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "base/byte_chunk.h"
-#include "base/byte_words.h"
-#include "text/line_scan.h"
-#include "text/text_lines.h"
+#include "jokes/byte_tally_internal.h"
 
 namespace gagwit {
 namespace {
@@ -23,18 +21,6 @@ constexpr VectorUnit kTallyUnits[] = {
 }  // namespace
 
 std::span<const VectorUnit> tallyUnits() { return kTallyUnits; }
-
-std::size_t tallyChunksPortable(std::string_view bytes, std::size_t from, TallyCarry& carry,
-                                ByteTally& tally) {
-  std::size_t at = from;
-  for (; at + kChunkBytes <= bytes.size(); at += kChunkBytes) {
-    ByteChunk chunk(bytes.data() + at);
-    std::uint64_t lf = chunk.equal('\n');
-    tallyChunk(bitCount(lf), lf, chunk.equalAny('\0', kCtrlZ, kCtrlZ), chunk.equal('*'),
-               chunk.equal('%'), carry, tally);
-  }
-  return at;
-}
 
 ByteTally tallyBytes(std::string_view bytes) {
   ByteTally tally;

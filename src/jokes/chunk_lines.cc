@@ -3,7 +3,6 @@
 #include "jokes/chunk_lines.h"
 
 #include "jokes/chunk_lines_internal.h"
-#include "text/line_scan.h"
 
 namespace gagwit {
 namespace {
@@ -19,20 +18,6 @@ constexpr VectorUnit kMarkUnits[] = {
 }  // namespace
 
 std::span<const VectorUnit> markUnits() { return kMarkUnits; }
-
-std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t count,
-                               ChunkCarry& carried, ChunkLines* marked) {
-  ChunkCarry carry = carried;  // in registers: `marked` might alias it
-  std::size_t markedCount = 0;
-  for (std::size_t i = 0; i < count; ++i, at += kChunkBytes) {
-    ByteChunk chunk(bytes + i * kChunkBytes);
-    markedCount += markChunk(chunk.equal('\r'), chunk.equalAny(' ', '\t', '*', '!', '$'),
-                             chunk.unprintable() | chunk.equalAny('@', '|', '%'), at, carry,
-                             marked[markedCount]);
-  }
-  carried = carry;
-  return markedCount;
-}
 
 std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
                        ChunkLines* marked) {

@@ -1,7 +1,9 @@
 #ifndef GAGWIT_JOKES_CHUNK_LINES_INTERNAL_H_
 #define GAGWIT_JOKES_CHUNK_LINES_INTERNAL_H_
 
-// The units that mark chunks: chunk_lines.cc dispatches to them. Only their sources include it.
+// The units that mark chunks: chunk_lines.cc dispatches to one unit per file,
+// chunk_lines_portable.cc, chunk_lines_avx2.cc and chunk_lines_avx512.cc. Only their sources
+// include it.
 // The vector units look at each chunk one byte earlier too, which gives them the byte before each
 // byte: they take chunks after a block's first only, the byte before `bytes` being the block's.
 

@@ -6,11 +6,6 @@
 
 #include "base/byte_words.h"
 #include "jokes/joke_hash_internal.h"
-#include "text/line_scan.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace gagwit {
 namespace {
@@ -23,54 +18,6 @@ constexpr std::uint64_t avalanche(std::uint64_t hash) {
 }
 
 }  // namespace
-
-std::size_t addStripesPortable(std::uint64_t* sums, const char* bytes, std::size_t stripes,
-                               std::size_t stripe) {
-  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
-    for (std::size_t lane = 0; lane < 4; ++lane) {
-      std::uint64_t word = loadWord(bytes + 8 * lane);
-      std::uint64_t mixed = word ^ kHashKey[stripe + lane];
-      sums[lane ^ 1] += word;
-      sums[lane] += (mixed & 0xffffffff) * (mixed >> 32);
-    }
-    if (++stripe == JokeHash::kStripesPerRound) {
-      scrambleSums(sums);
-      stripe = 0;
-    }
-  }
-  return stripe;
-}
-
-#if defined(__SSE2__)
-// Two lanes a register; the sums stay in registers from one stripe to the next.
-std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
-                           std::size_t stripe) {
-  auto lanes = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-  auto store = [sums](__m128i low, __m128i high) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), high);
-  };
-  __m128i held[2] = {lanes(sums), lanes(sums + 2)};
-  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
-    for (std::size_t half = 0; half < 2; ++half) {
-      __m128i words = lanes(bytes + 16 * half);
-      __m128i mixed = _mm_xor_si128(words, lanes(&kHashKey[stripe + 2 * half]));
-      __m128i product = _mm_mul_epu32(mixed, _mm_srli_epi64(mixed, 32));
-      __m128i swapped = _mm_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
-      held[half] = _mm_add_epi64(held[half], _mm_add_epi64(product, swapped));
-    }
-    if (++stripe == JokeHash::kStripesPerRound) {
-      store(held[0], held[1]);
-      scrambleSums(sums);
-      stripe = 0;
-      held[0] = lanes(sums);
-      held[1] = lanes(sums + 2);
-    }
-  }
-  store(held[0], held[1]);
-  return stripe;
-}
-#endif
 
 namespace {
 

@@ -1,8 +1,9 @@
 #ifndef GAGWIT_JOKES_JOKE_HASH_INTERNAL_H_
 #define GAGWIT_JOKES_JOKE_HASH_INTERNAL_H_
 
-// The parts of the joke hash that its units share: joke_hash.cc dispatches to one of them, the
-// wider ones in joke_hash_x86.cc. Only their sources and tests include it.
+// The parts of the joke hash that its units share: joke_hash.cc dispatches to one unit per file,
+// joke_hash_portable.cc, joke_hash_sse2.cc, joke_hash_avx2.cc and joke_hash_avx512.cc. Only their
+// sources and tests include it.
 
 #include <array>
 #include <bit>

@@ -67,7 +67,7 @@ class FdReading : public Base {
   }
 
   Error map(std::uint64_t offset, std::size_t size, std::unique_ptr<MappedBytes>& mapped) override {
-    return mapFile(fd_.get(), offset, size, mapped);
+    return kFilesMapped ? mapFile(fd_.get(), offset, size, mapped) : ENODEV;
   }
 
   Error seek(std::uint64_t offset) override {

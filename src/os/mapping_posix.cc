@@ -111,9 +111,6 @@ Error mapFile(int fd, std::uint64_t offset, std::size_t size,
   auto position = static_cast<off_t>(offset);
   if (position < 0 || static_cast<std::uint64_t>(position) != offset) return EOVERFLOW;
   if (size == 0) return EINVAL;
-  // A 32-bit process maps nothing past 4 GiB, where the file is read instead: qemu's emulation of
-  // 32-bit ARM (as of 7.2) takes a mapping's offset as 32 bits, and maps the wrong stretch.
-  if (sizeof(void*) < 8 && offset + size > UINT32_MAX) return EOVERFLOW;
   if (Error error = guardMappings()) return error;
   // Not MAP_POPULATE: the faults of a first touch map the cached pages around them in bulk, and
   // measured faster than putting each page in place ahead.

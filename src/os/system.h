@@ -53,6 +53,17 @@ struct FileStatus {
   std::uint64_t links = 1;  // the names (hard links) the file has
 };
 
+// Whether ReadableFile::map maps files here: in a 64-bit process on POSIX. Windows reads them (a
+// file mapped there cannot be cut short by others, which the sharing it is opened with allows),
+// and so does a 32-bit process: its address space is small, and the guard against a file cut
+// short under a mapping could not be proven there (under qemu's emulation of 32-bit ARM such a
+// fault never ends).
+#if defined(_WIN32)
+inline constexpr bool kFilesMapped = false;
+#else
+inline constexpr bool kFilesMapped = sizeof(void*) >= 8;
+#endif
+
 // What every offset given to ReadableFile::map is a multiple of: a multiple of the page size of
 // every system the program runs on.
 inline constexpr std::uint64_t kMappingAlignment = 1 << 16;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,31 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
     EXPECT_TRUE(report.ends_with(ending)) << report;
     EXPECT_TRUE(system.hit());
   }
+}
+
+// A large collection is surveyed from one mapping of the whole of it, in parts at once where the
+// machine has processors to spare: cut short under the survey, it is a read error, as in a run.
+TEST(CheckDriverTest, ALargeCollectionCutShortUnderTheSurveyIsAReadError) {
+  if (!kFilesMapped) GTEST_SKIP() << "this system reads the collection, not maps it";
+  TempDir dir;
+  writeFile(dir / "gagwit.cfg", "Joke\r\n" + (dir / "jokes.dat") + "\r\ngrey\r\ngrey\r\n" +
+                                    (dir / "joke.ans") + "\r\n" + (dir / "joke.txt") + "\r\n");
+  std::string jokes = "***\r\n";
+  for (int joke = 0; jokes.size() < (40u << 20); ++joke) {
+    jokes += "Joke " + std::to_string(joke) + ", which has a line of its own\r\n***\r\n";
+  }
+  writeFile(dir / "jokes.dat", jokes);
+  FaultySystem system;
+  system.afterMap = [&](const std::string& name) {
+    if (name == dir / "jokes.dat") std::filesystem::resize_file(dir / "jokes.dat", 1 << 20);
+  };
+  std::string config = dir / "gagwit.cfg";
+  std::vector<const char*> arguments = {config.c_str()};
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(runCheck(arguments, system, out, err), 1);
+  EXPECT_NE(out.str().find("Cannot read Joke Data file! - "), std::string::npos) << out.str();
+  EXPECT_TRUE(out.str().ends_with("A run would fail: Input/output error.\n")) << out.str();
 }
 
 }  // namespace

@@ -249,22 +249,22 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
   FaultySystem system;
   system.beforeFirstCreate = [&] { std::filesystem::resize_file(dir / "jokes.dat", 100); };
   EXPECT_EQ(run(system), 1);
-#if defined(_WIN32)
-  EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));
-#else
-  // Reopened before it was cut, and mapped as it was then: what is no longer there is no joke.
-  EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
-#endif
+  if (kFilesMapped) {
+    // Reopened before it was cut, and mapped as it was then: what is no longer there is no joke.
+    EXPECT_EQ(err.str(), shown("Cannot read Joke Data file! - ", dir / "jokes.dat"));
+  } else {
+    EXPECT_EQ(err.str(), shown("Joke Data file ended inside the joke! - ", dir / "jokes.dat"));
+  }
   EXPECT_TRUE(readFile(dir / "joke.txt") == kEarlierPlain);
   EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
   EXPECT_EQ(listFolder(dir.path()), kUntouched);
 }
 
-#if !defined(_WIN32)
 // A collection cut short while a pass has it mapped neither ends the process nor passes for a
 // shorter one: the bytes no longer there read as a read error, whichever pass meets it and
 // wherever the cut falls, within the page of its new end or pages before the old one.
 TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
+  if (!kFilesMapped) GTEST_SKIP() << "this system reads the collection, not maps it";
   struct Case {
     int map;  // the mapping after which the file is cut: 1 while counting, 2 while writing
     std::uintmax_t size;
@@ -291,6 +291,7 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
 // between the passes, with its separators where the counted file had them but one more before
 // them all, is read from its start, and the joke chosen is that file's.
 TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsReadFromItsStart) {
+  if (!kFilesMapped) GTEST_SKIP() << "its file is replaced as it is mapped";
   std::string counted = "***\r\n";
   const int kJokes = 40'000;  // 1 MiB: checkpoints far into the file
   for (int joke = 1; joke <= kJokes; ++joke) {
@@ -312,7 +313,6 @@ TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsReadFromItsStart) {
   std::string shown = readFile(dir / "joke.txt");
   EXPECT_NE(shown.find("\r\njoke 39999\r\n"), std::string::npos) << shown;
 }
-#endif
 
 }  // namespace
 }  // namespace gagwit

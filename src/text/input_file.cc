@@ -16,11 +16,10 @@ namespace {
 constexpr std::uint64_t kMappedWindow = 4 << 20;
 static_assert(kMappedWindow % kMappingAlignment == 0);
 
-bool mappingRegularFiles = true;
+bool mappingRegularFiles = kFilesMapped;
 
-// The largest file mapped whole: a 64-bit address space takes any collection, a 32-bit one is
-// left to the reading a window at a time.
-constexpr std::uint64_t kMostMappedWhole = sizeof(void*) >= 8 ? std::uint64_t{1} << 46 : 0;
+// The largest file mapped whole: more than any collection.
+constexpr std::uint64_t kMostMappedWhole = std::uint64_t{1} << 46;
 
 class FileSource : public ByteSource {
  public:
@@ -128,7 +127,7 @@ class FileSource : public ByteSource {
 
 }  // namespace
 
-void mapRegularFiles(bool mapped) { mappingRegularFiles = mapped; }
+void mapRegularFiles(bool mapped) { mappingRegularFiles = mapped && kFilesMapped; }
 
 std::unique_ptr<ByteSource> openInput(System& system, const std::string& name, InputKind kind) {
   std::unique_ptr<ReadableFile> file;

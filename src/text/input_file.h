@@ -27,7 +27,7 @@ std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const 
                                       InputKind kind = InputKind::kAnyFile);
 
 // From now on a file opened as kRegularFile is read into memory (false) rather than mapped (true,
-// as a program starts): for measuring builds that compare the two.
+// as a program starts, where kFilesMapped): for measuring builds that compare the two.
 void mapRegularFiles(bool mapped);
 
 }  // namespace gagwit

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/byte_chunk.h"
+#include "text/plain_lines_internal.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -22,18 +23,6 @@ constexpr VectorUnit kPlainUnits[] = {
 }  // namespace
 
 std::span<const VectorUnit> plainUnits() { return kPlainUnits; }
-
-bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach) {
-  PlainReach local = reach;  // in registers
-  bool going = true;
-  while (going && local.at + kChunkBytes <= end) {
-    ByteChunk chunk(bytes + local.at);
-    going = takePlainChunk(chunk.equal('\r'), chunk.equal('\n'),
-                           chunk.equalAny('\0', kCtrlZ, kCtrlZ), local);
-  }
-  reach = local;
-  return going;
-}
 
 std::size_t plainLinesEndWith(VectorUnit unit, const char* bytes, std::size_t from, std::size_t end,
                               std::size_t longest) {

@@ -1,26 +1,14 @@
-// The x86 units of the joke hash: AVX2 takes a stripe a register, AVX-512 two.
+// The AVX-512 unit of the joke hash: two stripes a register, the last loaded with a mask.
 
 #include "jokes/joke_hash_internal.h"
 
 #if defined(GAGWIT_HASH_X86)
 #include <algorithm>
 
-#include "base/x86_vectors.h"
+#include "jokes/joke_hash_x86.h"
 
 namespace gagwit {
 namespace {
-
-GAGWIT_AVX2 __m256i load(const void* at) {
-  return _mm256_loadu_si256(static_cast<const __m256i*>(at));
-}
-
-// What the stripe at `bytes`, stripe `stripe` of its round, adds to the sums.
-GAGWIT_AVX2 __m256i stripeSum(const char* bytes, std::size_t stripe) {
-  __m256i words = load(bytes);
-  __m256i mixed = _mm256_xor_si256(words, load(&kHashKey[stripe]));
-  __m256i product = _mm256_mul_epu32(mixed, _mm256_srli_epi64(mixed, 32));
-  return _mm256_add_epi64(product, _mm256_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2)));
-}
 
 // What the 64 bytes `words`, stripes `stripe` and `stripe + 1` of their round, add to the sums of
 // each stripe's lanes.
@@ -37,28 +25,7 @@ GAGWIT_AVX512_BYTES __m256i pairAdded(__m512i pairSums) {
   return _mm256_add_epi64(_mm512_castsi512_si256(pairSums), _mm512_extracti64x4_epi64(pairSums, 1));
 }
 
-// Ends a round: the sums, scrambled.
-GAGWIT_AVX2 __m256i scrambled(std::uint64_t* sums, __m256i held) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
-  scrambleSums(sums);
-  return load(sums);
-}
-
 }  // namespace
-
-GAGWIT_AVX2 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
-                                       std::size_t stripe) {
-  __m256i held = load(sums);
-  for (std::size_t i = 0; i < stripes; ++i, bytes += JokeHash::kStripe) {
-    held = _mm256_add_epi64(held, stripeSum(bytes, stripe));
-    if (++stripe == JokeHash::kStripesPerRound) {
-      held = scrambled(sums, held);
-      stripe = 0;
-    }
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), held);
-  return stripe;
-}
 
 // Pairs of stripes from an even stripe of the round on; a stripe alone as AVX2 takes it.
 GAGWIT_AVX512_BYTES std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes,

@@ -1,32 +1,15 @@
-// The x86 units that tally bytes: AVX2 in two halves of 32 bytes, AVX-512 in one vector whose
-// compare results are the masks themselves. Both count with POPCNT, which every processor with
-// AVX2 has.
+// The AVX-512 unit of the byte tally: a chunk is one vector, whose compare results are the masks
+// themselves.
 
 #include <bit>
 
-#include "jokes/byte_tally.h"
+#include "jokes/byte_tally_internal.h"
 
 #if defined(GAGWIT_TALLY_X86)
 #include "base/x86_vectors.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
-
-GAGWIT_AVX2_POPCNT std::size_t tallyChunksAvx2(std::string_view bytes, std::size_t from,
-                                               TallyCarry& carry, ByteTally& tally) {
-  TallyMasks masks;
-  std::size_t at = from;
-  for (; at + 64 <= bytes.size(); at += 64) {
-    const char* chunk = bytes.data() + at;
-    std::uint64_t lf = avx2Equal(chunk, '\n');
-    masks.lineFeeds += static_cast<std::uint64_t>(std::popcount(lf));
-    masks.stoppers |= avx2Equal(chunk, '\0') | avx2Equal(chunk, kCtrlZ);
-    masks.starsBeforeLf |= avx2Equal(chunk - 1, '*') & lf;
-    masks.percentsFirst |= avx2Equal(chunk - 1, '\n') & avx2Equal(chunk, '%');
-  }
-  masks.addTo(tally, carry, bytes[at - 1]);
-  return at;
-}
 
 GAGWIT_AVX512_BYTES std::size_t tallyChunksAvx512(std::string_view bytes, std::size_t from,
                                                   TallyCarry& carry, ByteTally& tally) {

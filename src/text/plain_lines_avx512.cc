@@ -1,7 +1,7 @@
-// The x86 units that find the plain lines: AVX2 in two halves of 32 bytes, AVX-512 in one vector
-// whose compare results are the masks themselves.
+// The AVX-512 unit that finds the plain lines: a chunk is one vector, whose compare results are
+// the masks themselves.
 
-#include "text/plain_lines.h"
+#include "text/plain_lines_internal.h"
 
 #if defined(GAGWIT_PLAIN_X86)
 #include "base/x86_vectors.h"
@@ -12,20 +12,6 @@ namespace gagwit {
 // Each chunk is looked at one byte earlier too, which gives the byte before each byte: a chunk
 // whose every CR has its LF and that holds no line too long is passed over with no more than where
 // its last LF is. Others are taken as takePlainChunk takes them.
-
-GAGWIT_AVX2 bool plainChunksAvx2(const char* bytes, std::size_t end, PlainReach& reach) {
-  PlainPass pass(reach);
-  while (pass.at + 64 <= end) {
-    const char* chunk = bytes + pass.at;
-    std::uint64_t lf = avx2Equal(chunk, '\n');
-    std::uint64_t stops = avx2Equal(chunk, '\0') | avx2Equal(chunk, kCtrlZ);
-    if (!pass.passes(lf, stops | (avx2Equal(chunk - 1, '\r') ^ lf)) &&
-        !pass.take(bytes, avx2Equal(chunk, '\r'), lf, stops, reach)) {
-      return false;
-    }
-  }
-  return pass.end(bytes, reach);
-}
 
 GAGWIT_AVX512_BYTES bool plainChunksAvx512(const char* bytes, std::size_t end, PlainReach& reach) {
   const __m512i cr = _mm512_set1_epi8('\r');

@@ -25,12 +25,14 @@ class PartSource : public ByteSource {
       : bytes_(bytes), offset_(offset), bytesSurvey_(bytesSurvey), passed_(passed) {}
   ~PartSource() override { givePassedBack(); }
 
+  // As view, but copied (a reader that views never reads).
   std::size_t read(char* buffer, std::size_t size) override {
-    const char* bytes = nullptr;
-    std::size_t count = *view(bytes);
-    count = std::min(count, size);
-    std::memcpy(buffer, bytes, count);
-    return count;  // a reader that views never reads; one that did would read steps cut short
+    givePassedBack();
+    std::size_t count = std::min(size, bytes_.size() - next_);
+    std::memcpy(buffer, bytes_.data() + next_, count);
+    bytesSurvey_.add({bytes_.data() + next_, count});
+    next_ += count;
+    return count;
   }
   std::size_t sizeHint() const override { return bytes_.size(); }
   std::optional<std::size_t> view(const char*& bytes) override {

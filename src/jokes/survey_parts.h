@@ -22,8 +22,8 @@ std::size_t partStart(std::string_view bytes, std::size_t from);
 // Takes every line of `bytes`, the whole collection as a TextLineReader named `name` reads it,
 // into `survey` (made, not yet fed; it is not finished) and every byte into `bytesSurvey`
 // (finished), in up to `parts` parts at once; as addLines and a SurveyedSource would. `passed` is
-// told of each stretch of bytes that no part reads any more. A part's failure (bad_alloc) is
-// thrown here once all parts have ended.
+// told of each stretch of bytes that no part reads any more, from the parts' threads at once. A
+// part's failure (bad_alloc) is thrown here once all parts have ended.
 void surveyInParts(std::string_view bytes, const std::string& name, unsigned parts,
                    CollectionSurvey& survey, FileBytesSurvey& bytesSurvey,
                    const std::function<void(std::size_t from, std::size_t size)>& passed);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ TEST(SurveyPartsTest, PartsFindWhatOneSurveyFinds) {
       SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(parts) + " parts");
       CollectionSurvey survey = madeSurvey(lookedFor);
       FileBytesSurvey bytesSurvey;
-      std::size_t passed = 0;
+      std::atomic<std::size_t> passed = 0;  // told from the parts' threads at once
       surveyInParts(bytes, "jokes.dat", parts, survey, bytesSurvey,
                     [&](std::size_t, std::size_t size) { passed += size; });
       survey.finish();

@@ -65,6 +65,7 @@ GAGWIT_AVX2 bool countBlock(PlainScan& plain, const Avx2Needles& needles, std::s
   __m256i counts = _mm256_setzero_si256();  // per lane: at most one match per chunk, 64 chunks
   __m256i bad = _mm256_setzero_si256();
   for (std::size_t i = from; i < to; i += kChunk) {
+    prefetchAhead(plain.bytes + i);
     for (std::size_t half = 0; half < 2; ++half) {
       Avx2Lanes lanes(plain.bytes + i + 32 * half, needles);
       counts = _mm256_sub_epi8(counts, lanes.match);
@@ -93,6 +94,7 @@ GAGWIT_AVX2 bool scanBlock(PlainScan& plain, const Avx2Needles& needles, std::si
                            std::size_t to, LineScan& result) {
   __m256i crSeen = _mm256_setzero_si256();
   for (std::size_t i = from; i < to; i += kChunk) {
+    prefetchAhead(plain.bytes + i);
     if (plain.tooLong(i + kChunk)) {
       result = plain.finish(plain.lineStart);
       return true;

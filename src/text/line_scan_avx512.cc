@@ -139,6 +139,7 @@ GAGWIT_AVX512_BYTES bool countBlock(PlainScan& plain, const Avx512Needles& needl
   // Two chunks a turn: GCC then overlaps them, a sixth faster than one at a time.
 #pragma GCC unroll 2
   for (std::size_t i = from; i < to; i += kChunk) {
+    prefetchAhead(plain.bytes + i);
     Avx512Lanes lanes = shortTextLanesAt<kLength>(plain.bytes + i, needles);
     found +=
         static_cast<std::uint64_t>(std::popcount(_mm512_testn_epi8_mask(lanes.miss, lanes.miss)));
@@ -176,6 +177,7 @@ GAGWIT_AVX512_BYTES bool scanBlock(PlainScan& plain, const Avx512Needles& needle
                                    std::size_t to, LineScan& result) {
   bool crSeen = false;
   for (std::size_t i = from; i < to; i += kChunk) {
+    prefetchAhead(plain.bytes + i);
     if (plain.tooLong(i + kChunk)) {
       result = plain.finish(plain.lineStart);
       return true;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr std::size_t kWindow = std::size_t{1} << 22;
 
+// The LF bytes among `size` at `bytes`, one at a time.
 std::uint64_t countPortable(const char* bytes, std::size_t size) {
   std::uint64_t count = 0;
   for (std::size_t i = 0; i < size; ++i) count += bytes[i] == '\n';
@@ -31,6 +32,7 @@ std::uint64_t countPortable(const char* bytes, std::size_t size) {
 }
 
 #if defined(__x86_64__)
+// countPortable, 64 bytes at a time, asking for the bytes a page ahead.
 GAGWIT_AVX2_POPCNT std::uint64_t countAvx2(const char* bytes, std::size_t size) {
   const __m256i lf = _mm256_set1_epi8('\n');
   std::uint64_t count = 0;
@@ -46,6 +48,7 @@ GAGWIT_AVX2_POPCNT std::uint64_t countAvx2(const char* bytes, std::size_t size) 
 }
 #endif
 
+// countPortable, with the widest vectors the processor has.
 std::uint64_t countLineFeeds(const char* bytes, std::size_t size) {
 #if defined(__x86_64__)
   if (gagwit::processorHas(gagwit::VectorUnit::kAvx2)) return countAvx2(bytes, size);

@@ -129,7 +129,7 @@ int showBulletin(const std::string& argumentText, std::uint64_t joke, std::strin
           << plural(jokes, "joke", "jokes") << "\n";
       return kCheckUsage;
     }
-    steps.reopenData(data);
+    steps.rewindData(data);
     DisplayFilePair pair(TextLineWriter(std::make_unique<StreamSink>(colour ? nullptr : &out)),
                          TextLineWriter(std::make_unique<StreamSink>(colour ? &out : nullptr)));
     writeDisplayFiles(steps.config(), data, pair, joke, nullptr, codes);

@@ -108,7 +108,7 @@ void RunDriver::writingPhase() {
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
   if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
-  steps_.reopenData(*data_);
+  steps_.rewindData(*data_);
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_);

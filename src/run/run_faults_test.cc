@@ -287,11 +287,10 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
   }
 }
 
-// The checkpoints of the count are trusted for the file counted only: one put in its place
-// between the passes, with its separators where the counted file had them but one more before
-// them all, is read from its start, and the joke chosen is that file's.
-TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsReadFromItsStart) {
-  if (!kFilesMapped) GTEST_SKIP() << "its file is replaced as it is mapped";
+// The file counted is the file read for the joke: one renamed over its name between the passes,
+// with its separators where the counted file had them but one more before them all, or its name
+// removed, changes nothing the run reads.
+TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsNotRead) {
   std::string counted = "***\r\n";
   const int kJokes = 40'000;  // 1 MiB: checkpoints far into the file
   for (int joke = 1; joke <= kJokes; ++joke) {
@@ -300,18 +299,27 @@ TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsReadFromItsStart) {
   }
   std::string replacing = counted;
   replacing.replace(5, 10, "ab\r\n***\r\nc");  // "joke 00001": the same bytes, one more joke
-  writeFile(dir / "jokes.dat", counted);
-  FaultySystem system;
-  system.afterMap = [&, done = false](const std::string& name) mutable {
-    if (name != dir / "jokes.dat" || std::exchange(done, true)) return;
-    writeFile(dir / "jokes.new", replacing);
-    std::filesystem::rename(dir / "jokes.new", dir / "jokes.dat");
-  };
-  testing::StringScreen screens(out, err);
-  auto lastCounted = [](std::uint64_t separators) { return separators - 1; };
-  ASSERT_EQ(runGagwit(dir / "gagwit.cfg", screens.screen, lastCounted, system), 0) << err.str();
-  std::string shown = readFile(dir / "joke.txt");
-  EXPECT_NE(shown.find("\r\njoke 39999\r\n"), std::string::npos) << shown;
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "renamed over");
+    writeFile(dir / "jokes.dat", counted);
+    FaultySystem system;
+    system.beforeFirstCreate = [&] {
+      if (removed) {
+        std::filesystem::remove(dir / "jokes.dat");
+        return;
+      }
+      writeFile(dir / "jokes.new", replacing);
+      std::filesystem::rename(dir / "jokes.new", dir / "jokes.dat");
+    };
+    testing::StringScreen screens(out, err);
+    auto lastCounted = [](std::uint64_t separators) { return separators - 1; };
+    ASSERT_EQ(runGagwit(dir / "gagwit.cfg", screens.screen, lastCounted, system), 0) << err.str();
+    std::string shown = readFile(dir / "joke.txt");
+    EXPECT_NE(shown.find("\r\njoke 40000\r\n"), std::string::npos) << shown;
+    auto opened = std::count(system.calls().begin(), system.calls().end(),
+                             testing::CallRecord{SystemCall::kOpenForReading, dir / "jokes.dat"});
+    EXPECT_EQ(opened, 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "run/run_steps.h"
 
+#include <cerrno>
+
 #include "display/display_files.h"
 #include "display/rotation_file.h"
 #include "text/file_names.h"
@@ -32,9 +34,8 @@ std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
   return openInput(system_, dataName_, InputKind::kRegularFile);
 }
 
-void RunSteps::reopenData(TextLineReader& data) {
-  data.close();
-  data.restart(openInput(system_, dataName_, InputKind::kRegularFile));
+void RunSteps::rewindData(TextLineReader& data) {
+  if (!data.rewind()) throw RunFailure{RunFailure::Kind::kReadFailed, dataName_, ESPIPE};
 }
 
 std::uint64_t RunSteps::jokesAmong(std::uint64_t separators) const {

@@ -32,8 +32,9 @@ class RunSteps {
   TextLineReader openData();
   // The same file's bytes, for a reader of the caller's own.
   std::unique_ptr<ByteSource> openDataBytes();
-  // Makes `data` read the file openData found again from its start.
-  void reopenData(TextLineReader& data);
+  // Makes `data` read the file openData opened again from its start: the file counted, held
+  // open, whatever has been renamed over its name or removed since.
+  void rewindData(TextLineReader& data);
 
   // The jokes between `separators` separator lines of the data file: one fewer. Fewer than two
   // separators hold no joke, and throw RunFailure (kNoJokes) naming the data file as found.

@@ -21,6 +21,22 @@ bool mappingRegularFiles = kFilesMapped;
 // The largest file mapped whole: more than any collection.
 constexpr std::uint64_t kMostMappedWhole = std::uint64_t{1} << 46;
 
+// The stamp of a file of `status`; one with no identity of its own (a device, a pipe) has device
+// and inode 0.
+SourceStamp stampOf(const FileStatus& status) {
+  SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
+  if (!status.identified) stamp.device = stamp.inode = 0;
+  return stamp;
+}
+
+// How many bytes a file of `status` will hand out, as far as a size hint can tell: on a 32-bit
+// system a larger file is simply large.
+std::size_t sizeHintOf(const FileStatus& status) {
+  if (status.type != FileType::kRegular) return 0;
+  std::uint64_t most = std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(std::min(status.size, most));
+}
+
 class FileSource : public ByteSource {
  public:
   FileSource(std::unique_ptr<ReadableFile> file, std::string name, std::size_t size,
@@ -41,6 +57,14 @@ class FileSource : public ByteSource {
   }
 
   std::size_t sizeHint() const override { return size_; }
+
+  bool rewind() override {
+    FileStatus status;
+    if (Error error = file_->status(status)) throw failure(error);
+    stamp_ = stampOf(status);
+    size_ = sizeHintOf(status);
+    return seek(0);
+  }
   std::optional<SourceStamp> stamp() const override { return stamp_; }
 
   bool seek(std::uint64_t offset) override {
@@ -143,16 +167,13 @@ std::unique_ptr<ByteSource> inputFrom(std::unique_ptr<ReadableFile> file, const 
   FileStatus status;
   if (Error error = file->status(status)) throw fail(error);
   if (status.type == FileType::kFolder) throw fail(EISDIR);
-  bool regular = status.type == FileType::kRegular;
-  if (kind == InputKind::kRegularFile && !regular) throw fail(0);  // a device or a FIFO
-  // A hint only: on a 32-bit system a larger file is simply large.
-  std::uint64_t most = std::numeric_limits<std::size_t>::max();
-  auto size = static_cast<std::size_t>(regular ? std::min(status.size, most) : 0);
-  SourceStamp stamp{status.device, status.inode, status.size, status.modified, status.changed};
-  if (!status.identified) stamp.device = stamp.inode = 0;
+  if (kind == InputKind::kRegularFile && status.type != FileType::kRegular) {
+    throw fail(0);  // a device or a FIFO
+  }
   // The collection, read twice by a run and whole by the check, is mapped rather than copied.
   bool mapped = kind == InputKind::kRegularFile && mappingRegularFiles;
-  return std::make_unique<FileSource>(std::move(file), name, size, stamp, mapped);
+  return std::make_unique<FileSource>(std::move(file), name, sizeHintOf(status), stampOf(status),
+                                      mapped);
 }
 
 }  // namespace gagwit

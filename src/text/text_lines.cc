@@ -120,6 +120,16 @@ void TextLineReader::restart(std::unique_ptr<ByteSource> source) {
   *this = TextLineReader(std::move(source), std::move(name_), std::move(kept), bufferSize_);
 }
 
+bool TextLineReader::rewind() {
+  std::unique_ptr<ByteSource> source = std::move(source_);
+  ended_ = true;
+  if (!source) return false;
+  source->finish();
+  if (!source->rewind()) return false;
+  restart(std::move(source));
+  return true;
+}
+
 void TextLineReader::close() {
   std::unique_ptr<ByteSource> source = std::move(source_);
   ended_ = true;

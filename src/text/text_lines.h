@@ -95,6 +95,11 @@ class TextLineReader {
   // (kReadFailed) where lines handed out proved not to be the file's, as ByteSource::finish says.
   void close();
 
+  // Reads the same source again from its start, as restart would with it: the file read is the
+  // one opened, whatever has been put in its name's place since. False where the source cannot
+  // go back (it is then released). Throws RunFailure (kReadFailed) as close does.
+  bool rewind();
+
   // Reads `source` from its start in place of the reader's source, as a new reader of the same
   // name would, in the memory this one has read into: a file read a second time touches no
   // fresh pages.

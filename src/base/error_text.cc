@@ -15,6 +15,8 @@ std::string errorText(int error) {
       return "a FIFO or a socket, not a file";
     case kSymbolicLink:
       return "a symbolic link, not a file";
+    case kReplacedWhileHeld:
+      return "it was replaced while the run held it";
     case ENOENT:
       return "No such file or directory";
     case EACCES:

@@ -20,10 +20,15 @@ constexpr int kNotAFile = 0x10002;
 // could point elsewhere.
 constexpr int kSymbolicLink = 0x10003;
 
+// The failure of a step on a file that a run decided on, where the file the step met is another:
+// another process put it in that file's place meanwhile.
+constexpr int kReplacedWhileHeld = 0x10004;
+
 // The system's reason for the errno value `error`, in the words of the GNU C library, the same on
 // every system the program runs on: "No such file or directory" for ENOENT; for kHeldOpen,
 // "another program holds the file open"; for kAnotherRun, "another run is writing it"; for
-// kNotAFile, "a FIFO or a socket, not a file"; for kSymbolicLink, "a symbolic link, not a file". A
+// kNotAFile, "a FIFO or a socket, not a file"; for kSymbolicLink, "a symbolic link, not a file";
+// for kReplacedWhileHeld, "it was replaced while the run held it". A
 // value outside the program's own list is told in the C library's words (strerror), never as a bare
 // number.
 std::string errorText(int error);

@@ -66,22 +66,24 @@ Error ReplacementSet::putInPlace(Staged& staged) {
   return renameHeld(staged.temporary, staged.target);
 }
 
-// Copies the earlier target to a backup, with its permission bits, durably.
+// Copies the earlier target to a backup, with its permission bits, durably: the file decided on,
+// or none (kReplacedWhileHeld) where another has taken its name since.
 Error ReplacementSet::copyEarlier(Staged& staged) {
   std::unique_ptr<ReadableFile> earlier;
   std::unique_ptr<WritableFile> copy;
   std::string backup;
   Error error = retryingInterrupted([&] { return system_.openForReading(staged.target, earlier); });
   if (error != 0) return error;
+  FileStatus status;
+  if (Error error = earlier->status(status)) return error;
+  if (staged.existed && !sameFile(status, staged.decided)) return kReplacedWhileHeld;
   do {
     backup = spareName(staged.target, SparePurpose::kOld);
     error = retryingInterrupted([&] { return system_.createNew(backup, copy); });
   } while (error == EEXIST);
   if (error != 0) return error;
   staged.backup = backup;  // removed again, with the others, whatever happens next
-  FileStatus status;
-  error = earlier->status(status);
-  if (error == 0) error = copy->setMode(status.mode);
+  error = copy->setMode(status.mode);
   if (error == 0) error = copyBytes(*earlier, *copy);
   if (error == 0) error = retryingInterrupted([&] { return copy->sync(); });
   if (error == 0) error = copy->close();
@@ -106,28 +108,41 @@ void ReplacementSet::commit() {
 }
 
 // Writes the earlier content back into each file written in place that kept it (a file with
-// other names), and removes its copy; a copy that cannot be written back stays beside the file.
-// Returns whether every one got its earlier content back.
+// other names), and removes its copy; a copy that cannot be written back stays beside the file,
+// and so does one whose file another has taken the place of. Returns whether every one got its
+// earlier content back.
 bool ReplacementSet::putBackInPlace() {
   bool undone = true;
   for (const auto& staged : staged_) {
     if (!staged->rewritten || staged->backup.empty()) continue;
     staged->file.reset();
-    std::unique_ptr<ReadableFile> copy;
-    std::unique_ptr<WritableFile> file;
-    Error error = retryingInterrupted([&] { return system_.openForReading(staged->backup, copy); });
-    if (error == 0) {
-      error = retryingWhileHeld(system_, heldSince_, [&] {
-        return retryingInterrupted([&] { return system_.openToRewrite(staged->target, file); });
-      });
-    }
-    if (error == 0) error = copyBytes(*copy, *file);
-    if (error == 0) error = retryingInterrupted([&] { return file->sync(); });
-    if (error == 0 || cannotSync(error)) error = file->close();
+    Error error = writeBack(*staged);
     if (error == 0) unlinkHeld(std::exchange(staged->backup, {}));
     undone = error == 0 && undone;
   }
   return undone;
+}
+
+// Writes the backup of `staged` back into its target, the file decided on, whole and durably.
+Error ReplacementSet::writeBack(Staged& staged) {
+  std::unique_ptr<ReadableFile> copy;
+  std::unique_ptr<WritableFile> file;
+  Error error = retryingInterrupted([&] { return system_.openForReading(staged.backup, copy); });
+  if (error == 0) {
+    error = retryingWhileHeld(system_, heldSince_, [&] {
+      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, file); });
+    });
+  }
+  FileStatus opened;
+  FileStatus kept;
+  if (error == 0) error = file->status(opened);
+  if (error == 0 && !sameFile(opened, staged.decided)) error = kReplacedWhileHeld;
+  if (error == 0) error = copy->status(kept);
+  if (error == 0) error = copyBytes(*copy, *file);
+  if (error == 0) error = file->setLength(kept.size);
+  if (error == 0) error = retryingInterrupted([&] { return file->sync(); });
+  if (error == 0 || cannotSync(error)) error = file->close();
+  return error;
 }
 
 Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {

@@ -15,20 +15,27 @@
 namespace gagwit {
 namespace {
 
-// Writes into a staged file; closing it makes the content durable.
+// Writes into a staged file; closing it makes the content durable. A file written in place gets
+// its new content in one write as it is closed, where it is not too long, and then its length.
 class StagedSink : public ByteSink {
  public:
   explicit StagedSink(ReplacementSet::Staged& staged) : staged_(staged) {}
 
   void write(std::string_view bytes) override {
-    Error error = writeWhole(bytes.data(), bytes.size(),
-                             [this](const char* part, std::size_t size, std::size_t& count) {
-                               return staged_.file->write(part, size, count);
-                             });
-    if (error != 0) fail(error);
+    if (staged_.inPlace() && staged_.pending.size() + bytes.size() <= kMostHeldInPlace) {
+      staged_.pending.append(bytes);
+      return;
+    }
+    writeNow(std::exchange(staged_.pending, {}));
+    writeNow(bytes);
   }
 
   void close() override {
+    std::uint64_t length = written_ + staged_.pending.size();
+    writeNow(std::exchange(staged_.pending, {}));
+    if (staged_.inPlace() && staged_.decided.type == FileType::kRegular) {
+      if (Error error = staged_.file->setLength(length)) fail(error);
+    }
     Error error = retryingInterrupted([&] { return staged_.file->sync(); });
     if (error != 0 && !cannotSync(error)) fail(error);
     error = std::exchange(staged_.file, nullptr)->close();
@@ -36,11 +43,21 @@ class StagedSink : public ByteSink {
   }
 
  private:
+  void writeNow(std::string_view bytes) {
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return staged_.file->write(part, size, count);
+                             });
+    if (error != 0) fail(error);
+    written_ += bytes.size();
+  }
+
   [[noreturn]] void fail(Error error) {
     throw RunFailure{RunFailure::Kind::kWriteFailed, staged_.name, error};
   }
 
   ReplacementSet::Staged& staged_;
+  std::uint64_t written_ = 0;
 };
 
 }  // namespace
@@ -182,17 +199,22 @@ bool ReplacementSet::writesInPlace() const {
                      [](const auto& staged) { return staged->temporary.empty(); });
 }
 
-// Opens the existing target of `staged` to be written in place; with `keepCopy` (a file with
-// other names) its earlier content is copied first, to be put back should the run fail. Returns
-// how it went; where it failed, no copy is left.
+// Opens the existing target of `staged` to be written in place, as it is: the file decided on,
+// which nothing has touched yet; with `keepCopy` (a file with other names) its earlier content is
+// then copied, to be put back should the run fail. Returns how it went, kReplacedWhileHeld where
+// the file opened is not the one decided on; where it failed, no copy is left.
 Error ReplacementSet::openInPlace(Staged& staged, bool keepCopy) {
-  Error error = keepCopy ? copyEarlier(staged) : 0;
-  if (error == 0) {
-    error = retryingWhileHeld(system_, heldSince_, [&] {
-      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
-    });
+  Error error = retryingWhileHeld(system_, heldSince_, [&] {
+    return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+  });
+  FileStatus opened;
+  if (error == 0) error = staged.file->status(opened);
+  if (error == 0 && !sameFile(opened, staged.decided)) error = kReplacedWhileHeld;
+  if (error == 0 && keepCopy) error = copyEarlier(staged);
+  if (error != 0) {
+    staged.file.reset();
+    if (!staged.backup.empty()) unlinkHeld(std::exchange(staged.backup, {}));
   }
-  if (error != 0 && !staged.backup.empty()) unlinkHeld(std::exchange(staged.backup, {}));
   staged.rewritten = error == 0 && keepCopy;
   return error;
 }
@@ -210,6 +232,7 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   DisplayFacts facts = displayFacts(system_, staged.target, name,
                                     [&] { return entriesBeside(staged.target, name); });
   const FileStatus& earlier = facts.status;
+  staged.decided = earlier;
   staged.existed = earlier.type != FileType::kMissing;
   // In a shared folder, nothing is made beside a file this user could not replace.
   if (facts.clearable()) {

@@ -77,6 +77,7 @@ class ReplacementSet {
   Error unlinkHeld(const std::string& name);
   bool undo(std::size_t failed);
   bool putBackInPlace();
+  Error writeBack(Staged& staged);
   // Throws RunFailure (kWriteFailed) naming `name`, saying so where the commit could not be
   // `undone` whole.
   [[noreturn]] static void failCommit(const std::string& name, Error error, bool undone);

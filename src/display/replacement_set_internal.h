@@ -24,8 +24,23 @@ struct ReplacementSet::Staged {
   bool existed = false;
   bool replaced = false;
   bool rewritten = false;              // written in place, its earlier content copied to `backup`
+  FileStatus decided;                  // the target as it was when the way to write it was chosen
+  std::string pending;                 // written in place: the new content, held until closed
   std::unique_ptr<WritableFile> file;  // open until its sink is closed
+
+  bool inPlace() const { return file && temporary.empty(); }
 };
+
+// Whether `opened` is the file that `decided` tells of.
+inline bool sameFile(const FileStatus& opened, const FileStatus& decided) {
+  if (!opened.identified || !decided.identified) return opened.identified == decided.identified;
+  return opened.device == decided.device && opened.inode == decided.inode;
+}
+
+// How much new content of a file written in place is held to be written in one write, so that a
+// reader never sees it empty: far more than any bulletin takes. Past it, content is written as
+// it comes, and a run's memory stays small however long the joke.
+inline constexpr std::size_t kMostHeldInPlace = 4 << 20;
 
 // Whether a sync failed only because there is nothing that can be synced: a device or a file
 // system that cannot sync says EINVAL or ENOTSUP, and a folder that cannot be opened for reading

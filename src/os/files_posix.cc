@@ -103,6 +103,17 @@ class FdWritable : public WritableFile {
     return written < 0 ? lastError() : 0;
   }
   Error sync() override { return result(::fsync(fd_.get())); }
+  Error status(FileStatus& status) override {
+    struct stat info;
+    if (::fstat(fd_.get(), &info) != 0) return lastError();
+    status = statusOf(info);
+    return 0;
+  }
+  Error setLength(std::uint64_t size) override {
+    auto length = static_cast<off_t>(size);
+    if (length < 0 || static_cast<std::uint64_t>(length) != size) return EOVERFLOW;
+    return result(::ftruncate(fd_.get(), length));
+  }
   Error setMode(std::uint32_t mode) override { return result(::fchmod(fd_.get(), mode)); }
   Error setOwner(std::uint32_t owner) override {
     return result(::fchown(fd_.get(), owner, static_cast<gid_t>(-1)));
@@ -207,8 +218,15 @@ Error RealSystem::createNew(const std::string& name, std::unique_ptr<WritableFil
 Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
   if (!validName(name)) return ENOENT;
   // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
-  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return errno == ENXIO ? kNotAFile : lastError();
+  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  if (!fd.valid()) {
+    Error error = lastError();
+    struct stat info;
+    if (error == ELOOP && ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      return kSymbolicLink;
+    }
+    return error == ENXIO ? kNotAFile : error;
+  }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) return lastError();
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return kNotAFile;

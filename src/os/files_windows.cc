@@ -152,6 +152,13 @@ class HandleWritable : public WritableFile {
     if (::GetFileType(handle_.get()) != FILE_TYPE_DISK) return EINVAL;
     return result(::FlushFileBuffers(handle_.get()));
   }
+  Error status(FileStatus& status) override { return statusOf(handle_.get(), status); }
+  Error setLength(std::uint64_t size) override {
+    FILE_END_OF_FILE_INFO end;
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return result(
+        ::SetFileInformationByHandle(handle_.get(), FileEndOfFileInfo, &end, sizeof end));
+  }
   Error setMode(std::uint32_t) override { return 0; }
   Error setOwner(std::uint32_t) override { return 0; }
   Error setGroup(std::uint32_t) override { return 0; }
@@ -170,15 +177,19 @@ Error openError(const std::string& name) {
   return error == ERROR_ACCESS_DENIED && folder ? EISDIR : errnoFor(error);
 }
 
+// Opens `name` for writing, as `disposition` says (CREATE_NEW or OPEN_EXISTING), never emptied
+// and never through a reparse point: the file itself is opened, and refused if it is one.
 Error openForWriting(const std::string& name, DWORD disposition,
                      std::unique_ptr<WritableFile>& file) {
   if (!validName(name)) return ENOENT;
   ScopedHandle handle(::CreateFileA(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!handle.valid()) return openError(name);
-  if (disposition == OPEN_EXISTING && ::GetFileType(handle.get()) == FILE_TYPE_DISK &&
-      !::SetEndOfFile(handle.get())) {
-    return lastError();
+  FILE_BASIC_INFO basic;
+  if (::GetFileType(handle.get()) == FILE_TYPE_DISK &&
+      ::GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &basic, sizeof basic) &&
+      (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return kSymbolicLink;
   }
   file = std::make_unique<HandleWritable>(std::move(handle));
   return 0;
@@ -226,9 +237,9 @@ Error RealSystem::createScratchFile(std::unique_ptr<ScratchFile>& file) {
   DWORD length = ::GetTempPathA(sizeof folder, folder);
   if (length == 0 || length > MAX_PATH) return ENOENT;
   if (::GetTempFileNameA(folder, "gag", 0, name) == 0) return lastError();
-  // The name is made empty and left there; it is opened again, shared with no one, and goes
-  // when the handle is closed.
-  ScopedHandle handle(::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // The name is made empty and left there; it is opened again as it is, shared with no one, and
+  // goes when the handle is closed.
+  ScopedHandle handle(::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (!handle.valid()) {
     Error error = lastError();

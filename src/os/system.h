@@ -124,6 +124,10 @@ class WritableFile {
   virtual Error write(const char* bytes, std::size_t size, std::size_t& count) = 0;
   // Makes what was written durable; EINVAL or ENOTSUP where the file cannot be synced (a device).
   virtual Error sync() = 0;
+  // What the open file is.
+  virtual Error status(FileStatus& status) = 0;
+  // Makes the file `size` bytes long, cutting off what lies past them.
+  virtual Error setLength(std::uint64_t size) = 0;
   // Sets the permission bits; does nothing where the system keeps none.
   virtual Error setMode(std::uint32_t mode) = 0;
   // Sets the owner, or the group; does nothing where the system keeps none.
@@ -164,8 +168,10 @@ class System {
   // Creates `name`, which must not exist yet (EEXIST), for writing, with mode 0666 less the umask.
   // Other processes may read it, and it can be removed while it is open.
   virtual Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
-  // Opens the existing `name` for writing, emptied, without waiting for a reader of a FIFO:
-  // kNotAFile for a FIFO or a socket, whatever the name stood for before.
+  // Opens the existing `name` for writing as it is, neither emptied nor made, and never through a
+  // symbolic link as its last part (kSymbolicLink; on Windows a reparse point), without waiting
+  // for a reader of a FIFO: kNotAFile for a FIFO or a socket, whatever the name stood for before.
+  // Writes start at the file's start.
   virtual Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) = 0;
   // What `name` stands for, symbolic links followed.
   virtual Error status(const std::string& name, FileStatus& status) = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/test_process.h"
@@ -71,10 +72,30 @@ TEST_F(SystemTest, ANewFileIsCreatedOnceAndWrittenDurably) {
   EXPECT_EQ(readFile(dir / "new"), "abc");
   std::unique_ptr<WritableFile> again;
   EXPECT_EQ(system.createNew(dir / "new", again), EEXIST);
-  ASSERT_EQ(system.openToRewrite(dir / "new", again), 0);
-  again.reset();  // closed unclosed, emptied
-  EXPECT_EQ(readFile(dir / "new"), "");
   EXPECT_EQ(system.openToRewrite(dir / "missing", again), ENOENT);
+}
+
+// A file written in place is opened as it is, is the file its name held, and is cut to its new
+// length only when told; never through a symbolic link.
+TEST_F(SystemTest, AFileRewrittenInPlaceIsNotEmptiedAsItIsOpened) {
+  writeFile(dir / "old", "abcdef");
+  FileStatus named;
+  ASSERT_EQ(system.status(dir / "old", named), 0);
+  std::unique_ptr<WritableFile> file;
+  ASSERT_EQ(system.openToRewrite(dir / "old", file), 0);
+  EXPECT_EQ(readFile(dir / "old"), "abcdef");
+  FileStatus opened;
+  ASSERT_EQ(file->status(opened), 0);
+  EXPECT_EQ(std::make_pair(opened.device, opened.inode), std::make_pair(named.device, named.inode));
+  std::size_t count = 0;
+  ASSERT_EQ(file->write("xy", 2, count), 0);
+  EXPECT_EQ(readFile(dir / "old"), "xycdef");
+  EXPECT_EQ(file->setLength(2), 0);
+  EXPECT_EQ(file->close(), 0);
+  EXPECT_EQ(readFile(dir / "old"), "xy");
+  if (!testing::makeSymbolicLink(dir / "old", dir / "link")) GTEST_SKIP() << "no symbolic links";
+  EXPECT_EQ(system.openToRewrite(dir / "link", file), kSymbolicLink);
+  EXPECT_EQ(readFile(dir / "old"), "xy");
 }
 
 TEST_F(SystemTest, NamesAreLinkedRenamedListedAndRemoved) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "testing/faulty_run.h"
 #include "testing/faulty_system.h"
@@ -15,6 +17,7 @@ namespace gagwit {
 namespace {
 
 using testing::FaultySystem;
+using testing::kEarlierColour;
 using testing::kEarlierPlain;
 using testing::readFile;
 using testing::RunFaultsTest;
@@ -56,6 +59,82 @@ TEST_F(KeptContentTest, AFileWithAnotherNameIsWrittenInPlaceAndPutBackWhenARunFa
     EXPECT_EQ(links(), 2u);
     EXPECT_EQ(readFile(elsewhere / "joke.txt"), readFile(dir / "joke.txt"));
     if (!system.hit() || HasFailure()) break;
+  }
+}
+
+// Every earlier content is kept before either display file is touched, and each file then gets
+// its bulletin in one write from the start, its length set after: a reader of a name never sees
+// it empty.
+TEST_F(KeptContentTest, FilesWithOtherNamesAreKeptFirstThenWrittenInOneWrite) {
+  std::error_code error;
+  std::filesystem::create_hard_link(dir / "joke.ans", elsewhere / "joke.ans", error);
+  if (error || !linkPlainElsewhere()) GTEST_SKIP() << "this system has or counts no hard links";
+  FaultySystem system;
+  std::vector<std::string> seen;  // at each write: the file's bytes, and the copies kept
+  system.beforeCall = [&](const testing::CallRecord& call) {
+    bool display = call.name == dir / "joke.txt" || call.name == dir / "joke.ans";
+    if (!display || (call.call != SystemCall::kWrite && call.call != SystemCall::kSetLength)) {
+      return;
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : testing::listFolder(dir.path())) {
+      if (name.ends_with(".gagwit-old")) kept.push_back(name);
+    }
+    seen.push_back(callName(call.call) + " " + call.name + ": " +
+                   readFile(call.name).substr(0, 22) + ", " + std::to_string(kept.size()) +
+                   " kept");
+  };
+  ASSERT_EQ(run(system), 0) << err.str();
+  std::string plainStart = joke.plain().substr(0, 22);
+  std::string colourStart = joke.colour().substr(0, 22);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "write " + (dir / "joke.txt") + ": " + kEarlierPlain.substr(0, 22) + ", 2 kept",
+                "setLength " + (dir / "joke.txt") + ": " + plainStart + ", 2 kept",
+                "write " + (dir / "joke.ans") + ": " + kEarlierColour.substr(0, 22) + ", 2 kept",
+                "setLength " + (dir / "joke.ans") + ": " + colourStart + ", 2 kept"}));
+  EXPECT_EQ(readFile(elsewhere / "joke.txt"), joke.plain());
+  EXPECT_EQ(readFile(elsewhere / "joke.ans"), joke.colour());
+  expectCleanEnd(system, 0);
+}
+
+// A file written in place is the file decided on: one that another process puts in its name's
+// place before it is opened (a symbolic link to a file of the runner's, another file) is not
+// written, nor is what the link points to, and the run fails with nothing changed.
+TEST_F(KeptContentTest, AFileSwappedBeforeItIsOpenedIsNotWritten) {
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this system has or counts no hard links";
+  struct Case {
+    const char* comment;
+    bool link;  // a symbolic link to the decoy; otherwise another file renamed over the name
+    std::string reason;
+  } cases[] = {
+      {"a symbolic link", true, "a symbolic link, not a file"},
+      {"another file", false, "it was replaced while the run held it"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeEarlierPair();
+    testing::writeFile(elsewhere / "decoy", "the runner's own file");
+    std::filesystem::remove(dir / "joke.txt");
+    std::filesystem::create_hard_link(elsewhere / "joke.txt", dir / "joke.txt");
+    FaultySystem system;
+    system.beforeCall = [&, done = false](const testing::CallRecord& call) mutable {
+      if (call.call != SystemCall::kOpenToRewrite || std::exchange(done, true)) return;
+      std::filesystem::remove(dir / "joke.txt");
+      if (test.link && !testing::makeSymbolicLink(elsewhere / "decoy", dir / "joke.txt")) return;
+      if (!test.link) testing::writeFile(dir / "joke.txt", "another file");
+    };
+    if (test.link && !testing::makeSymbolicLink("probe", dir / "probe")) continue;
+    std::filesystem::remove(dir / "probe");
+    EXPECT_EQ(run(system), 1);
+    EXPECT_EQ(err.str(),
+              testing::shown("Cannot write Display file! - ", dir / "joke.txt: " + test.reason));
+    EXPECT_EQ(readFile(elsewhere / "decoy"), "the runner's own file");
+    EXPECT_EQ(readFile(elsewhere / "joke.txt"), kEarlierPlain);
+    EXPECT_EQ(readFile(dir / "joke.ans"), kEarlierColour);
+    for (const std::string& name : testing::listFolder(dir.path())) {
+      EXPECT_EQ(name.find(".gagwit-"), std::string::npos) << name;
+    }
   }
 }
 

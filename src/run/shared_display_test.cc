@@ -137,6 +137,8 @@ class ForeignDisplayFiles : public SystemWrapper {
       return file_->write(bytes, size, count);
     }
     Error sync() override { return file_->sync(); }
+    Error status(FileStatus& status) override { return file_->status(status); }
+    Error setLength(std::uint64_t size) override { return file_->setLength(size); }
     Error setMode(std::uint32_t mode) override { return file_->setMode(mode); }
     Error setOwner(std::uint32_t owner) override {
       system_.changes.push_back("owner " + std::to_string(owner));

@@ -46,6 +46,13 @@ class FaultyWritable : public WritableFile {
   Error sync() override {
     return system_.forward({SystemCall::kSync, name_}, [&] { return file_->sync(); });
   }
+  Error status(FileStatus& status) override {
+    return system_.forward({SystemCall::kWrittenStatus, name_},
+                           [&] { return file_->status(status); });
+  }
+  Error setLength(std::uint64_t size) override {
+    return system_.forward({SystemCall::kSetLength, name_}, [&] { return file_->setLength(size); });
+  }
   Error setMode(std::uint32_t mode) override {
     return system_.forward({SystemCall::kSetMode, name_}, [&] { return file_->setMode(mode); });
   }
@@ -79,15 +86,35 @@ Error wrapped(FaultySystem& system, const std::string& name, Error opened,
 }  // namespace
 
 std::string callName(SystemCall call) {
-  static const char* const kNames[] = {"openForReading", "read",        "ReadableFile::status",
-                                       "seek",           "map",         "createNew",
-                                       "openToRewrite",  "write",       "sync",
-                                       "setMode",        "setOwner",    "setGroup",
-                                       "close",          "status",      "linkStatus",
-                                       "readLink",       "listFolder",  "rename",
-                                       "link",           "exchange",    "unlink",
-                                       "syncFolder",     "writable",    "lockFile",
-                                       "writeConsole",   "randomBytes", "any call"};
+  static const char* const kNames[] = {"openForReading",
+                                       "read",
+                                       "ReadableFile::status",
+                                       "seek",
+                                       "map",
+                                       "createNew",
+                                       "openToRewrite",
+                                       "write",
+                                       "sync",
+                                       "setMode",
+                                       "setOwner",
+                                       "setGroup",
+                                       "close",
+                                       "WritableFile::status",
+                                       "setLength",
+                                       "status",
+                                       "linkStatus",
+                                       "readLink",
+                                       "listFolder",
+                                       "rename",
+                                       "link",
+                                       "exchange",
+                                       "unlink",
+                                       "syncFolder",
+                                       "writable",
+                                       "lockFile",
+                                       "writeConsole",
+                                       "randomBytes",
+                                       "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -98,6 +125,7 @@ void FaultySystem::pause(std::uint32_t milliseconds) {
 }
 
 Error FaultySystem::fails(CallRecord record) {
+  if (beforeCall) beforeCall(record);
   SystemCall call = record.call;
   calls_.push_back(std::move(record));
   if (++total_ > kMostCalls) return EIO;

@@ -29,7 +29,9 @@ enum class SystemCall {
   kSetMode,
   kSetOwner,
   kSetGroup,
-  kClose,  // WritableFile::close
+  kClose,          // WritableFile::close
+  kWrittenStatus,  // WritableFile::status
+  kSetLength,
   kStatus,
   kLinkStatus,
   kReadLink,
@@ -95,6 +97,9 @@ class FaultySystem : public SystemWrapper {
   // Every call, in order.
   const std::vector<CallRecord>& calls() const { return calls_; }
 
+  // Runs before each call is made, or made to fail, with the call: a test may change the files
+  // it is about to meet.
+  std::function<void(const CallRecord&)> beforeCall;
   // Runs `action` just before the first file is created.
   std::function<void()> beforeFirstCreate;
   // Runs after each file mapped, with the name the file was opened by.

@@ -219,6 +219,17 @@ Error ReplacementSet::openInPlace(Staged& staged, bool keepCopy) {
   return error;
 }
 
+void ReplacementSet::refuseRegularInPlace(const DisplayFacts& facts, Error createError,
+                                          const std::string& name) {
+  if (facts.linked) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, 0,
+                     "it has " + std::to_string(facts.status.links) +
+                         " names (hard links), which would go on showing the earlier file: "
+                         "remove the others, or write to a new file and rename it over this one"};
+  }
+  throw RunFailure{RunFailure::Kind::kCreateFailed, name, createError != 0 ? createError : EPERM};
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
@@ -241,6 +252,9 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   Error createError = facts.replaceable() ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged, earlier);
   WritePlan plan = writeWayFor(earlier.type, createError, facts.stuck || facts.linked);
+  if (refuseInPlace_ && plan.way == WriteWay::kInPlace && earlier.type == FileType::kRegular) {
+    refuseRegularInPlace(facts, createError, name);
+  }
   if (!staged.file && plan.way == WriteWay::kInPlace) {
     createError = openInPlace(staged, facts.linked);
   }

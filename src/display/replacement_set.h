@@ -50,6 +50,13 @@ class ReplacementSet {
   // Whether a file added is written in place.
   bool writesInPlace() const;
 
+  // From now on a regular file that add() would write in place is refused instead (RunFailure
+  // kCreateFailed naming it): one with other names (hard links) with a reason that says what to
+  // do, one this user may not replace or whose folder takes no new file with the system's reason.
+  // A device is still written in place.
+  // REQUIRES: before add().
+  void refuseInPlace() { refuseInPlace_ = true; }
+
   // Renames every temporary over its file, in the order they were added, once every sink has
   // been closed, and syncs their folders. Files that other programs hold open are tried again
   // for up to 30 seconds in all, on the system's clock. When a rename or a folder's sync fails, the
@@ -65,6 +72,8 @@ class ReplacementSet {
   Error lockWaiting(const std::string& name, bool create);
   Error createTemporary(Staged& staged);
   Error openInPlace(Staged& staged, bool keepCopy);
+  [[noreturn]] void refuseRegularInPlace(const DisplayFacts& facts, Error createError,
+                                         const std::string& name);
   void keepAttributes(Staged& staged, const FileStatus& earlier);
   const std::vector<std::string>& entriesBeside(const std::string& target, const std::string& name);
   [[noreturn]] void failToKeep(const Staged& staged, bool group, std::uint32_t id);
@@ -93,6 +102,7 @@ class ReplacementSet {
   // The entries of the folders listed for leftovers, each listed once.
   std::map<std::string, std::vector<std::string>> folderEntries_;
   bool committed_ = false;
+  bool refuseInPlace_ = false;
   // When a call first failed because another program held its file open.
   std::optional<std::uint64_t> heldSince_;
 };

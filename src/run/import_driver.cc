@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error_text.h"
@@ -41,6 +43,48 @@ class OutputSink : public ByteSink {
 
  private:
   System& system_;
+};
+
+// Holds what is written in a scratch file, and writes it all to `target` as it is closed: a
+// device written in place gets nothing before every input has been read.
+class HeldSink : public ByteSink {
+ public:
+  HeldSink(System& system, std::unique_ptr<ByteSink> target, std::string name)
+      : target_(std::move(target)), name_(std::move(name)) {
+    if (Error error = system.createScratchFile(scratch_)) fail(error);
+  }
+
+  void write(std::string_view bytes) override {
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return scratch_->write(part, size, count);
+                             });
+    if (error != 0) fail(error);
+  }
+
+  void close() override {
+    if (Error error = scratch_->seek(0)) fail(error);
+    std::vector<char> buffer(std::size_t{256} << 10);
+    for (;;) {
+      std::size_t got = 0;
+      Error error =
+          retryingInterrupted([&] { return scratch_->read(buffer.data(), buffer.size(), got); });
+      if (error != 0) fail(error);
+      if (got == 0) break;
+      target_->write(std::string_view(buffer.data(), got));
+    }
+    target_->close();
+  }
+
+ private:
+  [[noreturn]] void fail(Error error) {
+    throw RunFailure{RunFailure::Kind::kWriteFailed, name_, error,
+                     "cannot hold the collection in a temporary file"};
+  }
+
+  std::unique_ptr<ScratchFile> scratch_;
+  std::unique_ptr<ByteSink> target_;
+  std::string name_;
 };
 
 // One import, from its inputs to its output.
@@ -120,7 +164,12 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
     FileStatus status;
     if (system_.status(*output, status) == 0 && status.identified) output_ = status;
     replacement.emplace(system_);
+    // Replaced whole, by rename, once every input has been read; never written in place.
+    replacement->refuseInPlace();
     file = replacement->add(*output);
+    if (replacement->writesInPlace()) {
+      file = std::make_unique<HeldSink>(system_, std::move(file), *output);
+    }
     sink = file.get();
   }
   JokeImport import(options_, *sink, report_);

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "run/import_driver.h"
+#include "testing/faulty_system.h"
 #include "testing/fixtures.h"
+#include "testing/string_io.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -161,6 +167,56 @@ TEST_F(ImportTest, StandardInputAndOutput) {
   EXPECT_EQ(quiet.out,
             "***\r\ncaf\x82\r\n***\r\nna\x8bve\r\n***\r\ncaf\x82\r\n***\r\nna\x8bve\r\n***\r\n");
   EXPECT_EQ(quiet.err, "");
+}
+
+// The output is replaced whole, by rename, never written in place: a file with other names is
+// refused, as every name would otherwise go on showing the earlier file or see it half-written;
+// a device gets the collection once every input has been read.
+TEST_F(ImportTest, AnOutputIsReplacedWholeOrRefused) {
+  const std::string earlier = "***\r\nThe earlier collection.\r\n***\r\n";
+  writeFile(dir / "good.txt", "Good.\n");
+  writeFile(dir / "jokes.dat", earlier);
+  std::error_code error;
+  std::filesystem::create_hard_link(dir / "jokes.dat", dir / "other.dat", error);
+  if (!error && std::filesystem::hard_link_count(dir / "jokes.dat") == 2) {
+    RunResult linked = import({"--quiet", "-", "-o", "jokes.dat"}, dir / "good.txt");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.err,
+              "gagwit-import: cannot write jokes.dat: it has 2 names (hard links), which would go "
+              "on showing the earlier file: remove the others, or write to a new file and rename "
+              "it over this one\n");
+    EXPECT_EQ(readFile(dir / "other.dat"), earlier);
+    EXPECT_EQ(testing::listFolder(dir.path()),
+              (std::vector<std::string>{"good.txt", "jokes.dat", "other.dat"}));
+    std::filesystem::remove(dir / "other.dat");
+  }
+  RunResult replaced = import({"--quiet", "good.txt", "jokes.dat", "-o", "new.dat"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readFile(dir / "new.dat"), "***\r\nGood.\r\n***\r\nThe earlier collection.\r\n***\r\n");
+#ifndef _WIN32
+  RunResult device = import({"--quiet", "good.txt", "-o", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  // In this process: nothing reaches the device before the last input has been read to its end.
+  testing::FaultySystem system;
+  std::string written;
+  testing::StringSink standardOutput(written);
+  std::ostringstream out;
+  std::ostringstream err;
+  std::string input = dir / "many.txt";
+  std::string many;
+  for (int joke = 0; joke < 500'000; ++joke) many += "Joke " + std::to_string(joke) + ".\n%\n";
+  writeFile(input, many);  // more than a file written in place holds back
+  const char* arguments[] = {"--quiet", input.c_str(), "-o", "/dev/null"};
+  ASSERT_EQ(runImport(arguments, system, standardOutput, out, err), 0) << err.str();
+  const std::vector<testing::CallRecord>& calls = system.calls();
+  auto firstWrite = std::find(calls.begin(), calls.end(),
+                              testing::CallRecord{testing::SystemCall::kWrite, "/dev/null"});
+  auto lastRead = std::find(calls.rbegin(), calls.rend(),
+                            testing::CallRecord{testing::SystemCall::kRead, input});
+  ASSERT_NE(firstWrite, calls.end());
+  ASSERT_NE(lastRead, calls.rend());
+  EXPECT_GT(firstWrite - calls.begin(), calls.rend() - lastRead - 1);
+#endif
 }
 
 // Whatever fails, the earlier collection stays as it was and no file is left beside it.

@@ -12,6 +12,7 @@
 
 #include "base/run_failure.h"
 #include "testing/string_io.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

@@ -9,18 +9,20 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "os/files_posix_internal.h"
 #include "os/handles_posix.h"
 #include "os/mapping_posix.h"
 #include "os/real_system.h"
 
 namespace gagwit {
-namespace {
 
 bool validName(const std::string& name) { return name.find('\0') == std::string::npos; }
 
 Error lastError() { return errno; }
 
 Error result(int returned) { return returned == 0 ? 0 : lastError(); }
+
+namespace {
 
 FileType typeOf(mode_t mode) {
   if (S_ISREG(mode)) return FileType::kRegular;
@@ -29,6 +31,8 @@ FileType typeOf(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return FileType::kDevice;
   return FileType::kOther;
 }
+
+}  // namespace
 
 FileStatus statusOf(const struct stat& info) {
   FileStatus status;
@@ -46,6 +50,8 @@ FileStatus statusOf(const struct stat& info) {
   status.links = static_cast<std::uint64_t>(info.st_nlink);
   return status;
 }
+
+namespace {
 
 // A file read through its descriptor, as `Base` (a ReadableFile) reads it.
 template <typename Base>
@@ -137,15 +143,19 @@ Error statusBy(int (*query)(const char*, struct stat*), const std::string& name,
   return 0;
 }
 
-Error openForWriting(const std::string& name, int flags, std::unique_ptr<WritableFile>& file) {
-  if (!validName(name)) return ENOENT;
-  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, 0666));
-  if (!fd.valid()) return lastError();
-  file = std::make_unique<FdWritable>(std::move(fd));
-  return 0;
-}
-
 const char* folderName(const std::string& folder) { return folder.empty() ? "." : folder.c_str(); }
+
+// Why an open of `name` in `folder` that refused to follow a symbolic link failed: kSymbolicLink
+// where the name is one, or the error itself.
+Error linkOrError(int folder, const std::string& name) {
+  Error error = lastError();
+  struct stat info;
+  if (error == ELOOP && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    return kSymbolicLink;
+  }
+  return error;
+}
 
 // The lock flock(2) took on its file; closing the file releases it.
 class FdLock : public FileLock {
@@ -167,29 +177,99 @@ class FdLock : public FileLock {
 // Opens the lock file `name` read only (a lock file that another user made can be locked too),
 // never through a symbolic link; with `create` it is made, new. O_NONBLOCK: a FIFO does not hold
 // the open up.
-Error openLockFile(const std::string& name, bool create, ScopedFd& fd) {
+Error openLockFile(int folder, const std::string& name, bool create, ScopedFd& fd) {
   int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-  fd.reset(::open(name.c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0640));
+  fd.reset(::openat(folder, name.c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0640));
   if (fd.valid()) return 0;
-  Error error = lastError();
-  struct stat info;
-  if (error == ELOOP && ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    return kSymbolicLink;
-  }
+  Error error = linkOrError(folder, name);
   return error == ENXIO ? kNotAFile : error;  // a socket
 }
 
 }  // namespace
 
-Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
+Error openReadableAt(int folder, const std::string& name, bool nofollow,
+                     std::unique_ptr<ReadableFile>& file) {
   if (!validName(name)) return ENOENT;
-  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once.
-  ScopedFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valid()) return lastError();
-  int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return lastError();
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once
+  // (F_SETFL 0 clears every status flag, and no other is set).
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (nofollow ? O_NOFOLLOW : 0);
+  ScopedFd fd(::openat(folder, name.c_str(), flags));
+  if (!fd.valid()) return nofollow ? linkOrError(folder, name) : lastError();
+  if (::fcntl(fd.get(), F_SETFL, 0) != 0) return lastError();
   file = std::make_unique<FdReadable>(std::move(fd));
   return 0;
+}
+
+Error createNewAt(int folder, const std::string& name, std::unique_ptr<WritableFile>& file) {
+  if (!validName(name)) return ENOENT;
+  int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC;
+  ScopedFd fd(::openat(folder, name.c_str(), flags, 0666));
+  if (!fd.valid()) return lastError();
+  file = std::make_unique<FdWritable>(std::move(fd));
+  return 0;
+}
+
+Error openToRewriteAt(int folder, const std::string& name, std::unique_ptr<WritableFile>& file) {
+  if (!validName(name)) return ENOENT;
+  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+  ScopedFd fd(::openat(folder, name.c_str(), flags));
+  if (!fd.valid()) {
+    Error error = linkOrError(folder, name);
+    return error == ENXIO ? kNotAFile : error;
+  }
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return lastError();
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return kNotAFile;
+  if (::fcntl(fd.get(), F_SETFL, 0) != 0) return lastError();
+  file = std::make_unique<FdWritable>(std::move(fd));
+  return 0;
+}
+
+Error lockFileAt(int folder, const std::string& name, bool create,
+                 std::unique_ptr<FileLock>& lock) {
+  if (!validName(name)) return ENOENT;
+  // An existing lock file is opened as it is, so that the rules for making files in shared
+  // folders (fs.protected_regular) cannot change the outcome; a missing one is made new.
+  ScopedFd fd;
+  bool made = false;
+  Error error = openLockFile(folder, name, false, fd);
+  // Made where it is missing; opened again where another run made it meanwhile.
+  for (bool missing = error == ENOENT; create && missing;) {
+    error = openLockFile(folder, name, true, fd);
+    made = error == 0;
+    missing = error == EEXIST && (error = openLockFile(folder, name, false, fd)) == ENOENT;
+  }
+  if (error != 0) return error;
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return lastError();
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return kNotAFile;
+  if (made && ::fchmod(fd.get(), 0640) != 0) return lastError();  // whatever the umask
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EAGAIN ? EWOULDBLOCK : errno;
+  lock = std::make_unique<FdLock>(std::move(fd), made);
+  return 0;
+}
+
+Error listOpenFolder(int fd, std::vector<std::string>& names) {
+  ScopedFolder listing(::fdopendir(fd));
+  if (listing.get() == nullptr) {
+    Error error = lastError();
+    ::close(fd);
+    return error;
+  }
+  names.clear();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing.get());
+    if (entry == nullptr) return lastError();
+    std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+}
+
+Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {
+  return openReadableAt(AT_FDCWD, name, false, file);
 }
 
 Error RealSystem::openStandardInput(std::unique_ptr<ReadableFile>& file) {
@@ -212,28 +292,11 @@ Error RealSystem::createScratchFile(std::unique_ptr<ScratchFile>& file) {
 }
 
 Error RealSystem::createNew(const std::string& name, std::unique_ptr<WritableFile>& file) {
-  return openForWriting(name, O_CREAT | O_EXCL, file);
+  return gagwit::createNewAt(AT_FDCWD, name, file);
 }
 
 Error RealSystem::openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) {
-  if (!validName(name)) return ENOENT;
-  // O_NONBLOCK: a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
-  ScopedFd fd(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-  if (!fd.valid()) {
-    Error error = lastError();
-    struct stat info;
-    if (error == ELOOP && ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-      return kSymbolicLink;
-    }
-    return error == ENXIO ? kNotAFile : error;
-  }
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return lastError();
-  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return kNotAFile;
-  int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return lastError();
-  file = std::make_unique<FdWritable>(std::move(fd));
-  return 0;
+  return gagwit::openToRewriteAt(AT_FDCWD, name, file);
 }
 
 Error RealSystem::status(const std::string& name, FileStatus& status) {
@@ -261,16 +324,8 @@ Error RealSystem::readLink(const std::string& name, std::string& target) {
 
 Error RealSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
   if (!validName(folder)) return ENOENT;
-  ScopedFolder listing(::opendir(folderName(folder)));
-  if (listing.get() == nullptr) return lastError();
-  names.clear();
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(listing.get());
-    if (entry == nullptr) return lastError();
-    std::string_view name(entry->d_name);
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
+  int fd = ::open(folderName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? lastError() : listOpenFolder(fd, names);
 }
 
 Error RealSystem::rename(const std::string& from, const std::string& to) {
@@ -310,27 +365,7 @@ Error RealSystem::syncFolder(const std::string& folder) {
 }
 
 Error RealSystem::lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) {
-  if (!validName(name)) return ENOENT;
-  // An existing lock file is opened as it is, so that the rules for making files in shared
-  // folders (fs.protected_regular) cannot change the outcome; a missing one is made new.
-  ScopedFd fd;
-  bool made = false;
-  Error error = openLockFile(name, false, fd);
-  // Made where it is missing; opened again where another run made it meanwhile.
-  for (bool missing = error == ENOENT; create && missing;) {
-    error = openLockFile(name, true, fd);
-    made = error == 0;
-    missing = error == EEXIST && (error = openLockFile(name, false, fd)) == ENOENT;
-  }
-  if (error != 0) return error;
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0) return lastError();
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (!S_ISREG(info.st_mode)) return kNotAFile;
-  if (made && ::fchmod(fd.get(), 0640) != 0) return lastError();  // whatever the umask
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return errno == EAGAIN ? EWOULDBLOCK : errno;
-  lock = std::make_unique<FdLock>(std::move(fd), made);
-  return 0;
+  return gagwit::lockFileAt(AT_FDCWD, name, create, lock);
 }
 
 }  // namespace gagwit

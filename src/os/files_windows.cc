@@ -156,8 +156,7 @@ class HandleWritable : public WritableFile {
   Error setLength(std::uint64_t size) override {
     FILE_END_OF_FILE_INFO end;
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-    return result(
-        ::SetFileInformationByHandle(handle_.get(), FileEndOfFileInfo, &end, sizeof end));
+    return result(::SetFileInformationByHandle(handle_.get(), FileEndOfFileInfo, &end, sizeof end));
   }
   Error setMode(std::uint32_t) override { return 0; }
   Error setOwner(std::uint32_t) override { return 0; }

@@ -27,6 +27,27 @@ class RealSystem final : public System {
   Error writable(const std::string& name) override;
   Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override;
 
+  Error openFolder(const std::string& name, std::unique_ptr<Folder>& folder) override;
+  Error openFolderAt(Folder& from, const std::string& path,
+                     std::unique_ptr<Folder>& folder) override;
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override;
+  Error readLinkAt(Folder& folder, const std::string& entry, std::string& target) override;
+  Error listFolderAt(Folder& folder, std::vector<std::string>& names) override;
+  Error openForReadingAt(Folder& folder, const std::string& entry,
+                         std::unique_ptr<ReadableFile>& file) override;
+  Error createNewAt(Folder& folder, const std::string& entry,
+                    std::unique_ptr<WritableFile>& file) override;
+  Error openToRewriteAt(Folder& folder, const std::string& entry,
+                        std::unique_ptr<WritableFile>& file) override;
+  Error renameAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error linkAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error exchangeAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error unlinkAt(Folder& folder, const std::string& entry) override;
+  Error writableAt(Folder& folder, const std::string& entry) override;
+  Error lockFileAt(Folder& folder, const std::string& entry, bool create,
+                   std::unique_ptr<FileLock>& lock) override;
+  Error syncFolderAt(Folder& folder) override;
+
   void prepareProcess() override;
   std::uint64_t processId() override;
   std::uint32_t userId() override;

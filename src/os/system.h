@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error_text.h"
@@ -137,6 +138,26 @@ class WritableFile {
   virtual Error close() = 0;
 };
 
+// A folder held open (a descriptor on POSIX; on Windows a handle that lets no one rename or
+// remove it), to act in: what the System's calls on a held folder find, make, rename and remove
+// are in this folder, whatever has been put in the place of its name, or of the folders on its
+// way, since it was opened. Made only by System::openFolder and openFolderAt, and used only with
+// the System that made it (or one that hands its calls on to that one).
+class Folder {
+ public:
+  explicit Folder(std::string name) : name_(std::move(name)) {}
+  virtual ~Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // The folder's name as it was reached, with a separator at its end ("" for the current
+  // folder): for messages, and for the names of files in it (name() + entry).
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
 // An exclusive lock on a file, held until it is destroyed or the process ends, however it ends.
 class FileLock {
  public:
@@ -201,6 +222,42 @@ class System {
   // on Windows a reparse point) and must be a regular file (EISDIR for a folder, kNotAFile for a
   // FIFO or a socket).
   virtual Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) = 0;
+
+  // Files in a held folder: `entry` is a name in the folder, without separator, and "" is the
+  // folder itself. No symbolic link in the folder is followed by these calls; where the entry
+  // opened is one, the call fails with kSymbolicLink (on Windows: a reparse point).
+
+  // Holds the folder `name`: "" for the current folder, or the root of a file system ("/"; on
+  // Windows a drive's "C:\" or a share's "\\server\share\"), as the system reaches it.
+  virtual Error openFolder(const std::string& name, std::unique_ptr<Folder>& folder) = 0;
+  // Holds the folder that `path` (one or more names, separated, without a root) leads to from
+  // `from`, following no symbolic link on the way (kSymbolicLink where one is, or might be; the
+  // caller then goes a name at a time to find it); ENOTDIR where a name is no folder.
+  virtual Error openFolderAt(Folder& from, const std::string& path,
+                             std::unique_ptr<Folder>& folder) = 0;
+  // What `entry` is itself; "" is the folder.
+  virtual Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) = 0;
+  // The text of the symbolic link `entry`.
+  virtual Error readLinkAt(Folder& folder, const std::string& entry, std::string& target) = 0;
+  // The entries of the folder, as listFolder gives them.
+  virtual Error listFolderAt(Folder& folder, std::vector<std::string>& names) = 0;
+  // openForReading, createNew, openToRewrite, rename, link, exchange, unlink, writable and
+  // lockFile, in the folder.
+  virtual Error openForReadingAt(Folder& folder, const std::string& entry,
+                                 std::unique_ptr<ReadableFile>& file) = 0;
+  virtual Error createNewAt(Folder& folder, const std::string& entry,
+                            std::unique_ptr<WritableFile>& file) = 0;
+  virtual Error openToRewriteAt(Folder& folder, const std::string& entry,
+                                std::unique_ptr<WritableFile>& file) = 0;
+  virtual Error renameAt(Folder& folder, const std::string& from, const std::string& to) = 0;
+  virtual Error linkAt(Folder& folder, const std::string& from, const std::string& to) = 0;
+  virtual Error exchangeAt(Folder& folder, const std::string& from, const std::string& to) = 0;
+  virtual Error unlinkAt(Folder& folder, const std::string& entry) = 0;
+  virtual Error writableAt(Folder& folder, const std::string& entry) = 0;
+  virtual Error lockFileAt(Folder& folder, const std::string& entry, bool create,
+                           std::unique_ptr<FileLock>& lock) = 0;
+  // Makes the renames in the folder durable.
+  virtual Error syncFolderAt(Folder& folder) = 0;
 
   // The process.
 
@@ -294,90 +351,6 @@ Error writeWhole(const char* bytes, std::size_t size, Write write) {
   }
   return 0;
 }
-
-// A System that hands every call to `target`; derive from it to change some calls only.
-class SystemWrapper : public System {
- public:
-  explicit SystemWrapper(System& target) : target_(target) {}
-
-  Error openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) override {
-    return target_.openForReading(name, file);
-  }
-  Error openStandardInput(std::unique_ptr<ReadableFile>& file) override {
-    return target_.openStandardInput(file);
-  }
-  Error createScratchFile(std::unique_ptr<ScratchFile>& file) override {
-    return target_.createScratchFile(file);
-  }
-  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
-    return target_.createNew(name, file);
-  }
-  Error openToRewrite(const std::string& name, std::unique_ptr<WritableFile>& file) override {
-    return target_.openToRewrite(name, file);
-  }
-  Error status(const std::string& name, FileStatus& status) override {
-    return target_.status(name, status);
-  }
-  Error linkStatus(const std::string& name, FileStatus& status) override {
-    return target_.linkStatus(name, status);
-  }
-  Error readLink(const std::string& name, std::string& target) override {
-    return target_.readLink(name, target);
-  }
-  Error listFolder(const std::string& folder, std::vector<std::string>& names) override {
-    return target_.listFolder(folder, names);
-  }
-  Error rename(const std::string& from, const std::string& to) override {
-    return target_.rename(from, to);
-  }
-  Error link(const std::string& from, const std::string& to) override {
-    return target_.link(from, to);
-  }
-  Error exchange(const std::string& from, const std::string& to) override {
-    return target_.exchange(from, to);
-  }
-  Error unlink(const std::string& name) override { return target_.unlink(name); }
-  Error syncFolder(const std::string& folder) override { return target_.syncFolder(folder); }
-  Error writable(const std::string& name) override { return target_.writable(name); }
-  Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override {
-    return target_.lockFile(name, create, lock);
-  }
-  void prepareProcess() override { target_.prepareProcess(); }
-  std::uint64_t processId() override { return target_.processId(); }
-  std::uint32_t userId() override { return target_.userId(); }
-  std::vector<std::uint32_t> groupIds() override { return target_.groupIds(); }
-  std::string currentFolder() override { return target_.currentFolder(); }
-  std::int64_t wallClockSeconds() override { return target_.wallClockSeconds(); }
-  std::int64_t utcOffsetSeconds(std::int64_t secondsSince1970) override {
-    return target_.utcOffsetSeconds(secondsSince1970);
-  }
-  std::uint64_t steadyMilliseconds() override { return target_.steadyMilliseconds(); }
-  void pause(std::uint32_t milliseconds) override { target_.pause(milliseconds); }
-  Error randomBytes(void* buffer, std::size_t size) override {
-    return target_.randomBytes(buffer, size);
-  }
-  bool processRuns(std::uint64_t id) override { return target_.processRuns(id); }
-  std::optional<std::string> environment(const std::string& name) override {
-    return target_.environment(name);
-  }
-  bool consoleTakesEscapes(int stream) override { return target_.consoleTakesEscapes(stream); }
-  Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override {
-    return target_.writeConsole(stream, bytes, size, count);
-  }
-  void handleInterruptions(InterruptHandler handler) override {
-    target_.handleInterruptions(handler);
-  }
-  void holdInterruptions() override { target_.holdInterruptions(); }
-  void releaseInterruptions() override { target_.releaseInterruptions(); }
-  void removeAfterInterruption(const char* name) override { target_.removeAfterInterruption(name); }
-  [[noreturn]] void endAfterInterruption(int interruption) override {
-    target_.endAfterInterruption(interruption);
-    std::abort();  // not reached; some compilers cannot tell through the virtual call
-  }
-
- private:
-  System& target_;
-};
 
 }  // namespace gagwit
 

@@ -10,6 +10,7 @@
 #include "testing/check_fixture.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

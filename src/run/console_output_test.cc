@@ -1,4 +1,5 @@
 #include "run/console_output.h"
+#include "os/system_wrapper.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "testing/fixtures.h"
 #include "testing/string_screen.h"
 #include "testing/test_process.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

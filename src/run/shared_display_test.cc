@@ -13,6 +13,7 @@
 #include "testing/faulty_run.h"
 #include "testing/faulty_system.h"
 #include "testing/test_process.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "os/system.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit::testing {
 

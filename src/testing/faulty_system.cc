@@ -114,6 +114,7 @@ std::string callName(SystemCall call) {
                                        "lockFile",
                                        "writeConsole",
                                        "randomBytes",
+                                       "openFolder",
                                        "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
@@ -208,6 +209,103 @@ Error FaultySystem::lockFile(const std::string& name, bool create,
 Error FaultySystem::syncFolder(const std::string& folder) {
   return forward({SystemCall::kSyncFolder, folder},
                  [&] { return SystemWrapper::syncFolder(folder); });
+}
+
+namespace {
+
+// The name of `entry` of `folder`, as a call by name would give it.
+std::string nameIn(const Folder& folder, const std::string& entry) { return folder.name() + entry; }
+
+}  // namespace
+
+Error FaultySystem::openFolder(const std::string& name, std::unique_ptr<Folder>& folder) {
+  return forward({SystemCall::kOpenFolder, name},
+                 [&] { return SystemWrapper::openFolder(name, folder); });
+}
+
+Error FaultySystem::openFolderAt(Folder& from, const std::string& path,
+                                 std::unique_ptr<Folder>& folder) {
+  return forward({SystemCall::kOpenFolder, nameIn(from, path)},
+                 [&] { return SystemWrapper::openFolderAt(from, path, folder); });
+}
+
+Error FaultySystem::statusAt(Folder& folder, const std::string& entry, FileStatus& status) {
+  return forward({SystemCall::kLinkStatus, nameIn(folder, entry)},
+                 [&] { return SystemWrapper::statusAt(folder, entry, status); });
+}
+
+Error FaultySystem::readLinkAt(Folder& folder, const std::string& entry, std::string& target) {
+  return forward({SystemCall::kReadLink, nameIn(folder, entry)},
+                 [&] { return SystemWrapper::readLinkAt(folder, entry, target); });
+}
+
+Error FaultySystem::listFolderAt(Folder& folder, std::vector<std::string>& names) {
+  return forward({SystemCall::kListFolder, folder.name()},
+                 [&] { return SystemWrapper::listFolderAt(folder, names); });
+}
+
+Error FaultySystem::openForReadingAt(Folder& folder, const std::string& entry,
+                                     std::unique_ptr<ReadableFile>& file) {
+  std::string name = nameIn(folder, entry);
+  return forward({SystemCall::kOpenForReading, name}, [&] {
+    return wrapped<FaultyReadable>(*this, name,
+                                   SystemWrapper::openForReadingAt(folder, entry, file), file);
+  });
+}
+
+Error FaultySystem::createNewAt(Folder& folder, const std::string& entry,
+                                std::unique_ptr<WritableFile>& file) {
+  if (beforeFirstCreate) std::exchange(beforeFirstCreate, nullptr)();
+  std::string name = nameIn(folder, entry);
+  return forward({SystemCall::kCreateNew, name}, [&] {
+    return wrapped<FaultyWritable>(*this, name, SystemWrapper::createNewAt(folder, entry, file),
+                                   file);
+  });
+}
+
+Error FaultySystem::openToRewriteAt(Folder& folder, const std::string& entry,
+                                    std::unique_ptr<WritableFile>& file) {
+  std::string name = nameIn(folder, entry);
+  return forward({SystemCall::kOpenToRewrite, name}, [&] {
+    return wrapped<FaultyWritable>(*this, name, SystemWrapper::openToRewriteAt(folder, entry, file),
+                                   file);
+  });
+}
+
+Error FaultySystem::renameAt(Folder& folder, const std::string& from, const std::string& to) {
+  return forward({SystemCall::kRename, nameIn(folder, from), nameIn(folder, to)},
+                 [&] { return SystemWrapper::renameAt(folder, from, to); });
+}
+
+Error FaultySystem::linkAt(Folder& folder, const std::string& from, const std::string& to) {
+  return forward({SystemCall::kLink, nameIn(folder, from), nameIn(folder, to)},
+                 [&] { return SystemWrapper::linkAt(folder, from, to); });
+}
+
+Error FaultySystem::exchangeAt(Folder& folder, const std::string& from, const std::string& to) {
+  return forward({SystemCall::kExchange, nameIn(folder, from), nameIn(folder, to)},
+                 [&] { return SystemWrapper::exchangeAt(folder, from, to); });
+}
+
+Error FaultySystem::unlinkAt(Folder& folder, const std::string& entry) {
+  return forward({SystemCall::kUnlink, nameIn(folder, entry)},
+                 [&] { return SystemWrapper::unlinkAt(folder, entry); });
+}
+
+Error FaultySystem::writableAt(Folder& folder, const std::string& entry) {
+  return forward({SystemCall::kWritable, nameIn(folder, entry)},
+                 [&] { return SystemWrapper::writableAt(folder, entry); });
+}
+
+Error FaultySystem::lockFileAt(Folder& folder, const std::string& entry, bool create,
+                               std::unique_ptr<FileLock>& lock) {
+  return forward({SystemCall::kLock, nameIn(folder, entry)},
+                 [&] { return SystemWrapper::lockFileAt(folder, entry, create, lock); });
+}
+
+Error FaultySystem::syncFolderAt(Folder& folder) {
+  return forward({SystemCall::kSyncFolder, folder.name()},
+                 [&] { return SystemWrapper::syncFolderAt(folder); });
 }
 
 Error FaultySystem::writeConsole(int stream, const char* bytes, std::size_t size,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "os/system.h"
+#include "os/system_wrapper.h"
 
 namespace gagwit::testing {
 
@@ -45,14 +46,16 @@ enum class SystemCall {
   kLock,
   kWriteConsole,
   kRandomBytes,
-  kAny,  // for failCall: every call above counts
+  kOpenFolder,  // openFolder and openFolderAt
+  kAny,         // for failCall: every call above counts
 };
 
 // The name of a kind of call, as System names it ("rename", "status").
 std::string callName(SystemCall call);
 
 // A call as FaultySystem saw it: its kind and the names it was given (for a call on an open
-// file, the name it was opened by).
+// file, the name it was opened by; for a call in a held folder, the folder's name and the
+// entry's, so that it reads as the same call by name would).
 struct CallRecord {
   SystemCall call;
   std::string name;
@@ -133,6 +136,26 @@ class FaultySystem : public SystemWrapper {
   Error syncFolder(const std::string& folder) override;
   Error writable(const std::string& name) override;
   Error lockFile(const std::string& name, bool create, std::unique_ptr<FileLock>& lock) override;
+  Error openFolder(const std::string& name, std::unique_ptr<Folder>& folder) override;
+  Error openFolderAt(Folder& from, const std::string& path,
+                     std::unique_ptr<Folder>& folder) override;
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override;
+  Error readLinkAt(Folder& folder, const std::string& entry, std::string& target) override;
+  Error listFolderAt(Folder& folder, std::vector<std::string>& names) override;
+  Error openForReadingAt(Folder& folder, const std::string& entry,
+                         std::unique_ptr<ReadableFile>& file) override;
+  Error createNewAt(Folder& folder, const std::string& entry,
+                    std::unique_ptr<WritableFile>& file) override;
+  Error openToRewriteAt(Folder& folder, const std::string& entry,
+                        std::unique_ptr<WritableFile>& file) override;
+  Error renameAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error linkAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error exchangeAt(Folder& folder, const std::string& from, const std::string& to) override;
+  Error unlinkAt(Folder& folder, const std::string& entry) override;
+  Error writableAt(Folder& folder, const std::string& entry) override;
+  Error lockFileAt(Folder& folder, const std::string& entry, bool create,
+                   std::unique_ptr<FileLock>& lock) override;
+  Error syncFolderAt(Folder& folder) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
   Error randomBytes(void* buffer, std::size_t size) override;
   std::uint64_t steadyMilliseconds() override { return clock_; }

@@ -1,0 +1,198 @@
+// Held folders on POSIX: a descriptor of each, and the *at calls relative to it.
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
+
+#include <cerrno>
+
+#include "os/files_posix_internal.h"
+#include "os/handles_posix.h"
+#include "os/real_system.h"
+
+namespace gagwit {
+namespace {
+
+// A folder held by its descriptor: opened for reading where this user may, so that it can be
+// listed and synced as it is; otherwise (a folder that only takes new files) for finding names in
+// only.
+class FdFolder : public Folder {
+ public:
+  FdFolder(ScopedFd fd, std::string name, bool readable)
+      : Folder(std::move(name)), fd_(std::move(fd)), readable_(readable) {}
+
+  int fd() const { return fd_.get(); }
+  bool readable() const { return readable_; }
+
+ private:
+  ScopedFd fd_;
+  bool readable_;
+};
+
+int fdOf(Folder& folder) { return static_cast<FdFolder&>(folder).fd(); }
+
+// `entry` as the *at calls take it: "." for the folder itself.
+const char* entryName(const std::string& entry) { return entry.empty() ? "." : entry.c_str(); }
+
+#if defined(O_PATH)
+constexpr int kFindOnly = O_PATH;
+#else
+constexpr int kFindOnly = O_RDONLY;
+#endif
+
+// Opens `path` from `from` as a folder for `access` (O_RDONLY or kFindOnly), following no
+// symbolic link: a whole path through openat2, one name through openat with O_NOFOLLOW.
+int openFolderFd(int from, const std::string& path, int access, bool wholePath) {
+  int flags = access | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+#if defined(__linux__) && defined(SYS_openat2)
+  if (wholePath) {
+    open_how how = {};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, from, path.c_str(), &how, sizeof how));
+  }
+#endif
+  (void)wholePath;
+  return ::openat(from, path.c_str(), flags);
+}
+
+// Whether `path` is a single name, without separator.
+bool oneName(const std::string& path) { return path.find('/') == std::string::npos; }
+
+// Holds the folder `path` leads to from `from`, for reading where this user may; otherwise for
+// finding names in. Where the system cannot open a whole path without following links (no
+// openat2), kSymbolicLink: the caller goes a name at a time.
+Error holdFolder(int from, const std::string& path, std::string name,
+                 std::unique_ptr<Folder>& folder) {
+  bool whole = !oneName(path);
+  int fd = openFolderFd(from, path, O_RDONLY, whole);
+  bool readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = openFolderFd(from, path, kFindOnly, whole);
+  if (fd < 0) return whole && (errno == ENOSYS || errno == EPERM) ? kSymbolicLink : lastError();
+  folder = std::make_unique<FdFolder>(ScopedFd(fd), std::move(name), readable);
+  return 0;
+}
+
+}  // namespace
+
+Error RealSystem::openFolder(const std::string& name, std::unique_ptr<Folder>& folder) {
+  if (!validName(name)) return ENOENT;
+  int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool readable = fd >= 0;
+  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), kFindOnly | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return lastError();
+  folder = std::make_unique<FdFolder>(ScopedFd(fd), name, readable);
+  return 0;
+}
+
+Error RealSystem::openFolderAt(Folder& from, const std::string& path,
+                               std::unique_ptr<Folder>& folder) {
+  if (!validName(path) || path.empty()) return ENOENT;
+  std::string name = from.name() + path;
+  if (name.back() != '/') name += '/';
+  Error error = holdFolder(fdOf(from), path, std::move(name), folder);
+  if (error == ELOOP) return kSymbolicLink;
+  // One name: O_NOFOLLOW with O_PATH opens a link itself, which is no folder.
+  struct stat info;
+  if (error == ENOTDIR && oneName(path) &&
+      ::fstatat(fdOf(from), path.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    return kSymbolicLink;
+  }
+  return error;
+}
+
+Error RealSystem::statusAt(Folder& folder, const std::string& entry, FileStatus& status) {
+  if (!validName(entry)) return ENOENT;
+  struct stat info;
+  int done = entry.empty() ? ::fstat(fdOf(folder), &info)
+                           : ::fstatat(fdOf(folder), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW);
+  if (done != 0) return lastError();
+  status = statusOf(info);
+  return 0;
+}
+
+Error RealSystem::readLinkAt(Folder& folder, const std::string& entry, std::string& target) {
+  if (!validName(entry)) return ENOENT;
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t size = ::readlinkat(fdOf(folder), entryName(entry), text.data(), text.size());
+    if (size < 0) return lastError();
+    if (static_cast<std::size_t>(size) < text.size()) {
+      text.resize(static_cast<std::size_t>(size));
+      target = std::move(text);
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
+Error RealSystem::listFolderAt(Folder& folder, std::vector<std::string>& names) {
+  int fd = ::openat(fdOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? lastError() : listOpenFolder(fd, names);
+}
+
+Error RealSystem::openForReadingAt(Folder& folder, const std::string& entry,
+                                   std::unique_ptr<ReadableFile>& file) {
+  return openReadableAt(fdOf(folder), entry, true, file);
+}
+
+Error RealSystem::createNewAt(Folder& folder, const std::string& entry,
+                              std::unique_ptr<WritableFile>& file) {
+  return gagwit::createNewAt(fdOf(folder), entry, file);
+}
+
+Error RealSystem::openToRewriteAt(Folder& folder, const std::string& entry,
+                                  std::unique_ptr<WritableFile>& file) {
+  return gagwit::openToRewriteAt(fdOf(folder), entry, file);
+}
+
+Error RealSystem::renameAt(Folder& folder, const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(::renameat(fdOf(folder), from.c_str(), fdOf(folder), to.c_str()));
+}
+
+Error RealSystem::linkAt(Folder& folder, const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+  return result(::linkat(fdOf(folder), from.c_str(), fdOf(folder), to.c_str(), 0));
+}
+
+Error RealSystem::exchangeAt(Folder& folder, const std::string& from, const std::string& to) {
+  if (!validName(from) || !validName(to)) return ENOENT;
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  return result(::renameat2(fdOf(folder), from.c_str(), fdOf(folder), to.c_str(), RENAME_EXCHANGE));
+#else
+  return ENOSYS;
+#endif
+}
+
+Error RealSystem::unlinkAt(Folder& folder, const std::string& entry) {
+  if (!validName(entry) || entry.empty()) return ENOENT;
+  return result(::unlinkat(fdOf(folder), entry.c_str(), 0));
+}
+
+Error RealSystem::writableAt(Folder& folder, const std::string& entry) {
+  if (!validName(entry)) return ENOENT;
+  return result(::faccessat(fdOf(folder), entryName(entry), W_OK, 0));
+}
+
+Error RealSystem::lockFileAt(Folder& folder, const std::string& entry, bool create,
+                             std::unique_ptr<FileLock>& lock) {
+  return gagwit::lockFileAt(fdOf(folder), entry, create, lock);
+}
+
+Error RealSystem::syncFolderAt(Folder& folder) {
+  auto& held = static_cast<FdFolder&>(folder);
+  if (held.readable()) return result(::fsync(held.fd()));
+  ScopedFd fd(::openat(held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return lastError();
+  return result(::fsync(fd.get()));
+}
+
+}  // namespace gagwit

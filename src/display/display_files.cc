@@ -26,9 +26,11 @@ DisplayFilePair::DisplayFilePair(std::unique_ptr<ReplacementSet> replacement, Te
     : replacement_(std::move(replacement)), plain_(std::move(plain)), colour_(std::move(colour)) {}
 
 DisplayFilePair DisplayFilePair::create(const std::string& plainFile, const std::string& colourFile,
-                                        System& system) {
+                                        System& system, std::vector<HeldName> places,
+                                        std::vector<FileIdentity> inputs) {
   auto replacement = std::make_unique<ReplacementSet>(system);
-  replacement->lock({plainFile, colourFile});
+  replacement->refuseInputs(std::move(inputs));
+  replacement->lock({plainFile, colourFile}, std::move(places));
   TextLineWriter plain(replacement->add(plainFile));
   TextLineWriter colour(replacement->add(colourFile));
   return DisplayFilePair(std::move(replacement), std::move(plain), std::move(colour));
@@ -74,9 +76,12 @@ void DisplayFilePair::close() {
   if (replacement_) replacement_->commit();
 }
 
-void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
-                              const std::string& colourName,
-                              std::initializer_list<std::string_view> inputs, bool rotation) {
+std::vector<FileIdentity> refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+                                                   const std::string& colourName,
+                                                   const HeldName& plainPlace,
+                                                   const HeldName& colourPlace,
+                                                   std::initializer_list<std::string_view> inputs,
+                                                   bool rotation) {
   std::vector<FileIdentity> inputIdentities;
   for (std::string_view input : inputs) {
     inputIdentities.push_back(identifyFile(system, std::string(input)));
@@ -84,8 +89,8 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
   // Every file a run writes, each held against the inputs and against those before it.
   std::vector<std::string> written = {plainName, colourName};
   if (rotation) written.push_back(rotationFileName(plainName));
-  written.push_back(lockFileName(followLinks(system, plainName)));
-  written.push_back(lockFileName(followLinks(system, colourName)));
+  written.push_back(lockFileName(plainPlace.name));
+  written.push_back(lockFileName(colourPlace.name));
   std::vector<FileIdentity> identities;
   for (const std::string& name : written) {
     FileIdentity identity = identifyFile(system, name);
@@ -100,6 +105,7 @@ void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
     }
     identities.push_back(std::move(identity));
   }
+  return inputIdentities;
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,

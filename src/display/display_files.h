@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/replacement_set.h"
 #include "jokes/checkpoints.h"
 #include "os/system.h"
 #include "text/bbs_codes.h"
+#include "text/file_names.h"
 #include "text/joke_config.h"
 #include "text/text_lines.h"
 
@@ -27,9 +29,12 @@ class DisplayFilePair {
 
   // Starts the plain file, then the colour file (names as found by resolveName), as new content
   // that replaces both files together when close() succeeds; until then both stay as they were.
-  // Throws RunFailure (kCreateFailed) naming the file that failed.
+  // `places` are where the two are held already (see ReplacementSet::lock), and no file written
+  // may be one of `inputs`. Throws RunFailure (kCreateFailed, kDisplayIsInput) naming the file
+  // that failed.
   static DisplayFilePair create(const std::string& plainFile, const std::string& colourFile,
-                                System& system);
+                                System& system, std::vector<HeldName> places = {},
+                                std::vector<FileIdentity> inputs = {});
 
   // Lines 1 to 9: `frame.clear` ("@CLS@"), five space lines, the title (after `titleCode` in the
   // colour file), two space lines; without a clear line, lines 1 to 8.
@@ -70,12 +75,16 @@ class DisplayFilePair {
 
 // Refuses files a run would write that reach one file, symbolic and hard links followed and
 // case looked up: the two display files, with `rotation` the rotation file, and the lock files
-// beside the display files, against `inputs` and against each other. Throws RunFailure
-// (kDisplayIsInput for an input, kSameDisplayFile for another file written) naming the file
-// written. The temporaries are new files, made only where no file is.
-void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
-                              const std::string& colourName,
-                              std::initializer_list<std::string_view> inputs, bool rotation);
+// beside the display files (`plainPlace`, `colourPlace` as holdName holds them), against `inputs`
+// and against each other. Throws RunFailure (kDisplayIsInput for an input, kSameDisplayFile for
+// another file written) naming the file written. The temporaries are new files, made only where
+// no file is. Returns the identities of the inputs, as they were compared.
+std::vector<FileIdentity> refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+                                                   const std::string& colourName,
+                                                   const HeldName& plainPlace,
+                                                   const HeldName& colourPlace,
+                                                   std::initializer_list<std::string_view> inputs,
+                                                   bool rotation);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
 // its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines,

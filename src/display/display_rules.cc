@@ -11,9 +11,23 @@
 
 namespace gagwit {
 
-Error lockFileError(System& system, const std::string& target) {
+Error lockFileError(System& system, const HeldName& target) {
+  if (!target.folder) return target.error;
   std::unique_ptr<FileLock> lock;
-  return retryingInterrupted([&] { return system.lockFile(lockFileName(target), false, lock); });
+  return retryingInterrupted(
+      [&] { return system.lockFileAt(*target.folder, lockEntry(target.entry), false, lock); });
+}
+
+FileStatus statusOf(System& system, const HeldName& target) {
+  FileStatus status;
+  Error error = target.folder ? system.statusAt(*target.folder, target.entry, status) : target.error;
+  failUnlessMissing(error, target.name);
+  if (error != 0) status = {.type = FileType::kMissing};
+  return status;
+}
+
+Error folderWritable(System& system, const HeldName& target) {
+  return target.folder ? system.writableAt(*target.folder, "") : target.error;
 }
 
 bool readersNeedGroup(std::uint32_t mode) { return (mode & 0040) != 0 && (mode & 0004) == 0; }
@@ -78,28 +92,24 @@ std::string unkeepableAttribute(System& system, const FileStatus& earlier,
   return {};
 }
 
-bool stickyRefuses(System& system, const std::string& target) {
-  std::string folder = folderOf(target);
-  FileStatus file;
-  FileStatus shared;
+bool stickyRefuses(System& system, const HeldName& target, const FileStatus& status) {
   std::uint32_t user = system.userId();
-  if (user == 0) return false;
-  Error error = system.status(target, file);
-  if (error == 0) error = system.status(folder.empty() ? "." : folder, shared);
-  failUnlessMissing(error, target);
+  if (user == 0 || !target.folder || status.type == FileType::kMissing) return false;
+  FileStatus shared;
+  Error error = system.statusAt(*target.folder, "", shared);
+  failUnlessMissing(error, target.name);
   if (error != 0) return false;
   constexpr std::uint32_t kSticky = 01000;
-  return (shared.mode & kSticky) != 0 && file.owner != user && shared.owner != user;
+  return (shared.mode & kSticky) != 0 && status.owner != user && shared.owner != user;
 }
 
-bool keepsOtherLinks(System& system, const std::string& target, const std::string& name,
+bool keepsOtherLinks(System& system, const HeldName& target, const std::string& name,
                      const FileStatus& status, const std::vector<std::string>& entries) {
   if (status.type != FileType::kRegular || status.links <= 1) return false;
   std::uint64_t links = status.links - sparesSharing(system, target, status, entries, name);
   if (links <= 1) return false;
-  std::string folder = folderOf(target);
   FileStatus shared;
-  Error error = system.status(folder.empty() ? "." : folder, shared);
+  Error error = system.statusAt(*target.folder, "", shared);
   failUnlessMissing(error, name);
   if (status.owner == system.userId() && (error != 0 || !sharedByAll(shared.mode))) {
     return true;
@@ -111,20 +121,18 @@ bool keepsOtherLinks(System& system, const std::string& target, const std::strin
 
 bool lockFileRefused(Error error) { return error == EACCES || error == EPERM || error == EROFS; }
 
-Error unchangeableError(System& system, const std::string& target) {
+Error unchangeableError(System& system, const HeldName& target) {
   // Only such a file is refused to root as well, and to its owner, as EPERM.
-  return fileType(system, target) == FileType::kRegular && system.writable(target) == EPERM ? EPERM
-                                                                                            : 0;
+  if (statusOf(system, target).type != FileType::kRegular) return 0;
+  return system.writableAt(*target.folder, target.entry) == EPERM ? EPERM : 0;
 }
 
-DisplayFacts displayFacts(System& system, const std::string& target, const std::string& name,
+DisplayFacts displayFacts(System& system, const HeldName& target, const std::string& name,
                           const std::function<std::vector<std::string>()>& entries) {
   DisplayFacts facts;
-  Error error = system.status(target, facts.status);
-  failUnlessMissing(error, target);
-  if (error != 0) facts.status = {.type = FileType::kMissing};
+  facts.status = statusOf(system, target);
   bool regular = facts.status.type == FileType::kRegular;
-  facts.stuck = regular && stickyRefuses(system, target);
+  facts.stuck = regular && stickyRefuses(system, target, facts.status);
   facts.linked = regular && !facts.stuck && facts.status.links > 1 &&
                  keepsOtherLinks(system, target, name, facts.status, entries());
   return facts;

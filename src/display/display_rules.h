@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/system.h"
+#include "text/file_names.h"
 
 namespace gagwit {
 
@@ -18,10 +19,10 @@ namespace gagwit {
 // EISDIR for one that names a folder by its final separator; 0 for any other name.
 Error unusableNameError(const std::string& name);
 
-// What taking the lock of the display file `target` (symbolic links followed) meets now, where its
-// lock file is left as it is: 0 where it can be taken, ENOENT where the lock file is missing (a run
-// makes it), EWOULDBLOCK while another run holds it, or what keeps a run from locking it.
-Error lockFileError(System& system, const std::string& target);
+// What taking the lock of the display file `target` meets now, where its lock file is left as it
+// is: 0 where it can be taken, ENOENT where the lock file is missing (a run makes it), EWOULDBLOCK
+// while another run holds it, or what keeps a run from locking it.
+Error lockFileError(System& system, const HeldName& target);
 
 // Whether a missing lock file could not be made (`error`) only because its folder takes no new
 // file: a display file there is written in place, and is its own lock.
@@ -52,25 +53,25 @@ std::string keepingFailure(System& system, bool group, std::uint32_t id);
 std::string unkeepableAttribute(System& system, const FileStatus& earlier,
                                 const FileStatus& folder);
 
-// Whether this user may not replace or remove the existing file `target` (symbolic links
-// followed): it stands in a sticky folder (a shared one, as /tmp), and neither it nor the folder
-// is this user's, who is not root either. A query that fails but for a missing file throws
-// RunFailure (kStatusFailed) naming `target`.
-bool stickyRefuses(System& system, const std::string& target);
+// Whether this user may not replace or remove the existing file `target` (`status` as it
+// stands): it stands in a sticky folder (a shared one, as /tmp, or one that not all may write),
+// and neither it nor the folder is this user's, who is not root either. A query that fails but
+// for a missing file throws RunFailure (kStatusFailed) naming the target.
+bool stickyRefuses(System& system, const HeldName& target, const FileStatus& status);
 
-// Whether the existing display file `target` (symbolic links followed; `status` as it stands)
-// has names (hard links) besides its own that show it, not counting the program's spare files
-// among `entries` (the entries of its folder): such a file is written in place, which keeps every
-// name current, where this user owns it and its folder is not sticky and writable by all.
-// Otherwise replacing it would leave the other names showing an old bulletin, and RunFailure
-// (kCreateFailed) naming `name` says so. A query that fails but for a missing file throws
-// RunFailure (kStatusFailed) naming `name`.
-bool keepsOtherLinks(System& system, const std::string& target, const std::string& name,
+// Whether the existing display file `target` (`status` as it stands) has names (hard links)
+// besides its own that show it, not counting the program's spare files among `entries` (the
+// entries of its folder): such a file is written in place, which keeps every name current, where
+// this user owns it and its folder is not sticky and writable by all. Otherwise replacing it
+// would leave the other names showing an old bulletin, and RunFailure (kCreateFailed) naming
+// `name` says so. A query that fails but for a missing file throws RunFailure (kStatusFailed)
+// naming `name`.
+bool keepsOtherLinks(System& system, const HeldName& target, const std::string& name,
                      const FileStatus& status, const std::vector<std::string>& entries);
 
-// EPERM where the existing regular file `target` (symbolic links followed) can be changed in no
-// way, neither written nor replaced (an immutable or append-only file); otherwise 0.
-Error unchangeableError(System& system, const std::string& target);
+// EPERM where the existing regular file `target` can be changed in no way, neither written nor
+// replaced (an immutable or append-only file); otherwise 0.
+Error unchangeableError(System& system, const HeldName& target);
 
 // What decides how a display file is written, found before anything is made beside it.
 struct DisplayFacts {
@@ -86,11 +87,19 @@ struct DisplayFacts {
   }
 };
 
-// The facts of the display file `target` (symbolic links followed), `name` as the run names it;
-// `entries` lists the entries of its folder, asked only where other names must be told from the
-// program's spare files. Throws RunFailure as stickyRefuses and keepsOtherLinks do.
-DisplayFacts displayFacts(System& system, const std::string& target, const std::string& name,
+// The facts of the display file `target`, `name` as the run names it; `entries` lists the entries
+// of its folder, asked only where other names must be told from the program's spare files.
+// Throws RunFailure as stickyRefuses and keepsOtherLinks do.
+DisplayFacts displayFacts(System& system, const HeldName& target, const std::string& name,
                           const std::function<std::vector<std::string>()>& entries);
+
+// What is at `target` now: its status, of type kMissing where it is not there (or its folder
+// is not). A query that fails but for a missing file throws RunFailure (kStatusFailed) naming
+// the target.
+FileStatus statusOf(System& system, const HeldName& target);
+
+// Whether a new file can be made in the folder of `target`: 0, or why not.
+Error folderWritable(System& system, const HeldName& target);
 
 // How a display file gets its new content.
 enum class WriteWay {

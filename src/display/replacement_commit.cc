@@ -36,8 +36,8 @@ Error copyBytes(ReadableFile& from, WritableFile& to) {
 // folder's sync fails; returns how the link went.
 Error ReplacementSet::linkEarlier(Staged& staged) {
   for (;;) {
-    std::string backup = spareName(staged.target, SparePurpose::kOld);
-    Error error = system_.link(staged.target, backup);
+    std::string backup = spareName(staged, SparePurpose::kOld);
+    Error error = system_.linkAt(*staged.place.folder, staged.place.entry, backup);
     if (error == 0) staged.backup = std::move(backup);
     if (error != EEXIST) return error;
   }
@@ -48,38 +48,42 @@ Error ReplacementSet::linkEarlier(Staged& staged) {
 // under protected hard links, a file system without them), the two swapped in one step; where
 // that cannot be done either, a copy. Without any of them nothing is renamed.
 Error ReplacementSet::putInPlace(Staged& staged) {
+  Folder& folder = *staged.place.folder;
   if (!staged.existed || linkEarlier(staged) == 0) {
-    return renameHeld(staged.temporary, staged.target);
+    return renameHeld(staged, staged.temporary, staged.place.entry);
   }
-  Error error = retryingWhileHeld(
-      system_, heldSince_, [&] { return system_.exchange(staged.temporary, staged.target); });
+  Error error = retryingWhileHeld(system_, heldSince_, [&] {
+    return system_.exchangeAt(folder, staged.temporary, staged.place.entry);
+  });
   if (error == 0) {
     // The temporary's name now holds the earlier content: named for what it holds.
-    std::string backup = spareName(staged.target, SparePurpose::kOld);
-    bool renamed = system_.rename(staged.temporary, backup) == 0;
+    std::string backup = spareName(staged, SparePurpose::kOld);
+    bool renamed = system_.renameAt(folder, staged.temporary, backup) == 0;
     staged.backup = renamed ? backup : staged.temporary;
-    if (!renamed) cleanup_.release(staged.temporary);
+    if (!renamed) cleanup_.release(staged.temporaryPath);
     return 0;
   }
   if (error != EINVAL && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) return error;
   if (Error copied = copyEarlier(staged)) return copied;
-  return renameHeld(staged.temporary, staged.target);
+  return renameHeld(staged, staged.temporary, staged.place.entry);
 }
 
 // Copies the earlier target to a backup, with its permission bits, durably: the file decided on,
 // or none (kReplacedWhileHeld) where another has taken its name since.
 Error ReplacementSet::copyEarlier(Staged& staged) {
+  Folder& folder = *staged.place.folder;
   std::unique_ptr<ReadableFile> earlier;
   std::unique_ptr<WritableFile> copy;
   std::string backup;
-  Error error = retryingInterrupted([&] { return system_.openForReading(staged.target, earlier); });
+  Error error = retryingInterrupted(
+      [&] { return system_.openForReadingAt(folder, staged.place.entry, earlier); });
   if (error != 0) return error;
   FileStatus status;
   if (Error error = earlier->status(status)) return error;
   if (staged.existed && !sameFile(status, staged.decided)) return kReplacedWhileHeld;
   do {
-    backup = spareName(staged.target, SparePurpose::kOld);
-    error = retryingInterrupted([&] { return system_.createNew(backup, copy); });
+    backup = spareName(staged, SparePurpose::kOld);
+    error = retryingInterrupted([&] { return system_.createNewAt(folder, backup, copy); });
   } while (error == EEXIST);
   if (error != 0) return error;
   staged.backup = backup;  // removed again, with the others, whatever happens next
@@ -97,13 +101,13 @@ void ReplacementSet::commit() {
     if (staged.temporary.empty()) continue;
     if (Error error = putInPlace(staged)) failCommit(staged.name, error, undo(i));
     staged.replaced = true;
-    cleanup_.release(staged.temporary);
+    cleanup_.release(staged.temporaryPath);
     staged.temporary.clear();
   }
   syncFolders();
   committed_ = true;
   for (const auto& staged : staged_) {
-    if (!staged->backup.empty()) unlinkHeld(staged->backup);
+    if (!staged->backup.empty()) unlinkHeld(*staged, staged->backup);
   }
 }
 
@@ -117,7 +121,7 @@ bool ReplacementSet::putBackInPlace() {
     if (!staged->rewritten || staged->backup.empty()) continue;
     staged->file.reset();
     Error error = writeBack(*staged);
-    if (error == 0) unlinkHeld(std::exchange(staged->backup, {}));
+    if (error == 0) unlinkHeld(*staged, std::exchange(staged->backup, {}));
     undone = error == 0 && undone;
   }
   return undone;
@@ -125,12 +129,15 @@ bool ReplacementSet::putBackInPlace() {
 
 // Writes the backup of `staged` back into its target, the file decided on, whole and durably.
 Error ReplacementSet::writeBack(Staged& staged) {
+  Folder& folder = *staged.place.folder;
   std::unique_ptr<ReadableFile> copy;
   std::unique_ptr<WritableFile> file;
-  Error error = retryingInterrupted([&] { return system_.openForReading(staged.backup, copy); });
+  Error error =
+      retryingInterrupted([&] { return system_.openForReadingAt(folder, staged.backup, copy); });
   if (error == 0) {
     error = retryingWhileHeld(system_, heldSince_, [&] {
-      return retryingInterrupted([&] { return system_.openToRewrite(staged.target, file); });
+      return retryingInterrupted(
+          [&] { return system_.openToRewriteAt(folder, staged.place.entry, file); });
     });
   }
   FileStatus opened;
@@ -145,12 +152,14 @@ Error ReplacementSet::writeBack(Staged& staged) {
   return error;
 }
 
-Error ReplacementSet::renameHeld(const std::string& from, const std::string& to) {
-  return retryingWhileHeld(system_, heldSince_, [&] { return system_.rename(from, to); });
+Error ReplacementSet::renameHeld(Staged& staged, const std::string& from, const std::string& to) {
+  return retryingWhileHeld(system_, heldSince_,
+                           [&] { return system_.renameAt(*staged.place.folder, from, to); });
 }
 
-Error ReplacementSet::unlinkHeld(const std::string& name) {
-  return retryingWhileHeld(system_, heldSince_, [&] { return system_.unlink(name); });
+Error ReplacementSet::unlinkHeld(Staged& staged, const std::string& entry) {
+  return retryingWhileHeld(system_, heldSince_,
+                           [&] { return system_.unlinkAt(*staged.place.folder, entry); });
 }
 
 // Puts back what the files up to `failed` held before the commit; returns whether every file
@@ -161,11 +170,11 @@ bool ReplacementSet::undo(std::size_t failed) {
   for (std::size_t i = 0; i <= failed; ++i) {
     Staged& staged = *staged_[i];
     if (staged.replaced && !staged.backup.empty()) {
-      undone = renameHeld(staged.backup, staged.target) == 0 && undone;
+      undone = renameHeld(staged, staged.backup, staged.place.entry) == 0 && undone;
     } else if (staged.replaced && !staged.existed) {
-      undone = unlinkHeld(staged.target) == 0 && undone;
+      undone = unlinkHeld(staged, staged.place.entry) == 0 && undone;
     } else if (!staged.backup.empty() && !staged.rewritten) {
-      unlinkHeld(staged.backup);
+      unlinkHeld(staged, staged.backup);
     }
   }
   return undone;
@@ -181,17 +190,16 @@ void ReplacementSet::failCommit(const std::string& name, Error error, bool undon
 // files are put back (each file replaced has kept its earlier content under a second name) and
 // RunFailure (kWriteFailed) names a file of that folder.
 void ReplacementSet::syncFolders() {
-  std::map<std::string, std::string> folders;  // each folder, and a file in it by the run's name
+  std::map<std::string, Staged*> folders;  // each folder by its name, and a file replaced in it
   for (const auto& staged : staged_) {
-    if (staged->replaced) folders.emplace(folderOf(staged->target), staged->name);
+    if (staged->replaced) folders.emplace(staged->place.folder->name(), staged.get());
   }
-  for (const auto& entry : folders) {
-    const std::string& folder = entry.first;
-    Error error = retryingInterrupted([&] { return system_.syncFolder(folder); });
+  for (const auto& [folder, staged] : folders) {
+    Error error = retryingInterrupted([&] { return system_.syncFolderAt(*staged->place.folder); });
     if (error == 0 || cannotSync(error)) continue;
     bool undone = undo(staged_.size() - 1);
-    for (const auto& other : folders) system_.syncFolder(other.first);
-    failCommit(entry.second, error, undone);
+    for (const auto& [other, in] : folders) system_.syncFolderAt(*in->place.folder);
+    failCommit(staged->name, error, undone);
   }
 }
 

@@ -68,21 +68,22 @@ ReplacementSet::~ReplacementSet() {
   for (const auto& staged : staged_) {
     staged->file.reset();
     if (!staged->temporary.empty()) {
-      unlinkHeld(staged->temporary);
-      cleanup_.release(staged->temporary);
+      unlinkHeld(*staged, staged->temporary);
+      cleanup_.release(staged->temporaryPath);
     }
   }
   if (!committed_) putBackInPlace();
 }
 
-void ReplacementSet::lock(std::vector<std::string> names) {
+void ReplacementSet::lock(std::vector<std::string> names, std::vector<HeldName> places) {
   std::map<std::string, std::string> targets;  // in a fixed order, each with a name for messages
-  for (const std::string& name : names) {
-    std::string target = followLinks(system_, name);
-    lockedTargets_.emplace(name, target);
-    targets.emplace(std::move(target), name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    HeldName held = i < places.size() ? std::move(places[i]) : holdName(system_, name);
+    targets.emplace(held.name, name);
+    heldNames_.emplace(name, std::move(held));
   }
-  for (const auto& [target, name] : targets) lockOne(target, name);
+  for (const auto& [target, name] : targets) lockOne(heldNames_.at(name), name);
 }
 
 // Gives the lock file just made for the display file `target` (`earlier` as it stands, or
@@ -91,12 +92,11 @@ void ReplacementSet::lock(std::vector<std::string> names) {
 // of root's (root opens any file; the folder's owner may replace it) and the folder's owner and
 // group where the display file is not there yet; any other user's lock file is then made as the
 // display file will be.
-void ReplacementSet::giveLockAway(const std::string& target, FileStatus earlier, FileLock& lock) {
+void ReplacementSet::giveLockAway(const HeldName& target, FileStatus earlier, FileLock& lock) {
   bool missing = earlier.type == FileType::kMissing;
   if (system_.userId() == 0 && (missing || earlier.owner == 0)) {
-    std::string folder = folderOf(target);
     FileStatus folderStatus;
-    if (system_.status(folder.empty() ? "." : folder, folderStatus) != 0) return;
+    if (system_.statusAt(*target.folder, "", folderStatus) != 0) return;
     if (missing) earlier.group = folderStatus.group;
     earlier.owner = folderStatus.owner;
   } else if (missing) {
@@ -106,54 +106,54 @@ void ReplacementSet::giveLockAway(const std::string& target, FileStatus earlier,
 }
 
 // Takes the lock of the display file `target`, `name` as the run names it.
-void ReplacementSet::lockOne(const std::string& target, const std::string& name) {
-  FileStatus earlier;
-  Error statusError = system_.status(target, earlier);
-  failUnlessMissing(statusError, target);
-  if (statusError != 0) earlier.type = FileType::kMissing;
+void ReplacementSet::lockOne(const HeldName& target, const std::string& name) {
+  FileStatus earlier = statusOf(system_, target);
   if (earlier.type != FileType::kRegular && earlier.type != FileType::kMissing) return;  // a device
-  std::string lockName = lockFileName(target);
-  Error error = lockWaiting(lockName, true);
+  if (!target.folder) throw RunFailure{RunFailure::Kind::kCreateFailed, name, target.error};
+  std::string lockName = lockEntry(target.entry);
+  Error error = lockWaiting(*target.folder, lockName, true);
   if (error == 0 && locks_.back()->made()) giveLockAway(target, earlier, *locks_.back());
   if (error == kAnotherRun) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (error == 0) return;
   FileStatus lockStatus;
-  if (system_.linkStatus(lockName, lockStatus) != ENOENT) {
-    throw RunFailure{RunFailure::Kind::kCreateFailed, lockName, error,
+  if (system_.statusAt(*target.folder, lockName, lockStatus) != ENOENT) {
+    throw RunFailure{RunFailure::Kind::kCreateFailed, target.folder->name() + lockName, error,
                      std::string(kCannotLock) + errorText(error)};
   }
   // No lock file can be made beside the display file: where its folder takes no new file, the
   // display file is then written in place, never replaced, and so it can be its own lock;
   // otherwise the display file cannot be made either.
-  if (lockFileRefused(error) && earlier.type == FileType::kRegular)
-    error = lockWaiting(target, false);
+  if (lockFileRefused(error) && earlier.type == FileType::kRegular) {
+    error = lockWaiting(*target.folder, target.entry, false);
+  }
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
 }
 
-// Takes the lock of `name`, waiting while another run holds it; kAnotherRun when it held it too
-// long.
-Error ReplacementSet::lockWaiting(const std::string& name, bool create) {
+// Takes the lock of `entry` of `folder`, waiting while another run holds it; kAnotherRun when it
+// held it too long.
+Error ReplacementSet::lockWaiting(Folder& folder, const std::string& entry, bool create) {
   std::optional<std::uint64_t> since;
   std::unique_ptr<FileLock> lock;
   Error error = retryingWhileBusy(system_, EWOULDBLOCK, kLockPatience, since, [&] {
-    return retryingInterrupted([&] { return system_.lockFile(name, create, lock); });
+    return retryingInterrupted([&] { return system_.lockFileAt(folder, entry, create, lock); });
   });
   if (error == 0) locks_.push_back(std::move(lock));
   return error == EWOULDBLOCK ? kAnotherRun : error;
 }
 
-std::string ReplacementSet::spareName(const std::string& target, SparePurpose purpose) {
-  return spareFileName(target, system_.processId(), spareNumber_++, purpose);
+std::string ReplacementSet::spareName(const Staged& staged, SparePurpose purpose) {
+  return spareEntry(staged.place.entry, system_.processId(), spareNumber_++, purpose);
 }
 
 Error ReplacementSet::createTemporary(Staged& staged) {
   InterruptionsHeld held(system_);
   for (;;) {
-    std::string temporary = spareName(staged.target, SparePurpose::kNew);
-    Error error = system_.createNew(temporary, staged.file);
+    std::string temporary = spareName(staged, SparePurpose::kNew);
+    Error error = system_.createNewAt(*staged.place.folder, temporary, staged.file);
     if (error == 0) {
       staged.temporary = std::move(temporary);
-      cleanup_.add(staged.temporary);
+      staged.temporaryPath = staged.place.folder->name() + staged.temporary;
+      cleanup_.add(staged.temporaryPath);
     }
     if (error != EEXIST && error != EINTR) return error;
   }
@@ -164,7 +164,7 @@ Error ReplacementSet::createTemporary(Staged& staged) {
 // system lets us.
 void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
   FileStatus fresh;
-  Error error = system_.status(staged.temporary, fresh);
+  Error error = staged.file->status(fresh);
   if (error == 0) error = staged.file->setMode(earlier.mode);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
   // The group first: once the owner is another user's, the group can no longer be changed.
@@ -184,12 +184,11 @@ void ReplacementSet::failToKeep(const Staged& staged, bool group, std::uint32_t 
                    keepingFailure(system_, group, id)};
 }
 
-const std::vector<std::string>& ReplacementSet::entriesBeside(const std::string& target,
-                                                              const std::string& name) {
-  std::string folder = folderOf(target);
+const std::vector<std::string>& ReplacementSet::entriesBeside(const Staged& staged) {
+  const std::string& folder = staged.place.folder->name();
   auto listed = folderEntries_.find(folder);
   if (listed == folderEntries_.end()) {
-    listed = folderEntries_.emplace(folder, folderEntries(system_, target, name)).first;
+    listed = folderEntries_.emplace(folder, folderEntries(system_, staged.place, staged.name)).first;
   }
   return listed->second;
 }
@@ -205,7 +204,9 @@ bool ReplacementSet::writesInPlace() const {
 // the file opened is not the one decided on; where it failed, no copy is left.
 Error ReplacementSet::openInPlace(Staged& staged, bool keepCopy) {
   Error error = retryingWhileHeld(system_, heldSince_, [&] {
-    return retryingInterrupted([&] { return system_.openToRewrite(staged.target, staged.file); });
+    return retryingInterrupted([&] {
+      return system_.openToRewriteAt(*staged.place.folder, staged.place.entry, staged.file);
+    });
   });
   FileStatus opened;
   if (error == 0) error = staged.file->status(opened);
@@ -213,7 +214,7 @@ Error ReplacementSet::openInPlace(Staged& staged, bool keepCopy) {
   if (error == 0 && keepCopy) error = copyEarlier(staged);
   if (error != 0) {
     staged.file.reset();
-    if (!staged.backup.empty()) unlinkHeld(std::exchange(staged.backup, {}));
+    if (!staged.backup.empty()) unlinkHeld(staged, std::exchange(staged.backup, {}));
   }
   staged.rewritten = error == 0 && keepCopy;
   return error;
@@ -230,6 +231,19 @@ void ReplacementSet::refuseRegularInPlace(const DisplayFacts& facts, Error creat
   throw RunFailure{RunFailure::Kind::kCreateFailed, name, createError != 0 ? createError : EPERM};
 }
 
+void ReplacementSet::refuseInputs(std::vector<FileIdentity> inputs) { inputs_ = std::move(inputs); }
+
+// Refuses the file decided on for `staged`, `status` as it stands, where it is one of the inputs:
+// another process put it there since the names were held against the inputs.
+void ReplacementSet::refuseInput(const Staged& staged, const FileStatus& status) {
+  if (status.type == FileType::kMissing || !status.identified) return;
+  for (const FileIdentity& input : inputs_) {
+    if (input.exists && input.device == status.device && input.inode == status.inode) {
+      throw RunFailure{RunFailure::Kind::kDisplayIsInput, staged.name};
+    }
+  }
+}
+
 std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
@@ -237,18 +251,21 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   // Staged at once, so that a temporary is removed again whatever fails after it was made.
   Staged& staged = *staged_.emplace_back(std::make_unique<Staged>());
   staged.name = name;
-  // The target the lock was taken for, so that the file replaced is the one locked.
-  auto locked = lockedTargets_.find(name);
-  staged.target = locked != lockedTargets_.end() ? locked->second : followLinks(system_, name);
-  DisplayFacts facts = displayFacts(system_, staged.target, name,
-                                    [&] { return entriesBeside(staged.target, name); });
+  // The place the lock was taken for, so that the file replaced is the one locked.
+  auto locked = heldNames_.find(name);
+  staged.place = locked != heldNames_.end() ? locked->second : holdName(system_, name);
+  if (!staged.place.folder) {
+    statusOf(system_, staged.place);  // throws where the folder could not even be looked at
+    throw RunFailure{RunFailure::Kind::kCreateFailed, name, staged.place.error};
+  }
+  DisplayFacts facts =
+      displayFacts(system_, staged.place, name, [&] { return entriesBeside(staged); });
   const FileStatus& earlier = facts.status;
+  refuseInput(staged, earlier);
   staged.decided = earlier;
   staged.existed = earlier.type != FileType::kMissing;
   // In a shared folder, nothing is made beside a file this user could not replace.
-  if (facts.clearable()) {
-    clearLeftovers(system_, staged.target, name, entriesBeside(staged.target, name));
-  }
+  if (facts.clearable()) clearLeftovers(system_, staged.place, name, entriesBeside(staged));
   Error createError = facts.replaceable() ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged, earlier);
   WritePlan plan = writeWayFor(earlier.type, createError, facts.stuck || facts.linked);

@@ -13,6 +13,7 @@
 #include "display/interrupt_cleanup.h"
 #include "display/spare_files.h"
 #include "os/system.h"
+#include "text/file_names.h"
 
 namespace gagwit {
 
@@ -35,8 +36,10 @@ class ReplacementSet {
   // kAnotherRun) naming the display file. A device needs no lock. Where the lock file cannot be
   // opened or made, RunFailure (kCreateFailed) names the lock file, with the reason
   // "cannot lock it: " and the system's.
+  // `places` holds the places of `names`, in their order, where the caller has held them
+  // already; otherwise they are held here.
   // REQUIRES: before add().
-  void lock(std::vector<std::string> names);
+  void lock(std::vector<std::string> names, std::vector<HeldName> places = {});
 
   // Starts the new content of `name` and returns where to write it; closing that sink flushes
   // the content to disk. A symbolic link is followed, and the file it names is replaced; an
@@ -49,6 +52,11 @@ class ReplacementSet {
 
   // Whether a file added is written in place.
   bool writesInPlace() const;
+
+  // From now on a file that add() decides on is refused (RunFailure kDisplayIsInput naming it)
+  // where it is one of `inputs`, as another process may have made it since they were compared.
+  // REQUIRES: before add().
+  void refuseInputs(std::vector<FileIdentity> inputs);
 
   // From now on a regular file that add() would write in place is refused instead (RunFailure
   // kCreateFailed naming it): one with other names (hard links) with a reason that says what to
@@ -67,23 +75,25 @@ class ReplacementSet {
   struct Staged;
 
  private:
-  void lockOne(const std::string& target, const std::string& name);
-  void giveLockAway(const std::string& target, FileStatus earlier, FileLock& lock);
-  Error lockWaiting(const std::string& name, bool create);
+  void lockOne(const HeldName& target, const std::string& name);
+  void giveLockAway(const HeldName& target, FileStatus earlier, FileLock& lock);
+  Error lockWaiting(Folder& folder, const std::string& entry, bool create);
   Error createTemporary(Staged& staged);
   Error openInPlace(Staged& staged, bool keepCopy);
   [[noreturn]] void refuseRegularInPlace(const DisplayFacts& facts, Error createError,
                                          const std::string& name);
+  void refuseInput(const Staged& staged, const FileStatus& status);
   void keepAttributes(Staged& staged, const FileStatus& earlier);
-  const std::vector<std::string>& entriesBeside(const std::string& target, const std::string& name);
+  const std::vector<std::string>& entriesBeside(const Staged& staged);
   [[noreturn]] void failToKeep(const Staged& staged, bool group, std::uint32_t id);
-  std::string spareName(const std::string& target, SparePurpose purpose);
+  std::string spareName(const Staged& staged, SparePurpose purpose);
   Error linkEarlier(Staged& staged);
   Error putInPlace(Staged& staged);
   Error copyEarlier(Staged& staged);
-  // The system's rename and unlink, made again while another program holds the file open.
-  Error renameHeld(const std::string& from, const std::string& to);
-  Error unlinkHeld(const std::string& name);
+  // The system's rename and unlink in the folder of `staged`, made again while another program
+  // holds the file open.
+  Error renameHeld(Staged& staged, const std::string& from, const std::string& to);
+  Error unlinkHeld(Staged& staged, const std::string& entry);
   bool undo(std::size_t failed);
   bool putBackInPlace();
   Error writeBack(Staged& staged);
@@ -97,8 +107,10 @@ class ReplacementSet {
   std::vector<std::unique_ptr<Staged>> staged_;
   std::vector<std::unique_ptr<FileLock>> locks_;  // released after the destructor has cleaned up
   unsigned spareNumber_ = 0;
-  // The display files locked, by name, each with the file its symbolic links lead to.
-  std::map<std::string, std::string> lockedTargets_;
+  // The display files locked, by name, each with the place its symbolic links lead to.
+  std::map<std::string, HeldName> heldNames_;
+  // The inputs of the run, which no file added may be.
+  std::vector<FileIdentity> inputs_;
   // The entries of the folders listed for leftovers, each listed once.
   std::map<std::string, std::vector<std::string>> folderEntries_;
   bool committed_ = false;

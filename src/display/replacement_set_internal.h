@@ -13,14 +13,18 @@
 
 #include "display/replacement_set.h"
 #include "os/system.h"
+#include "text/file_names.h"
 
 namespace gagwit {
 
 struct ReplacementSet::Staged {
-  std::string name;       // as the run names it, for messages
-  std::string target;     // the file replaced: `name` with symbolic links followed
-  std::string temporary;  // the new content until it is renamed; empty when written in place
-  std::string backup;     // a second name of the earlier target while the set is committed
+  std::string name;           // as the run names it, for messages
+  HeldName place;             // the file replaced: its folder, held, symbolic links followed
+  std::string temporary;      // in that folder: the new content until it is renamed; empty when
+                              // written in place
+  std::string temporaryPath;  // the same with the folder's name, for removal on an interruption
+  std::string backup;         // in that folder: a second name of the earlier file while the set
+                              // is committed
   bool existed = false;
   bool replaced = false;
   bool rewritten = false;              // written in place, its earlier content copied to `backup`

@@ -14,11 +14,12 @@ namespace {
 constexpr std::size_t kLongestRotation = 256;
 
 // How `target` would be written as a display file is.
-WritePlan planFor(System& system, const std::string& target) {
-  FileType type = fileType(system, target);
-  bool stuck = type == FileType::kRegular && stickyRefuses(system, target);
+WritePlan planFor(System& system, const HeldName& target) {
+  FileStatus status = statusOf(system, target);
+  FileType type = status.type;
+  bool stuck = type == FileType::kRegular && stickyRefuses(system, target, status);
   bool canBe = (type == FileType::kRegular || type == FileType::kMissing) && !stuck;
-  Error folderError = canBe ? system.writable(folderOf(target)) : 0;
+  Error folderError = canBe ? folderWritable(system, target) : 0;
   return writeWayFor(type, folderError, stuck);
 }
 
@@ -27,11 +28,11 @@ WritePlan planFor(System& system, const std::string& target) {
 std::string rotationFileName(const std::string& plainName) { return plainName + ".rotation"; }
 
 void refuseUnrotatable(System& system, const std::string& plainName) {
-  if (planFor(system, followLinks(system, plainName)).way != WriteWay::kReplace) {
+  if (planFor(system, holdName(system, plainName)).way != WriteWay::kReplace) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, plainName, EPERM, std::string(kUnrotatable)};
   }
   std::string rotation = rotationFileName(plainName);
-  WritePlan plan = planFor(system, followLinks(system, rotation));
+  WritePlan plan = planFor(system, holdName(system, rotation));
   if (plan.way == WriteWay::kReplace) return;
   // A folder, a FIFO, a socket or a device where the rotation belongs; or what the system says
   // of the folder a link to a missing rotation leads to.
@@ -47,8 +48,12 @@ void refuseUnrotatable(System& system, const std::string& plainName) {
 StoredRotation readRotation(System& system, const std::string& name) {
   StoredRotation stored;
   std::unique_ptr<ReadableFile> file;
-  Error error = retryingInterrupted([&] { return system.openForReading(name, file); });
-  if (error == ENOENT) return stored;
+  HeldName held = holdName(system, name);
+  Error error = held.folder ? retryingInterrupted([&] {
+    return system.openForReadingAt(*held.folder, held.entry, file);
+  })
+                            : held.error;
+  if (error == ENOENT || error == ENOTDIR) return stored;
   std::string text(kLongestRotation + 1, '\0');
   std::size_t size = 0;
   while (error == 0 && size < text.size()) {

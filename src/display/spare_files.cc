@@ -35,18 +35,25 @@ bool take(std::string_view& text, std::string_view prefix) {
 
 }  // namespace
 
+std::string spareEntry(const std::string& entry, std::uint64_t process, unsigned number,
+                       SparePurpose purpose) {
+  return "." + entry.substr(0, kLongestSpareLeaf) + "." + std::to_string(process) + "-" +
+         std::to_string(number) + std::string(kSpareMark) + std::string(purposeText(purpose));
+}
+
 std::string spareFileName(const std::string& target, std::uint64_t process, unsigned number,
                           SparePurpose purpose) {
   std::string folder = folderOf(target);
-  std::string leaf = target.substr(folder.size(), kLongestSpareLeaf);
-  return folder + "." + leaf + "." + std::to_string(process) + "-" + std::to_string(number) +
-         std::string(kSpareMark) + std::string(purposeText(purpose));
+  return folder + spareEntry(target.substr(folder.size()), process, number, purpose);
+}
+
+std::string lockEntry(const std::string& entry) {
+  return "." + entry.substr(0, kLongestSpareLeaf) + std::string(kSpareMark) + "lock";
 }
 
 std::string lockFileName(const std::string& target) {
   std::string folder = folderOf(target);
-  return folder + "." + target.substr(folder.size(), kLongestSpareLeaf) + std::string(kSpareMark) +
-         "lock";
+  return folder + lockEntry(target.substr(folder.size()));
 }
 
 std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_view leaf) {
@@ -61,43 +68,31 @@ std::optional<std::uint64_t> spareFileOwner(std::string_view entry, std::string_
   return process;
 }
 
-std::vector<std::string> folderEntries(System& system, const std::string& target,
+std::vector<std::string> folderEntries(System& system, const HeldName& target,
                                        const std::string& name) {
   std::vector<std::string> entries;
-  Error error = system.listFolder(folderOf(target), entries);
+  Error error = target.folder ? system.listFolderAt(*target.folder, entries) : target.error;
   if (error == EACCES) return {};
   failUnlessMissing(error, name);
   return entries;
 }
 
-namespace {
-
-std::vector<SpareFile> sparesAmong(const std::string& target,
-                                   const std::vector<std::string>& entries) {
-  std::string folder = folderOf(target);
-  std::string leaf = target.substr(folder.size());
+std::vector<SpareFile> sparesAmong(const HeldName& target, const std::vector<std::string>& entries) {
   std::vector<SpareFile> spares;
   for (const std::string& entry : entries) {
-    if (std::optional<std::uint64_t> owner = spareFileOwner(entry, leaf)) {
-      spares.push_back({folder + entry, *owner});
+    if (std::optional<std::uint64_t> owner = spareFileOwner(entry, target.entry)) {
+      spares.push_back({entry, *owner});
     }
   }
   return spares;
 }
 
-}  // namespace
-
-std::vector<SpareFile> spareFilesOf(System& system, const std::string& target,
-                                    const std::string& name) {
-  return sparesAmong(target, folderEntries(system, target, name));
-}
-
-std::uint64_t sparesSharing(System& system, const std::string& target, const FileStatus& status,
+std::uint64_t sparesSharing(System& system, const HeldName& target, const FileStatus& status,
                             const std::vector<std::string>& entries, const std::string& name) {
   std::uint64_t sharing = 0;
   for (const SpareFile& spare : sparesAmong(target, entries)) {
     FileStatus spared;
-    Error error = system.linkStatus(spare.name, spared);
+    Error error = system.statusAt(*target.folder, spare.entry, spared);
     failUnlessMissing(error, name);
     sharing += error == 0 && spared.identified && spared.device == status.device &&
                spared.inode == status.inode;
@@ -105,21 +100,17 @@ std::uint64_t sparesSharing(System& system, const std::string& target, const Fil
   return sharing;
 }
 
-void clearLeftovers(System& system, const std::string& target, const std::string& name) {
-  clearLeftovers(system, target, name, folderEntries(system, target, name));
-}
-
-void clearLeftovers(System& system, const std::string& target, const std::string& name,
+void clearLeftovers(System& system, const HeldName& target, const std::string& name,
                     const std::vector<std::string>& entries) {
   std::int64_t now = system.wallClockSeconds();
   for (const SpareFile& spare : sparesAmong(target, entries)) {
     if (spare.owner == system.processId() || system.processRuns(spare.owner)) continue;
     FileStatus status;
-    Error error = system.linkStatus(spare.name, status);
+    Error error = system.statusAt(*target.folder, spare.entry, status);
     failUnlessMissing(error, name);
     std::int64_t age = now - status.changed / 1'000'000'000;  // in seconds
     bool old = error == 0 && status.type == FileType::kRegular && age > kLeftoverAge;
-    if (old) system.unlink(spare.name);
+    if (old) system.unlinkAt(*target.folder, spare.entry);
   }
 }
 

@@ -73,7 +73,8 @@ TEST(SpareFilesTest, LeftoversOfEndedRunsAreRemovedAndThoseOfLiveRunsStay) {
   }
   testing::makeFolder(dir / ".joke.txt.103-0.gagwit-new");  // not a file a run makes
   system.ages[".joke.txt.103-0.gagwit-new"] = 7200;
-  clearLeftovers(system, dir / "joke.txt", "joke.txt");
+  HeldName target = holdName(system, dir / "joke.txt");
+  clearLeftovers(system, target, "joke.txt", folderEntries(system, target, "joke.txt"));
   std::vector<std::string> left = listFolder(dir.path());
   for (const Case& test : cases) {
     SCOPED_TRACE(test.entry);

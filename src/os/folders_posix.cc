@@ -74,6 +74,7 @@ Error holdFolder(int from, const std::string& path, std::string name,
   int fd = openFolderFd(from, path, O_RDONLY, whole);
   bool readable = fd >= 0;
   if (fd < 0 && errno == EACCES) fd = openFolderFd(from, path, kFindOnly, whole);
+  if (fd < 0 && errno == ELOOP) return kSymbolicLink;
   if (fd < 0) return whole && (errno == ENOSYS || errno == EPERM) ? kSymbolicLink : lastError();
   folder = std::make_unique<FdFolder>(ScopedFd(fd), std::move(name), readable);
   return 0;
@@ -83,9 +84,11 @@ Error holdFolder(int from, const std::string& path, std::string name,
 
 Error RealSystem::openFolder(const std::string& name, std::unique_ptr<Folder>& folder) {
   if (!validName(name)) return ENOENT;
-  int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (!name.empty() && name != "/") return holdFolder(AT_FDCWD, name, name, folder);
+  const char* start = name.empty() ? "." : "/";
+  int fd = ::open(start, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), kFindOnly | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(start, kFindOnly | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return lastError();
   folder = std::make_unique<FdFolder>(ScopedFd(fd), name, readable);
   return 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "os/handles_windows.h"
+#include "os/paths.h"
 #include "os/real_system.h"
 
 namespace gagwit {
@@ -21,8 +22,6 @@ class HandleFolder : public Folder {
  private:
   ScopedHandle handle_;
 };
-
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The name of `entry` of `folder`; "" the folder itself.
 std::string nameIn(const Folder& folder, const std::string& entry) {

@@ -20,6 +20,14 @@ bool namesIgnoreCase();
 // upper-cased and without the dots and spaces that end it, as Windows stores a name.
 std::string nameKey(std::string_view name);
 
+// Whether `c` separates the names of a path: '/', and on Windows '\' too.
+bool isSeparator(char c);
+
+// The part of `path` that names the root it is found from: "/" on POSIX; on Windows a drive's
+// "C:\" (or "C:" for the drive's current folder), a share's "\\server\share\", or "\" for
+// the root of the current drive; empty for a path found from the current folder.
+std::string rootOf(std::string_view path);
+
 // Whether `name` is found from the root of a file system (on Windows, of a drive) rather than
 // from the current folder.
 bool isAbsolute(std::string_view name);

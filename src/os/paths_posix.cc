@@ -9,6 +9,10 @@ std::string folderOf(const std::string& path) {
 
 bool namesIgnoreCase() { return false; }
 
+bool isSeparator(char c) { return c == '/'; }
+
+std::string rootOf(std::string_view path) { return path.starts_with('/') ? "/" : ""; }
+
 std::string nameKey(std::string_view name) { return std::string(name); }
 
 bool isAbsolute(std::string_view name) { return name.starts_with('/'); }

@@ -16,6 +16,9 @@ TEST(PathsPosixTest, FolderOfKeepsTheLastSlash) {
       {"a\\b", ""},     {"C:joke.txt", ""},
   };
   for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
+  EXPECT_EQ(rootOf("/srv/bbs/joke.txt"), "/");
+  EXPECT_EQ(rootOf("bbs/joke.txt"), "");
+  EXPECT_EQ(rootOf("C:\\joke.txt"), "");
 }
 
 }  // namespace

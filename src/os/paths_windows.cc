@@ -4,11 +4,24 @@
 // Folders are separated by '\' or '/', and a drive ("C:") may lead.
 
 namespace gagwit {
-namespace {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-}  // namespace
+std::string rootOf(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    return std::string(path.substr(0, path.size() >= 3 && isSeparator(path[2]) ? 3 : 2));
+  }
+  if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+    // \\server\share\: up to the separator after the share's name.
+    std::size_t end = 2;
+    for (int names = 0; names < 2 && end < path.size(); ++names) {
+      while (end < path.size() && !isSeparator(path[end])) ++end;
+      if (end < path.size()) ++end;
+    }
+    return std::string(path.substr(0, end));
+  }
+  return !path.empty() && isSeparator(path[0]) ? std::string(path.substr(0, 1)) : std::string();
+}
 
 std::string folderOf(const std::string& path) {
   std::size_t end = path.size();

@@ -23,5 +23,20 @@ TEST(PathsWindowsTest, FolderOfTakesEitherSeparatorAndADrive) {
   for (const Case& test : cases) EXPECT_EQ(folderOf(test.path), test.folder) << test.path;
 }
 
+TEST(PathsWindowsTest, RootOfNamesTheDriveTheShareOrNone) {
+  struct Case {
+    const char* path;
+    const char* root;
+  } cases[] = {
+      {"bbs\\joke.txt", ""},
+      {"C:joke.txt", "C:"},
+      {"C:\\bbs\\joke.txt", "C:\\"},
+      {"c:/bbs/joke.txt", "c:/"},
+      {"\\\\server\\share\\bbs\\x", "\\\\server\\share\\"},
+      {"\\bbs\\x", "\\"},
+  };
+  for (const Case& test : cases) EXPECT_EQ(rootOf(test.path), test.root) << test.path;
+}
+
 }  // namespace
 }  // namespace gagwit

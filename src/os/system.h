@@ -227,8 +227,10 @@ class System {
   // folder itself. No symbolic link in the folder is followed by these calls; where the entry
   // opened is one, the call fails with kSymbolicLink (on Windows: a reparse point).
 
-  // Holds the folder `name`: "" for the current folder, or the root of a file system ("/"; on
-  // Windows a drive's "C:\" or a share's "\\server\share\"), as the system reaches it.
+  // Holds the folder `name`: "" for the current folder, a root ("/"; on Windows a drive's "C:\"
+  // or a share's "\\server\share\"), or a path from either that leads through no symbolic
+  // link (kSymbolicLink where one is, or might be, as openFolderAt says; on Windows only the
+  // last name is looked at).
   virtual Error openFolder(const std::string& name, std::unique_ptr<Folder>& folder) = 0;
   // Holds the folder that `path` (one or more names, separated, without a root) leads to from
   // `from`, following no symbolic link on the way (kSymbolicLink where one is, or might be; the

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "base/error_text.h"
 #include "base/run_failure.h"
@@ -18,12 +19,16 @@ namespace {
 // their files: a lock file that is missing is made then, one that another run holds is waited
 // for.
 void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
-  std::map<std::string, std::string> targets;
+  std::map<std::string, std::pair<HeldName, std::string>> targets;
   for (const std::string& name : {steps.plainName(), steps.colourName()}) {
-    if (unusableNameError(name) == 0) targets.emplace(followLinks(system, name), name);
+    if (unusableNameError(name) != 0) continue;
+    HeldName held = holdName(system, name);
+    std::string key = held.name;
+    targets.emplace(std::move(key), std::make_pair(std::move(held), name));
   }
-  for (const auto& [target, name] : targets) {
-    FileType type = fileType(system, target);
+  for (const auto& [key, entry] : targets) {
+    const auto& [target, name] = entry;
+    FileType type = statusOf(system, target).type;
     if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
     Error error = lockFileError(system, target);
     if (error == EWOULDBLOCK) {
@@ -32,21 +37,21 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
     } else if (error == ENOENT) {
       // A run makes the lock file; where its folder is missing, or takes no new file beside a
       // display file that is not there either, the run fails there, naming the display file.
-      Error folderError = system.writable(folderOf(target));
+      Error folderError = folderWritable(system, target);
       bool inPlace = type == FileType::kRegular && lockFileRefused(folderError);
       if (folderError != 0 && !inPlace) {
         throw RunFailure{RunFailure::Kind::kCreateFailed, name, folderError};
       }
     } else if (error != 0) {
-      throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target), error,
+      throw RunFailure{RunFailure::Kind::kCreateFailed, lockFileName(target.name), error,
                        std::string(kCannotLock) + errorText(error)};
     }
   }
 }
 
-void warnOfLeftovers(System& system, const RunSteps& steps, const std::string& target,
+void warnOfLeftovers(System& system, const RunSteps& steps, const HeldName& target,
                      const std::string& name, Findings& findings) {
-  std::size_t left = spareFilesOf(system, target, name).size();
+  std::size_t left = sparesAmong(target, folderEntries(system, target, name)).size();
   if (left > 0) {
     findings.warnings.push_back(
         plural(left, "file", "files") + " beside " + steps.asConfigured(name) +
@@ -57,11 +62,10 @@ void warnOfLeftovers(System& system, const RunSteps& steps, const std::string& t
 
 // Whether a new file could keep what the readers of the display file `target` (`earlier` as it
 // stands) need of its group and owner, as a run that replaces it must.
-void refuseUnkeepable(System& system, const std::string& target, const std::string& name,
+void refuseUnkeepable(System& system, const HeldName& target, const std::string& name,
                       const FileStatus& earlier) {
-  std::string folder = folderOf(target);
   FileStatus folderStatus;
-  if (system.status(folder.empty() ? "." : folder, folderStatus) != 0) return;
+  if (!target.folder || system.statusAt(*target.folder, "", folderStatus) != 0) return;
   std::string reason = unkeepableAttribute(system, earlier, folderStatus);
   if (!reason.empty()) throw RunFailure{RunFailure::Kind::kCreateFailed, name, EPERM, reason};
 }
@@ -73,14 +77,14 @@ void checkWritable(System& system, const RunSteps& steps, const std::string& nam
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
-  std::string target = followLinks(system, name);
+  HeldName target = holdName(system, name);
   DisplayFacts facts =
       displayFacts(system, target, name, [&] { return folderEntries(system, target, name); });
-  Error folderError = facts.replaceable() ? system.writable(folderOf(target)) : 0;
+  Error folderError = facts.replaceable() ? folderWritable(system, target) : 0;
   FileType type = facts.status.type;
   WritePlan plan = writeWayFor(type, folderError, facts.stuck || facts.linked);
   Error error = plan.refusal;
-  if (plan.way == WriteWay::kInPlace) error = system.writable(target);
+  if (plan.way == WriteWay::kInPlace) error = system.writableAt(*target.folder, target.entry);
   if (error == 0) error = unchangeableError(system, target);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   if (plan.way == WriteWay::kReplace && type == FileType::kRegular) {

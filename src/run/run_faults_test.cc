@@ -344,12 +344,13 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   }
   std::string all;
   for (const auto& [call, count] : made) all += " " + callName(call) + " " + std::to_string(count);
+  for (const testing::CallRecord& call : clean.calls()) all += "\n" + callName(call.call) + " " + call.name;
   // As many as this run made when the bound was set; lower it when a change saves calls. A user
   // other than root looks at the folder as well, twice for each display file, where it is sticky
   // (the temporary folder is); root looks at it once for each lock file it makes, to give the
   // lock file the folder's owner.
   // The collection's size is looked at again as each mapped stretch is passed, once a pass here.
-  const int most = realSystem().userId() == 0 ? 60 : 62;
+  const int most = realSystem().userId() == 0 ? 40 : 42;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

@@ -51,7 +51,10 @@ void RunSteps::findDisplayFiles() {
 }
 
 void RunSteps::refuseUnsafeDisplayFiles(bool rotation) {
-  refuseUnsafeDisplayNames(system_, plainName_, colourName_, {configName_, dataName_}, rotation);
+  plainPlace_ = holdName(system_, plainName_);
+  colourPlace_ = holdName(system_, colourName_);
+  inputIdentities_ = refuseUnsafeDisplayNames(system_, plainName_, colourName_, plainPlace_,
+                                              colourPlace_, {configName_, dataName_}, rotation);
 }
 
 const std::string& RunSteps::asConfigured(const std::string& name) const {

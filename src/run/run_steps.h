@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/run_failure.h"
 #include "os/system.h"
@@ -40,11 +41,18 @@ class RunSteps {
   // separators hold no joke, and throw RunFailure (kNoJokes) naming the data file as found.
   std::uint64_t jokesAmong(std::uint64_t separators) const;
 
-  // Finds both display files, then refuses names that would overwrite each other or an input,
-  // the rotation file's with `rotation` (--no-repeat) and the lock files' included.
+  // Finds both display files, then holds their folders and refuses names that would overwrite
+  // each other or an input, the rotation file's with `rotation` (--no-repeat) and the lock
+  // files' included.
   // REQUIRES: openData() has succeeded.
   void findDisplayFiles();
   void refuseUnsafeDisplayFiles(bool rotation);
+
+  // The places of both display files, plain then colour, as refuseUnsafeDisplayFiles held them,
+  // and the identities of the inputs it held them against.
+  // REQUIRES: refuseUnsafeDisplayFiles() has succeeded.
+  std::vector<HeldName> displayPlaces() const { return {plainPlace_, colourPlace_}; }
+  const std::vector<FileIdentity>& inputIdentities() const { return inputIdentities_; }
 
   // A display file's name (or its rotation file's) as the configuration gives it, for messages,
   // from its name as found; any other name as it is.
@@ -67,6 +75,9 @@ class RunSteps {
   std::string dataName_;
   std::string plainName_;
   std::string colourName_;
+  HeldName plainPlace_;
+  HeldName colourPlace_;
+  std::vector<FileIdentity> inputIdentities_;
   std::string rotationName_;            // beside the plain display file, as found
   std::string configuredRotationName_;  // the same, as the configuration names it
 };

@@ -110,19 +110,18 @@ class ForeignDisplayFiles : public SystemWrapper {
     return SystemWrapper::openForReading(mapped ? groupMap_ : name, file);
   }
 
-  Error status(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::status(name, status);
-    bool fresh = name.ends_with(".gagwit-new");
-    bool display = name.ends_with("/joke.txt") || name.ends_with("/joke.ans");
-    if (error == 0 && (fresh || display)) {
-      status.owner = fresh ? 1001 : displayOwner_;
-      status.group = fresh ? 1001 : 2000;
-      if (display) status.mode = mode_;
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
+    Error error = SystemWrapper::statusAt(folder, entry, status);
+    if (error == 0 && (entry == "joke.txt" || entry == "joke.ans")) {
+      status.owner = displayOwner_;
+      status.group = 2000;
+      status.mode = mode_;
     }
     return error;
   }
-  Error createNew(const std::string& name, std::unique_ptr<WritableFile>& file) override {
-    Error error = SystemWrapper::createNew(name, file);
+  Error createNewAt(Folder& folder, const std::string& entry,
+                    std::unique_ptr<WritableFile>& file) override {
+    Error error = SystemWrapper::createNewAt(folder, entry, file);
     if (error == 0) file = std::make_unique<Answering>(*this, std::move(file));
     return error;
   }
@@ -138,7 +137,12 @@ class ForeignDisplayFiles : public SystemWrapper {
       return file_->write(bytes, size, count);
     }
     Error sync() override { return file_->sync(); }
-    Error status(FileStatus& status) override { return file_->status(status); }
+    // A new file of the run's: made as 1001:1001.
+    Error status(FileStatus& status) override {
+      Error error = file_->status(status);
+      status.owner = status.group = 1001;
+      return error;
+    }
     Error setLength(std::uint64_t size) override { return file_->setLength(size); }
     Error setMode(std::uint32_t mode) override { return file_->setMode(mode); }
     Error setOwner(std::uint32_t owner) override {
@@ -238,12 +242,12 @@ class StickyFolder : public SystemWrapper {
       : SystemWrapper(realSystem()), folder_(std::move(folder)), folderOwner_(folderOwner) {}
 
   std::uint32_t userId() override { return 1001; }
-  Error status(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::status(name, status);
-    if (error == 0 && name == folder_) {
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
+    Error error = SystemWrapper::statusAt(folder, entry, status);
+    if (error == 0 && entry.empty() && folder.name() == folder_) {
       status.mode |= 01777;
       status.owner = folderOwner_;
-    } else if (error == 0 && (name.ends_with("/joke.txt") || name.ends_with("/joke.ans"))) {
+    } else if (error == 0 && (entry == "joke.txt" || entry == "joke.ans")) {
       status.owner = 1002;
     }
     return error;
@@ -300,19 +304,17 @@ class SharedFolderLinks : public SystemWrapper {
         linkOwner_(linkOwner) {}
 
   std::uint32_t userId() override { return 1001; }
-  Error status(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::status(name, status);
-    if (error == 0 && name == folder_) {
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
+    Error error = SystemWrapper::statusAt(folder, entry, status);
+    if (error != 0) return error;
+    if (entry.empty() && folder.name() == folder_) {
       status.mode |= 01777;
       status.owner = folderOwner_;
-    } else if (error == 0 && name.starts_with(folder_)) {
+    } else if (status.type == FileType::kSymbolicLink) {
+      status.owner = linkOwner_;
+    } else if ((folder.name() + entry).starts_with(folder_)) {
       status.owner = 1001;
     }
-    return error;
-  }
-  Error linkStatus(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::linkStatus(name, status);
-    if (error == 0 && status.type == FileType::kSymbolicLink) status.owner = linkOwner_;
     return error;
   }
 

@@ -22,10 +22,9 @@ class AgedSystem : public SystemWrapper {
 
   bool processRuns(std::uint64_t id) override { return running.contains(id); }
   std::int64_t wallClockSeconds() override { return now; }
-  Error linkStatus(const std::string& name, FileStatus& status) override {
-    Error error = SystemWrapper::linkStatus(name, status);
-    auto leaf = name.substr(name.rfind('/') + 1);
-    auto age = ages.find(leaf);
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
+    Error error = SystemWrapper::statusAt(folder, entry, status);
+    auto age = ages.find(entry);
     status.changed = (now - (age != ages.end() ? age->second : 0)) * 1'000'000'000;
     return error;
   }

@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "base/run_failure.h"
 #include "os/paths.h"
+#include "os/system.h"
 
 namespace gagwit {
 namespace {
@@ -40,13 +41,14 @@ std::optional<std::string> findIgnoringCase(System& system, const std::string& f
 }
 
 // Where a folder is sticky and others may write it (/tmp), the kernel follows a link in it only
-// for the link's owner or when the folder's owner owns the link (fs.protected_symlinks), root
+// for the link's owner or when the folder's owner owns it (fs.protected_symlinks), root
 // included; a link followed here is held to the same rule. Throws RunFailure (kCreateFailed)
-// naming the link `name`, owned by `owner`, where the rule refuses it.
-void refuseForeignLink(System& system, const std::string& name, std::uint32_t owner) {
-  std::string folder = folderOf(name);
+// naming the link `entry` of the held `folder`, owned by `owner`, where the rule refuses it.
+void refuseForeignLink(System& system, Folder& folder, const std::string& entry,
+                       std::uint32_t owner) {
   FileStatus shared;
-  Error error = system.status(folder.empty() ? "." : folder, shared);
+  std::string name = folder.name() + entry;
+  Error error = system.statusAt(folder, "", shared);
   failUnlessMissing(error, name);
   if (error != 0 || !sharedByAll(shared.mode)) return;
   if (owner == system.userId() || owner == shared.owner) return;
@@ -54,6 +56,75 @@ void refuseForeignLink(System& system, const std::string& name, std::uint32_t ow
                    "a symbolic link of user " + std::to_string(owner) +
                        " in a folder that all may write, which only its owner or the folder's "
                        "may follow"};
+}
+
+// A walk to a held folder: the links it has followed so far, and the name it would give the
+// file, for messages.
+struct Walk {
+  System& system;
+  int hops = 0;
+};
+
+Error walkFrom(Walk& walk, std::shared_ptr<Folder> from, std::string_view path,
+               std::shared_ptr<Folder>& held);
+
+// Holds the folder that `path` leads to, from its root or else from `from` (null: the current
+// folder): at once where no link is on the way.
+Error walkPath(Walk& walk, std::shared_ptr<Folder> from, std::string_view path,
+               std::shared_ptr<Folder>& held) {
+  std::string root = rootOf(path);
+  if (from && root.empty()) return walkFrom(walk, std::move(from), path, held);
+  std::unique_ptr<Folder> whole;
+  Error error = walk.system.openFolder(std::string(path), whole);
+  if (error != kSymbolicLink) {
+    held = std::move(whole);
+    return error;
+  }
+  std::unique_ptr<Folder> start;
+  if ((error = walk.system.openFolder(root, start)) != 0) return error;
+  return walkFrom(walk, std::move(start), path.substr(root.size()), held);
+}
+
+// Follows the symbolic link `entry` of `folder` to the folder it stands for, which it holds.
+Error followFolderLink(Walk& walk, const std::shared_ptr<Folder>& folder, const std::string& entry,
+                       std::shared_ptr<Folder>& held) {
+  if (++walk.hops > kMostLinksFollowed) return ELOOP;
+  FileStatus link;
+  Error error = walk.system.statusAt(*folder, entry, link);
+  if (error != 0) return error;
+  refuseForeignLink(walk.system, *folder, entry, link.owner);
+  std::string text;
+  if ((error = walk.system.readLinkAt(*folder, entry, text)) != 0) return error;
+  return walkPath(walk, folder, text, held);
+}
+
+// Holds the folder that the relative `path` leads to from `from`: at once where no link is on the
+// way, else a name at a time, each link judged and followed.
+Error walkFrom(Walk& walk, std::shared_ptr<Folder> from, std::string_view path,
+               std::shared_ptr<Folder>& held) {
+  std::unique_ptr<Folder> next;
+  Error error = path.empty() ? 0 : walk.system.openFolderAt(*from, std::string(path), next);
+  if (error != kSymbolicLink) {
+    held = next ? std::move(next) : std::move(from);
+    return error;
+  }
+  std::shared_ptr<Folder> folder = std::move(from);
+  for (std::size_t start = 0; start < path.size();) {
+    std::size_t end = start;
+    while (end < path.size() && !isSeparator(path[end])) ++end;
+    std::string entry(path.substr(start, end - start));
+    start = end + 1;
+    if (entry.empty() || entry == ".") continue;
+    error = walk.system.openFolderAt(*folder, entry, next);
+    if (error == kSymbolicLink) {
+      error = followFolderLink(walk, folder, entry, folder);
+    } else if (error == 0) {
+      folder = std::move(next);
+    }
+    if (error != 0) return error;
+  }
+  held = std::move(folder);
+  return 0;
 }
 
 }  // namespace
@@ -114,20 +185,39 @@ FileIdentity identifyFile(System& system, const std::string& name) {
   return {false, 0, 0, nameKey(target)};
 }
 
-std::string followLinks(System& system, std::string name) {
-  for (int hops = 0; hops < kMostLinksFollowed; ++hops) {
+HeldName holdName(System& system, const std::string& name) {
+  Walk walk{system};
+  HeldName held;
+  std::string folderPart = folderOf(name);
+  held.entry = name.substr(folderPart.size());
+  held.error = walkPath(walk, nullptr, folderPart, held.folder);
+  failUnlessMissing(held.error, name);
+  while (held.error == 0) {
+    held.name = held.folder->name() + held.entry;
     FileStatus status;
-    Error error = system.linkStatus(name, status);
-    failUnlessMissing(error, name);
-    if (error != 0 || status.type != FileType::kSymbolicLink) return name;
-    refuseForeignLink(system, name, status.owner);
-    std::string link;
-    if (Error error = system.readLink(name, link)) {
-      throw RunFailure{RunFailure::Kind::kStatusFailed, name, error};
+    Error error = held.entry.empty() ? ENOENT : system.statusAt(*held.folder, held.entry, status);
+    failUnlessMissing(error, held.name);
+    if (error != 0 || status.type != FileType::kSymbolicLink) return held;
+    if (++walk.hops > kMostLinksFollowed) return held;
+    refuseForeignLink(system, *held.folder, held.entry, status.owner);
+    std::string text;
+    if (Error error = system.readLinkAt(*held.folder, held.entry, text)) {
+      throw RunFailure{RunFailure::Kind::kStatusFailed, held.name, error};
     }
-    name = linkTargetName(name, link);
+    std::string textFolder = folderOf(text);
+    held.entry = text.substr(textFolder.size());
+    std::shared_ptr<Folder> from = std::move(held.folder);
+    held.name = linkTargetName(held.name, text);
+    held.error = walkPath(walk, from, textFolder, held.folder);
+    failUnlessMissing(held.error, held.name);
   }
-  return name;
+  if (held.name.empty()) held.name = name;
+  held.folder.reset();
+  return held;
+}
+
+std::string followLinks(System& system, std::string name) {
+  return holdName(system, name).name;
 }
 
 FileType fileType(System& system, const std::string& name) {

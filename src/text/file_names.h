@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,23 @@ FileIdentity identifyFile(System& system, const std::string& name);
 
 // The file a name finally stands for: symbolic links followed, even to a file that is missing.
 // A link in a sticky folder that all may write is followed only as the kernel would follow it:
-// for its owner, or where the folder's owner owns it; otherwise RunFailure (kCreateFailed) names
-// the link and its owner.
+// for its owner, or where the folder's owner owns it (root included), whichever link of a chain
+// it is; otherwise RunFailure (kCreateFailed) names the link and its owner.
 std::string followLinks(System& system, std::string name);
+
+// A file's place: the folder that holds it, held open, and its name in that folder; symbolic
+// links on the way followed as followLinks follows them, each judged while the folder that holds
+// it is held, so that the folder held is the one judged.
+struct HeldName {
+  std::shared_ptr<Folder> folder;  // null where it could not be held: `error` says why
+  std::string entry;               // the file's name in the folder, without separator
+  std::string name;                // with its folder's, as followLinks would give it
+  Error error = 0;                 // why the folder could not be held (ENOENT, ENOTDIR, EACCES)
+};
+
+// Holds the folder of the file that `name` finally stands for, symbolic links followed, even to
+// a file that is missing. Throws as followLinks does.
+HeldName holdName(System& system, const std::string& name);
 
 // What is at a name now, symbolic links followed: kMissing, kRegular, kFolder or kOther.
 FileType fileType(System& system, const std::string& name);

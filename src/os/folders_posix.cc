@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "os/files_posix_internal.h"
+#include "os/folders_posix.h"
 #include "os/handles_posix.h"
 #include "os/real_system.h"
 
@@ -46,36 +47,86 @@ constexpr int kFindOnly = O_PATH;
 constexpr int kFindOnly = O_RDONLY;
 #endif
 
-// Opens `path` from `from` as a folder for `access` (O_RDONLY or kFindOnly), following no
-// symbolic link: a whole path through openat2, one name through openat with O_NOFOLLOW.
-int openFolderFd(int from, const std::string& path, int access, bool wholePath) {
-  int flags = access | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
-#if defined(__linux__) && defined(SYS_openat2)
-  if (wholePath) {
-    open_how how = {};
-    how.flags = static_cast<std::uint64_t>(flags);
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return static_cast<int>(::syscall(SYS_openat2, from, path.c_str(), &how, sizeof how));
-  }
-#endif
-  (void)wholePath;
-  return ::openat(from, path.c_str(), flags);
-}
-
 // Whether `path` is a single name, without separator.
 bool oneName(const std::string& path) { return path.find('/') == std::string::npos; }
 
+// Whether the kernel has openat2 (Linux 5.6): not known yet, then known.
+enum class Openat2 { kUnknown, kThere, kMissing };
+Openat2 openat2Known = Openat2::kUnknown;
+
+}  // namespace
+
+void openFoldersByNames(bool byNames) {
+  openat2Known = byNames ? Openat2::kMissing : Openat2::kUnknown;
+}
+
+namespace {
+
+// Opens the one name `entry` of `from` as a folder for `access` (O_RDONLY or kFindOnly), never
+// through a symbolic link.
+int openOneFolder(int from, const char* entry, int access) {
+  return ::openat(from, entry, access | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// Opens `path` from `from` as a folder for `access` name by name, following no symbolic link;
+// -1 with errno set where it cannot.
+int openFolderByNames(int from, const std::string& path, int access) {
+  ScopedFd current;
+  if (path.starts_with('/')) {
+    current.reset(::open("/", kFindOnly | O_DIRECTORY | O_CLOEXEC));
+    if (!current.valid()) return -1;
+  }
+  std::size_t start = path.starts_with('/') ? 1 : 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string entry = path.substr(start, end - start);
+    start = end + 1;
+    if (entry.empty()) continue;
+    bool last = path.find_first_not_of('/', start) == std::string::npos;
+    int in = current.valid() ? current.get() : from;
+    int fd = openOneFolder(in, entry.c_str(), last ? access : kFindOnly);
+    struct stat info;
+    // O_PATH with O_NOFOLLOW opens a link itself, which is no folder.
+    if (fd < 0 && errno == ENOTDIR &&
+        ::fstatat(in, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+      errno = ELOOP;
+    }
+    if (fd < 0) return -1;
+    current.reset(fd);
+  }
+  if (current.valid()) return current.release();
+  return ::openat(from, ".", access | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Opens `path` (one or more names) from `from` as a folder for `access`, following no symbolic
+// link: through openat2 where the kernel has it, else name by name.
+int openFolderFd(int from, const std::string& path, int access) {
+  int flags = access | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+  if (path.find('/') == std::string::npos) return ::openat(from, path.c_str(), flags);
+#if defined(__linux__) && defined(SYS_openat2)
+  if (openat2Known != Openat2::kMissing) {
+    open_how how = {};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    int fd = static_cast<int>(::syscall(SYS_openat2, from, path.c_str(), &how, sizeof how));
+    // Older kernels, and sandboxes that do not know the call, refuse it as ENOSYS or EPERM.
+    bool missing = fd < 0 && (errno == ENOSYS || errno == EPERM);
+    openat2Known = missing ? Openat2::kMissing : Openat2::kThere;
+    if (!missing) return fd;
+  }
+#endif
+  return openFolderByNames(from, path, access);
+}
+
 // Holds the folder `path` leads to from `from`, for reading where this user may; otherwise for
-// finding names in. Where the system cannot open a whole path without following links (no
-// openat2), kSymbolicLink: the caller goes a name at a time.
+// finding names in. kSymbolicLink where a symbolic link is on the way.
 Error holdFolder(int from, const std::string& path, std::string name,
                  std::unique_ptr<Folder>& folder) {
-  bool whole = !oneName(path);
-  int fd = openFolderFd(from, path, O_RDONLY, whole);
+  int fd = openFolderFd(from, path, O_RDONLY);
   bool readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = openFolderFd(from, path, kFindOnly, whole);
-  if (fd < 0 && errno == ELOOP) return kSymbolicLink;
-  if (fd < 0) return whole && (errno == ENOSYS || errno == EPERM) ? kSymbolicLink : lastError();
+  if (fd < 0 && errno == EACCES) fd = openFolderFd(from, path, kFindOnly);
+  if (fd < 0) return errno == ELOOP ? kSymbolicLink : lastError();
   folder = std::make_unique<FdFolder>(ScopedFd(fd), std::move(name), readable);
   return 0;
 }
@@ -100,7 +151,6 @@ Error RealSystem::openFolderAt(Folder& from, const std::string& path,
   std::string name = from.name() + path;
   if (name.back() != '/') name += '/';
   Error error = holdFolder(fdOf(from), path, std::move(name), folder);
-  if (error == ELOOP) return kSymbolicLink;
   // One name: O_NOFOLLOW with O_PATH opens a link itself, which is no folder.
   struct stat info;
   if (error == ENOTDIR && oneName(path) &&

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,69 @@ TEST_F(SystemTest, ANewFileIsCreatedOnceAndWrittenDurably) {
   std::unique_ptr<WritableFile> again;
   EXPECT_EQ(system.createNew(dir / "new", again), EEXIST);
   EXPECT_EQ(system.openToRewrite(dir / "missing", again), ENOENT);
+}
+
+// What is done in a held folder is done in that folder, whatever takes its name later; no
+// symbolic link is followed into or in it.
+TEST_F(SystemTest, AHeldFolderIsActedInWhateverTakesItsNameLater) {
+  testing::makeFolder(dir / "a");
+  std::unique_ptr<Folder> held;
+  ASSERT_EQ(system.openFolder(dir / "a/", held), 0);
+  EXPECT_EQ(held->name(), dir / "a/");
+  std::unique_ptr<Folder> parent;
+  ASSERT_EQ(system.openFolder(dir.path() + "/", parent), 0);
+  std::unique_ptr<Folder> again;
+  ASSERT_EQ(system.openFolderAt(*parent, "a", again), 0);
+  EXPECT_EQ(again->name(), dir / "a/");
+  FileStatus one;
+  FileStatus other;
+  ASSERT_EQ(system.statusAt(*held, "", one), 0);
+  ASSERT_EQ(system.statusAt(*again, "", other), 0);
+  EXPECT_EQ(std::make_pair(one.device, one.inode), std::make_pair(other.device, other.inode));
+  EXPECT_EQ(one.type, FileType::kFolder);
+#ifdef _WIN32
+  // Held, it cannot be renamed away.
+  std::error_code error;
+  std::filesystem::rename(dir / "a", dir / "b", error);
+  EXPECT_TRUE(error);
+  const std::string moved = dir / "a";
+#else
+  // Renamed away, and another folder in its place: the held one is still the one acted in.
+  std::filesystem::rename(dir / "a", dir / "b");
+  testing::makeFolder(dir / "a");
+  const std::string moved = dir / "b";
+#endif
+  std::unique_ptr<WritableFile> file;
+  ASSERT_EQ(system.createNewAt(*held, "x", file), 0);
+  EXPECT_EQ(file->close(), 0);
+  EXPECT_TRUE(testing::fileExists(moved + "/x"));
+  EXPECT_EQ(system.renameAt(*held, "x", "y"), 0);
+  writeFile(moved + "/w", "w");
+  EXPECT_EQ(system.linkAt(*held, "y", "w"), EEXIST);
+  std::vector<std::string> names;
+  ASSERT_EQ(system.listFolderAt(*held, names), 0);
+  EXPECT_NE(std::find(names.begin(), names.end(), "y"), names.end());
+  std::unique_ptr<FileLock> lock;
+  EXPECT_EQ(system.lockFileAt(*held, ".y.gagwit-lock", true, lock), 0);
+  EXPECT_TRUE(lock->made());
+  EXPECT_EQ(system.writableAt(*held, ""), 0);
+  EXPECT_EQ(system.syncFolderAt(*held), 0);
+  EXPECT_EQ(system.unlinkAt(*held, "y"), 0);
+  EXPECT_EQ(system.statusAt(*held, "y", one), ENOENT);
+  writeFile(moved + "/file", "f");
+  EXPECT_EQ(system.openFolderAt(*held, "file", again), ENOTDIR);
+  if (!testing::makeSymbolicLink(dir / "a", moved + "/link")) return;
+  std::unique_ptr<ReadableFile> read;
+  EXPECT_EQ(system.openFolderAt(*held, "link", again), kSymbolicLink);
+  EXPECT_EQ(system.openFolder(moved + "/link/", again), kSymbolicLink);
+  EXPECT_EQ(system.openFolderAt(*held, "link/", again), kSymbolicLink);
+  ASSERT_TRUE(testing::makeSymbolicLink("file", moved + "/filelink"));
+  EXPECT_EQ(system.openForReadingAt(*held, "filelink", read), kSymbolicLink);
+  EXPECT_EQ(system.openToRewriteAt(*held, "filelink", file), kSymbolicLink);
+  EXPECT_EQ(system.lockFileAt(*held, "filelink", false, lock), kSymbolicLink);
+  std::string text;
+  ASSERT_EQ(system.readLinkAt(*held, "filelink", text), 0);
+  EXPECT_EQ(text, "file");
 }
 
 // A file written in place is opened as it is, is the file its name held, and is cut to its new

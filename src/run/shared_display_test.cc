@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display/spare_files.h"
+#include "os/system_wrapper.h"
 #include "testing/faulty_run.h"
 #include "testing/faulty_system.h"
 #include "testing/test_process.h"
-#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {
@@ -292,26 +293,28 @@ TEST_F(RunFaultsTest, AnotherUsersFilesInAStickyFolderAreWrittenInPlace) {
   }
 }
 
-// The running system as user 1001 sees it, where the test's folder is a sticky one that all may
-// write, of user `folderOwner`, its files are the user's own, and its symbolic links are user
-// `linkOwner`'s.
+// The running system as user 1001 sees it, where the test's folder is a sticky one of user
+// `folderOwner` with the permission bits `folderMode`, its files are the user's own, and its
+// symbolic links are those of the users `linkOwners` gives by their names.
 class SharedFolderLinks : public SystemWrapper {
  public:
-  SharedFolderLinks(std::string folder, std::uint32_t folderOwner, std::uint32_t linkOwner)
+  SharedFolderLinks(std::string folder, std::uint32_t folderMode, std::uint32_t folderOwner,
+                    std::map<std::string, std::uint32_t> linkOwners)
       : SystemWrapper(realSystem()),
         folder_(std::move(folder)),
+        folderMode_(folderMode),
         folderOwner_(folderOwner),
-        linkOwner_(linkOwner) {}
+        linkOwners_(std::move(linkOwners)) {}
 
   std::uint32_t userId() override { return 1001; }
   Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
     Error error = SystemWrapper::statusAt(folder, entry, status);
     if (error != 0) return error;
     if (entry.empty() && folder.name() == folder_) {
-      status.mode |= 01777;
+      status.mode = folderMode_;
       status.owner = folderOwner_;
-    } else if (status.type == FileType::kSymbolicLink) {
-      status.owner = linkOwner_;
+    } else if (status.type == FileType::kSymbolicLink && linkOwners_.contains(entry)) {
+      status.owner = linkOwners_.at(entry);
     } else if ((folder.name() + entry).starts_with(folder_)) {
       status.owner = 1001;
     }
@@ -320,43 +323,61 @@ class SharedFolderLinks : public SystemWrapper {
 
  private:
   std::string folder_;
+  std::uint32_t folderMode_;
   std::uint32_t folderOwner_;
-  std::uint32_t linkOwner_;
+  std::map<std::string, std::uint32_t> linkOwners_;
 };
 
 // A link that another user planted in a shared folder is not followed, as the kernel would not
-// follow it: the file it points to stays as it was. The user's own links, and the folder owner's,
-// are followed.
+// follow it, whichever link of a chain it is: the file it points to stays as it was. The user's
+// own links, and the folder owner's, are followed, and so is any link in a sticky folder that not
+// all may write.
 TEST_F(RunFaultsTest, AStrangersLinkInASharedFolderIsNotFollowed) {
   if (!testing::makeSymbolicLink("probe", dir / "probe")) GTEST_SKIP() << "no symbolic links";
   std::filesystem::remove(dir / "probe");
   testing::TempDir elsewhere;
+  auto refused = [&](const std::string& link) {
+    return shown("Cannot write Display file! - ",
+                 dir / link +
+                     ": a symbolic link of user 1002 in a folder that all may write, which only "
+                     "its owner or the folder's may follow");
+  };
   struct Case {
     const char* comment;
+    std::uint32_t folderMode;
     std::uint32_t folderOwner;
-    std::uint32_t linkOwner;
-    std::string err;  // empty: the run succeeds, through the link
+    std::map<std::string, std::uint32_t> linkOwners;  // joke.txt, and hop where it is a chain
+    std::string err;                                  // empty: the run succeeds, through the links
   } cases[] = {
-      {"another user's link", 0, 1002,
-       shown("Cannot write Display file! - ",
-             dir / "joke.txt" +
-                 ": a symbolic link of user 1002 in a folder that all may write, which only its "
-                 "owner or the folder's may follow")},
-      {"the user's own link", 0, 1001, ""},
-      {"the folder owner's link", 1003, 1003, ""},
+      {"another user's link", 01777, 0, {{"joke.txt", 1002}}, refused("joke.txt")},
+      {"the user's own link", 01777, 0, {{"joke.txt", 1001}}, ""},
+      {"the folder owner's link", 01777, 1003, {{"joke.txt", 1003}}, ""},
+      {"another user's link where not all may write", 01775, 0, {{"joke.txt", 1002}}, ""},
+      {"a chain of the user's link to another user's",
+       01777,
+       0,
+       {{"joke.txt", 1001}, {"hop", 1002}},
+       refused("hop")},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     writeFile(elsewhere / "secret", "secret");
     std::filesystem::remove(dir / "joke.txt");
-    ASSERT_TRUE(testing::makeSymbolicLink(elsewhere / "secret", dir / "joke.txt"));
-    SharedFolderLinks shared(dir.path() + "/", test.folderOwner, test.linkOwner);
+    std::filesystem::remove(dir / "hop");
+    if (test.linkOwners.contains("hop")) {
+      ASSERT_TRUE(testing::makeSymbolicLink(elsewhere / "secret", dir / "hop"));
+      ASSERT_TRUE(testing::makeSymbolicLink("hop", dir / "joke.txt"));
+    } else {
+      ASSERT_TRUE(testing::makeSymbolicLink(elsewhere / "secret", dir / "joke.txt"));
+    }
+    SharedFolderLinks shared(dir.path() + "/", test.folderMode, test.folderOwner, test.linkOwners);
     FaultySystem system(shared);
     int status = run(system);
     EXPECT_EQ(err.str(), test.err);
     EXPECT_EQ(status, test.err.empty() ? 0 : 1);
     EXPECT_EQ(readFile(elsewhere / "secret"), test.err.empty() ? joke.plain() : "secret");
   }
+  std::filesystem::remove(dir / "hop");
 }
 
 }  // namespace

@@ -36,9 +36,12 @@ class ByteSource {
   virtual bool seek(std::uint64_t /*offset*/) { return false; }
   // Makes the next read start at the source's start again, its stamp and size hint those of the
   // source as it is now: a file is read again as it was opened, never looked up by its name
-  // again. False where the source cannot go back. A failing rewind throws RunFailure
-  // (kReadFailed).
-  virtual bool rewind() { return seek(0); }
+  // again. False where the source cannot go back. Throws RunFailure (kReadFailed) as finish does,
+  // and where the rewind fails.
+  virtual bool rewind() {
+    finish();
+    return seek(0);
+  }
   // Where the source's bytes lie in memory already, as a mapped file's do: points `bytes` at the
   // next of them, valid until the next call of any kind, and returns how many, 0 at the end;
   // they are what read would have copied. Nothing where the source cannot hand out bytes in

@@ -1,6 +1,7 @@
 #include "display/display_files.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -76,24 +77,32 @@ void DisplayFilePair::close() {
   if (replacement_) replacement_->commit();
 }
 
-std::vector<FileIdentity> refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
                                                    const std::string& colourName,
                                                    const HeldName& plainPlace,
                                                    const HeldName& colourPlace,
-                                                   std::initializer_list<std::string_view> inputs,
+                                                   const std::vector<FileIdentity>& inputIdentities,
                                                    bool rotation) {
-  std::vector<FileIdentity> inputIdentities;
-  for (std::string_view input : inputs) {
-    inputIdentities.push_back(identifyFile(system, std::string(input)));
+  // Every file a run writes, each held against the inputs and against those before it: each
+  // with the name it is reported by and how it is found.
+  std::vector<std::pair<std::string, std::function<FileIdentity()>>> written = {
+      {plainName, [&] { return identifyHeld(system, plainPlace, plainPlace.entry, plainName); }},
+      {colourName,
+       [&] { return identifyHeld(system, colourPlace, colourPlace.entry, colourName); }},
+  };
+  std::string rotationName = rotationFileName(plainName);
+  if (rotation) {
+    written.push_back({rotationName, [&] { return identifyFile(system, rotationName); }});
   }
-  // Every file a run writes, each held against the inputs and against those before it.
-  std::vector<std::string> written = {plainName, colourName};
-  if (rotation) written.push_back(rotationFileName(plainName));
-  written.push_back(lockFileName(plainPlace.name));
-  written.push_back(lockFileName(colourPlace.name));
+  for (const HeldName* place : {&plainPlace, &colourPlace}) {
+    std::string lock = lockFileName(place->name);
+    written.push_back({lock, [&system, place, lock] {
+                         return identifyHeld(system, *place, lockEntry(place->entry), lock);
+                       }});
+  }
   std::vector<FileIdentity> identities;
-  for (const std::string& name : written) {
-    FileIdentity identity = identifyFile(system, name);
+  for (const auto& [name, identify] : written) {
+    FileIdentity identity = identify();
     auto same = [&](const FileIdentity& other) { return other == identity; };
     // The colour file first: where it is the plain file, the plain file is named.
     if (std::any_of(identities.begin(), identities.end(), same)) {
@@ -105,7 +114,6 @@ std::vector<FileIdentity> refuseUnsafeDisplayNames(System& system, const std::st
     }
     identities.push_back(std::move(identity));
   }
-  return inputIdentities;
 }
 
 void writeDisplayFiles(const JokeConfig& config, TextLineReader& reader, DisplayFilePair& pair,

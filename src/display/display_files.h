@@ -75,16 +75,14 @@ class DisplayFilePair {
 
 // Refuses files a run would write that reach one file, symbolic and hard links followed and
 // case looked up: the two display files, with `rotation` the rotation file, and the lock files
-// beside the display files (`plainPlace`, `colourPlace` as holdName holds them), against `inputs`
-// and against each other. Throws RunFailure (kDisplayIsInput for an input, kSameDisplayFile for
-// another file written) naming the file written. The temporaries are new files, made only where
-// no file is. Returns the identities of the inputs, as they were compared.
-std::vector<FileIdentity> refuseUnsafeDisplayNames(System& system, const std::string& plainName,
-                                                   const std::string& colourName,
-                                                   const HeldName& plainPlace,
-                                                   const HeldName& colourPlace,
-                                                   std::initializer_list<std::string_view> inputs,
-                                                   bool rotation);
+// beside the display files (`plainPlace`, `colourPlace` as holdName holds them), against the
+// inputs (`inputs`, the files the run read) and against each other. Throws RunFailure
+// (kDisplayIsInput for an input, kSameDisplayFile for another file written) naming the file
+// written. The temporaries are new files, made only where no file is.
+void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
+                              const std::string& colourName, const HeldName& plainPlace,
+                              const HeldName& colourPlace, const std::vector<FileIdentity>& inputs,
+                              bool rotation);
 
 // The whole writing phase: the heading, joke `jokeNumber` of the data file, read by `reader` from
 // its start (or from the nearest of `checkpoints`, as extractJoke does), and the closing lines,

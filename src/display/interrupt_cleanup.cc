@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace gagwit {
 namespace {
 
-// The system and the files an interruption removes; empty slots are null. Changed only while
-// interruptions are held.
+// The system and the files an interruption removes; empty slots are null. A slot is set and
+// cleared in one step, which a handler sees whole.
 System* cleanupSystem = nullptr;
-std::array<const char*, 8> registeredFiles{};
+std::array<std::atomic<const char*>, 8> registeredFiles{};
+static_assert(std::atomic<const char*>::is_always_lock_free);
 int holdDepth = 0;
 char farewell[InterruptCleanup::kMostFarewell];
 std::size_t farewellSize = 0;
@@ -25,32 +27,30 @@ void removeAndEnd(int interruption) {
 
 }  // namespace
 
+// The system is set before the handler can run, and the handler is gone before the files are
+// forgotten: an interruption in between finds everything it needs.
 InterruptCleanup::InterruptCleanup(System& system) : system_(system) {
-  InterruptionsHeld held(system_);
   cleanupSystem = &system_;
   system_.handleInterruptions(removeAndEnd);
 }
 
 InterruptCleanup::~InterruptCleanup() {
-  InterruptionsHeld held(system_);
   system_.handleInterruptions(nullptr);
-  registeredFiles.fill(nullptr);
+  for (auto& slot : registeredFiles) slot = nullptr;
   cleanupSystem = nullptr;
 }
 
 void InterruptCleanup::add(const std::string& name) {
-  for (const char*& slot : registeredFiles) {
-    if (slot == nullptr) {
-      slot = name.c_str();
-      return;
-    }
+  for (auto& slot : registeredFiles) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, name.c_str())) return;
   }
 }
 
 void InterruptCleanup::release(const std::string& name) {
-  InterruptionsHeld held(system_);
-  for (const char*& slot : registeredFiles) {
-    if (slot == name.c_str()) slot = nullptr;
+  for (auto& slot : registeredFiles) {
+    const char* registered = name.c_str();
+    slot.compare_exchange_strong(registered, nullptr);
   }
 }
 

@@ -21,8 +21,9 @@ class InterruptCleanup {
   InterruptCleanup(const InterruptCleanup&) = delete;
   InterruptCleanup& operator=(const InterruptCleanup&) = delete;
 
-  // Registers `name`, which must stay unchanged until it is released. Call it with interruptions
-  // held, so that the file and its registration come into being together.
+  // Registers `name`, which must stay unchanged until it is released. Register a file before it
+  // is made, under a name no other file can have, so that no interruption can leave it: one that
+  // comes first removes nothing.
   void add(const std::string& name);
   // Forgets `name` again.
   void release(const std::string& name);

@@ -105,9 +105,10 @@ void ReplacementSet::giveLockAway(const HeldName& target, FileStatus earlier, Fi
   lock.giveTo(earlier.owner, earlier.group);
 }
 
-// Takes the lock of the display file `target`, `name` as the run names it.
+// Takes the lock of the display file `target`, `name` as the run names it; what the file is, as
+// it was held, decides whether it needs one.
 void ReplacementSet::lockOne(const HeldName& target, const std::string& name) {
-  FileStatus earlier = statusOf(system_, target);
+  const FileStatus& earlier = target.status;
   if (earlier.type != FileType::kRegular && earlier.type != FileType::kMissing) return;  // a device
   if (!target.folder) throw RunFailure{RunFailure::Kind::kCreateFailed, name, target.error};
   std::string lockName = lockEntry(target.entry);
@@ -142,19 +143,21 @@ Error ReplacementSet::lockWaiting(Folder& folder, const std::string& entry, bool
 }
 
 std::string ReplacementSet::spareName(const Staged& staged, SparePurpose purpose) {
-  return spareEntry(staged.place.entry, system_.processId(), spareNumber_++, purpose);
+  if (processId_ == 0) processId_ = system_.processId();
+  return spareEntry(staged.place.entry, processId_, spareNumber_++, purpose);
 }
 
+// Makes the temporary of `staged`, registered for removal on an interruption before it is made:
+// an interruption in between removes a name of this process's own that no other file has.
 Error ReplacementSet::createTemporary(Staged& staged) {
-  InterruptionsHeld held(system_);
   for (;;) {
-    std::string temporary = spareName(staged, SparePurpose::kNew);
-    Error error = system_.createNewAt(*staged.place.folder, temporary, staged.file);
-    if (error == 0) {
-      staged.temporary = std::move(temporary);
-      staged.temporaryPath = staged.place.folder->name() + staged.temporary;
-      cleanup_.add(staged.temporaryPath);
-    }
+    staged.temporary = spareName(staged, SparePurpose::kNew);
+    staged.temporaryPath = staged.place.folder->name() + staged.temporary;
+    cleanup_.add(staged.temporaryPath);
+    Error error = system_.createNewAt(*staged.place.folder, staged.temporary, staged.file);
+    if (error == 0) return 0;
+    cleanup_.release(staged.temporaryPath);
+    staged.temporary.clear();
     if (error != EEXIST && error != EINTR) return error;
   }
 }

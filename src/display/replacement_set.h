@@ -107,6 +107,7 @@ class ReplacementSet {
   std::vector<std::unique_ptr<Staged>> staged_;
   std::vector<std::unique_ptr<FileLock>> locks_;  // released after the destructor has cleaned up
   unsigned spareNumber_ = 0;
+  std::uint64_t processId_ = 0;  // asked once
   // The display files locked, by name, each with the place its symbolic links lead to.
   std::map<std::string, HeldName> heldNames_;
   // The inputs of the run, which no file added may be.

@@ -5,8 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <string_view>
 
 #include "os/files_posix_internal.h"
@@ -58,6 +64,8 @@ template <typename Base>
 class FdReading : public Base {
  public:
   explicit FdReading(ScopedFd fd) : fd_(std::move(fd)) {}
+  // A file whose status was just looked at as it was opened: the first status() gives it again.
+  FdReading(ScopedFd fd, const FileStatus& opened) : fd_(std::move(fd)), opened_(opened) {}
 
   Error read(char* buffer, std::size_t size, std::size_t& count) override {
     ssize_t got = ::read(fd_.get(), buffer, size);
@@ -66,6 +74,10 @@ class FdReading : public Base {
   }
 
   Error status(FileStatus& status) override {
+    if (opened_) {
+      status = *std::exchange(opened_, std::nullopt);
+      return 0;
+    }
     struct stat info;
     if (::fstat(fd_.get(), &info) != 0) return lastError();
     status = statusOf(info);
@@ -84,6 +96,7 @@ class FdReading : public Base {
 
  protected:
   ScopedFd fd_;
+  std::optional<FileStatus> opened_;
 };
 
 using FdReadable = FdReading<ReadableFile>;
@@ -191,12 +204,15 @@ Error openReadableAt(int folder, const std::string& name, bool nofollow,
                      std::unique_ptr<ReadableFile>& file) {
   if (!validName(name)) return ENOENT;
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting; it is cleared at once
-  // (F_SETFL 0 clears every status flag, and no other is set).
+  // where it would change the reads (F_SETFL 0 clears every status flag, and no other is set).
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (nofollow ? O_NOFOLLOW : 0);
   ScopedFd fd(::openat(folder, name.c_str(), flags));
   if (!fd.valid()) return nofollow ? linkOrError(folder, name) : lastError();
-  if (::fcntl(fd.get(), F_SETFL, 0) != 0) return lastError();
-  file = std::make_unique<FdReadable>(std::move(fd));
+  // O_NONBLOCK changes nothing for a regular file; on anything else it is cleared.
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) return lastError();
+  if (!S_ISREG(info.st_mode) && ::fcntl(fd.get(), F_SETFL, 0) != 0) return lastError();
+  file = std::make_unique<FdReadable>(std::move(fd), statusOf(info));
   return 0;
 }
 
@@ -252,13 +268,30 @@ Error lockFileAt(int folder, const std::string& name, bool create,
 }
 
 Error listOpenFolder(int fd, std::vector<std::string>& names) {
+  names.clear();
+#if defined(__linux__)
+  // The kernel's entries read straight into a buffer of the stack: a folder stream would look at
+  // the folder and its descriptor's flags first.
+  ScopedFd owned(fd);
+  alignas(8) char buffer[16384];
+  for (;;) {
+    long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (got < 0) return lastError();
+    if (got == 0) return 0;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+      std::string_view name(entry->d_name);
+      if (name != "." && name != "..") names.emplace_back(name);
+      at += entry->d_reclen;
+    }
+  }
+#else
   ScopedFolder listing(::fdopendir(fd));
   if (listing.get() == nullptr) {
     Error error = lastError();
     ::close(fd);
     return error;
   }
-  names.clear();
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(listing.get());
@@ -266,6 +299,7 @@ Error listOpenFolder(int fd, std::vector<std::string>& names) {
     std::string_view name(entry->d_name);
     if (name != "." && name != "..") names.emplace_back(name);
   }
+#endif
 }
 
 Error RealSystem::openForReading(const std::string& name, std::unique_ptr<ReadableFile>& file) {

@@ -113,11 +113,8 @@ void RunDriver::writingPhase() {
   steps_.rewindData(*data_);
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;
-  // The collection as it is held, too, whatever stands at its name now.
-  std::vector<FileIdentity> inputs = steps_.inputIdentities();
-  if (dataStamp_) inputs.push_back({true, dataStamp_->device, dataStamp_->inode, {}});
   DisplayFilePair pair = DisplayFilePair::create(steps_.plainName(), steps_.colourName(), system_,
-                                                 steps_.displayPlaces(), std::move(inputs));
+                                                 steps_.displayPlaces(), steps_.inputIdentities());
   std::uint64_t joke = options_.noRepeat ? rotatedJoke(pair) : chooseJoke_(separators_);
   writeDisplayFiles(steps_.config(), *data_, pair, joke, sameFile ? &checkpoints_ : nullptr,
                     options_.codes);

@@ -262,16 +262,22 @@ TEST_F(RunFaultsTest, ADataFileCutShortBetweenThePassesLeavesTheEarlierPair) {
 
 // A collection cut short while a pass has it mapped neither ends the process nor passes for a
 // shorter one: the bytes no longer there read as a read error, whichever pass meets it and
-// wherever the cut falls, within the page of its new end or pages before the old one.
+// wherever the cut falls, within the page of its new end or pages before the old one. A
+// collection of one window is mapped once for both passes; one of two windows three times.
 TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
   if (!kFilesMapped) GTEST_SKIP() << "this system reads the collection, not maps it";
+  std::string large = jokes;
+  while (large.size() < (5 << 20)) large += "A joke to fill the collection.\r\n***\r\n";
   struct Case {
-    int map;  // the mapping after which the file is cut: 1 while counting, 2 while writing
+    bool large;
+    int map;  // the mapping after which the file is cut
     std::uintmax_t size;
-  } cases[] = {{1, 10}, {1, 50'000}, {2, 10}, {2, 50'000}, {1, 0}};
+  } cases[] = {{false, 1, 10},       {false, 1, 50'000}, {false, 1, 0},    {true, 2, 10},
+               {true, 2, 5'000'000}, {true, 3, 10},      {true, 3, 50'000}};
   for (const Case& test : cases) {
-    SCOPED_TRACE(::testing::Message() << "map " << test.map << ", cut to " << test.size);
-    writeFile(dir / "jokes.dat", jokes);
+    SCOPED_TRACE(::testing::Message() << (test.large ? "two windows" : "one window") << ", map "
+                                      << test.map << ", cut to " << test.size);
+    writeFile(dir / "jokes.dat", test.large ? large : jokes);
     FaultySystem system;
     int maps = 0;
     system.afterMap = [&](const std::string& name) {
@@ -285,6 +291,7 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
     EXPECT_TRUE(readFile(dir / "joke.ans") == kEarlierColour);
     EXPECT_EQ(listFolder(dir.path()), kUntouched);
   }
+  writeFile(dir / "jokes.dat", jokes);
 }
 
 // The file counted is the file read for the joke: one renamed over its name between the passes,
@@ -344,13 +351,15 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   }
   std::string all;
   for (const auto& [call, count] : made) all += " " + callName(call) + " " + std::to_string(count);
-  for (const testing::CallRecord& call : clean.calls()) all += "\n" + callName(call.call) + " " + call.name;
+  for (const testing::CallRecord& call : clean.calls())
+    all += "\n" + callName(call.call) + " " + call.name;
   // As many as this run made when the bound was set; lower it when a change saves calls. A user
   // other than root looks at the folder as well, twice for each display file, where it is sticky
   // (the temporary folder is); root looks at it once for each lock file it makes, to give the
   // lock file the folder's owner.
-  // The collection's size is looked at again as each mapped stretch is passed, once a pass here.
-  const int most = realSystem().userId() == 0 ? 40 : 42;
+  // The collection, of one mapped stretch here, is mapped once for both passes, and looked at as
+  // the count ends and as it is read again. Each name is looked up once in its held folder.
+  const int most = realSystem().userId() == 0 ? 49 : 51;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

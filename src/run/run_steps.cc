@@ -1,6 +1,7 @@
 #include "run/run_steps.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "display/display_files.h"
 #include "display/rotation_file.h"
@@ -13,12 +14,23 @@ namespace {
 // Far more than any configuration line takes, NUL bytes and all.
 constexpr std::uint64_t kMostConfigLineBytes = 1 << 20;
 
+// The identity of an input as it was opened (`stamp`), or, for one that has none of its own (a
+// device), of its name `name`.
+FileIdentity identityOf(System& system, const std::optional<SourceStamp>& stamp,
+                        const std::string& name) {
+  if (stamp && (stamp->device != 0 || stamp->inode != 0)) {
+    return {true, stamp->device, stamp->inode, {}};
+  }
+  return identifyFile(system, name);
+}
+
 }  // namespace
 
 void RunSteps::readConfiguration(const std::string& argumentText,
                                  const std::function<void(std::string_view line)>& onLine) {
   configName_ = resolveName(system_, argumentText, foundFolders_);
   TextLineReader reader = TextLineReader::open(system_, configName_);
+  configIdentity_ = identityOf(system_, reader.stamp(), configName_);
   reader.limitLineBytes(kMostConfigLineBytes);  // endless input, /dev/zero say, ends
   config_ = readConfig(reader, onLine);
   reader.close();
@@ -26,12 +38,16 @@ void RunSteps::readConfiguration(const std::string& argumentText,
 
 TextLineReader RunSteps::openData() {
   dataName_ = resolveName(system_, config_.dataFile, foundFolders_);
-  return TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
+  TextLineReader reader = TextLineReader::open(system_, dataName_, InputKind::kRegularFile);
+  dataIdentity_ = identityOf(system_, reader.stamp(), dataName_);
+  return reader;
 }
 
 std::unique_ptr<ByteSource> RunSteps::openDataBytes() {
   dataName_ = resolveName(system_, config_.dataFile, foundFolders_);
-  return openInput(system_, dataName_, InputKind::kRegularFile);
+  std::unique_ptr<ByteSource> source = openInput(system_, dataName_, InputKind::kRegularFile);
+  dataIdentity_ = identityOf(system_, source->stamp(), dataName_);
+  return source;
 }
 
 void RunSteps::rewindData(TextLineReader& data) {
@@ -51,10 +67,10 @@ void RunSteps::findDisplayFiles() {
 }
 
 void RunSteps::refuseUnsafeDisplayFiles(bool rotation) {
-  plainPlace_ = holdName(system_, plainName_);
-  colourPlace_ = holdName(system_, colourName_);
-  inputIdentities_ = refuseUnsafeDisplayNames(system_, plainName_, colourName_, plainPlace_,
-                                              colourPlace_, {configName_, dataName_}, rotation);
+  plainPlace_ = holdName(system_, plainName_, heldFolders_);
+  colourPlace_ = holdName(system_, colourName_, heldFolders_);
+  refuseUnsafeDisplayNames(system_, plainName_, colourName_, plainPlace_, colourPlace_,
+                           inputIdentities(), rotation);
 }
 
 const std::string& RunSteps::asConfigured(const std::string& name) const {

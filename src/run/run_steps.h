@@ -48,11 +48,12 @@ class RunSteps {
   void findDisplayFiles();
   void refuseUnsafeDisplayFiles(bool rotation);
 
-  // The places of both display files, plain then colour, as refuseUnsafeDisplayFiles held them,
-  // and the identities of the inputs it held them against.
+  // The places of both display files, plain then colour, as refuseUnsafeDisplayFiles held them.
   // REQUIRES: refuseUnsafeDisplayFiles() has succeeded.
   std::vector<HeldName> displayPlaces() const { return {plainPlace_, colourPlace_}; }
-  const std::vector<FileIdentity>& inputIdentities() const { return inputIdentities_; }
+  // The inputs as they were opened, the configuration file and the collection, which no file
+  // written may be.
+  std::vector<FileIdentity> inputIdentities() const { return {configIdentity_, dataIdentity_}; }
 
   // A display file's name (or its rotation file's) as the configuration gives it, for messages,
   // from its name as found; any other name as it is.
@@ -75,9 +76,11 @@ class RunSteps {
   std::string dataName_;
   std::string plainName_;
   std::string colourName_;
+  HeldFolders heldFolders_;
   HeldName plainPlace_;
   HeldName colourPlace_;
-  std::vector<FileIdentity> inputIdentities_;
+  FileIdentity configIdentity_;
+  FileIdentity dataIdentity_;
   std::string rotationName_;            // beside the plain display file, as found
   std::string configuredRotationName_;  // the same, as the configuration names it
 };

@@ -186,17 +186,29 @@ FileIdentity identifyFile(System& system, const std::string& name) {
 }
 
 HeldName holdName(System& system, const std::string& name) {
+  HeldFolders held;
+  return holdName(system, name, held);
+}
+
+HeldName holdName(System& system, const std::string& name, HeldFolders& folders) {
   Walk walk{system};
   HeldName held;
   std::string folderPart = folderOf(name);
   held.entry = name.substr(folderPart.size());
-  held.error = walkPath(walk, nullptr, folderPart, held.folder);
-  failUnlessMissing(held.error, name);
+  auto known = folders.find(folderPart);
+  if (known != folders.end()) {
+    held.folder = known->second;
+  } else {
+    held.error = walkPath(walk, nullptr, folderPart, held.folder);
+    failUnlessMissing(held.error, name);
+    if (held.error == 0) folders.emplace(folderPart, held.folder);
+  }
   while (held.error == 0) {
     held.name = held.folder->name() + held.entry;
     FileStatus status;
     Error error = held.entry.empty() ? ENOENT : system.statusAt(*held.folder, held.entry, status);
     failUnlessMissing(error, held.name);
+    if (error == 0 && status.type != FileType::kSymbolicLink) held.status = status;
     if (error != 0 || status.type != FileType::kSymbolicLink) return held;
     if (++walk.hops > kMostLinksFollowed) return held;
     refuseForeignLink(system, *held.folder, held.entry, status.owner);
@@ -214,6 +226,24 @@ HeldName holdName(System& system, const std::string& name) {
   if (held.name.empty()) held.name = name;
   held.folder.reset();
   return held;
+}
+
+FileIdentity identifyHeld(System& system, const HeldName& place, const std::string& entry,
+                          const std::string& name) {
+  if (!place.folder) return identifyFile(system, name);
+  FileStatus status = place.status;
+  Error error = status.type == FileType::kMissing ? ENOENT : 0;
+  if (entry != place.entry) error = system.statusAt(*place.folder, entry, status);
+  failUnlessMissing(error, name);
+  if (error == 0 && status.type == FileType::kSymbolicLink) return identifyFile(system, name);
+  if (error == 0) {
+    if (status.identified) return {true, status.device, status.inode, {}};
+    return {true, 0, 0, nameKey(name)};  // a device, known by its name
+  }
+  error = system.statusAt(*place.folder, "", status);
+  failUnlessMissing(error, name);
+  if (error == 0 && status.identified) return {false, status.device, status.inode, nameKey(entry)};
+  return {false, 0, 0, nameKey(place.folder->name() + entry)};
 }
 
 std::string followLinks(System& system, std::string name) {

@@ -61,12 +61,27 @@ struct HeldName {
   std::shared_ptr<Folder> folder;  // null where it could not be held: `error` says why
   std::string entry;               // the file's name in the folder, without separator
   std::string name;                // with its folder's, as followLinks would give it
-  Error error = 0;                 // why the folder could not be held (ENOENT, ENOTDIR, EACCES)
+  Error error = 0;                 // why the folder could not be held (ENOENT, ENOTDIR)
+  // What the entry was as it was held: of type kMissing where it, or its folder, was not there.
+  FileStatus status = {.type = FileType::kMissing};
 };
+
+// The folders that holdName held for the names of one run, by the names they were reached by: a
+// folder held once is not walked to again.
+using HeldFolders = std::map<std::string, std::shared_ptr<Folder>, std::less<>>;
 
 // Holds the folder of the file that `name` finally stands for, symbolic links followed, even to
 // a file that is missing. Throws as followLinks does.
 HeldName holdName(System& system, const std::string& name);
+
+// holdName, taking the folders of `held` as they are and adding the first it holds.
+HeldName holdName(System& system, const std::string& name, HeldFolders& held);
+
+// The identity of the file `entry` in the folder of `place`, as identifyFile gives it for the
+// name `name` (the display file itself where `entry` is the place's own): from what was found as
+// the place was held, where that tells.
+FileIdentity identifyHeld(System& system, const HeldName& place, const std::string& entry,
+                          const std::string& name);
 
 // What is at a name now, symbolic links followed: kMissing, kRegular, kFolder or kOther.
 FileType fileType(System& system, const std::string& name);

@@ -58,10 +58,14 @@ class FileSource : public ByteSource {
 
   std::size_t sizeHint() const override { return size_; }
 
+  // A file unchanged since it was opened keeps the window mapped at its start, which the next
+  // reading takes again; any other window is given up, as finish gives it up.
   bool rewind() override {
     FileStatus status;
     if (Error error = file_->status(status)) throw failure(error);
-    stamp_ = stampOf(status);
+    SourceStamp now = stampOf(status);
+    if (window_ && (windowStart_ != 0 || now != stamp_ || window_->cutShort())) dropWindow();
+    stamp_ = now;
     size_ = sizeHintOf(status);
     return seek(0);
   }
@@ -82,7 +86,10 @@ class FileSource : public ByteSource {
     if (!mapping_) return std::nullopt;
     std::uint64_t start = next_ - next_ % kMappedWindow;
     if (next_ >= stamp_.size) {
-      dropWindow();
+      // A file of one window keeps it, looked at, for a reading from the start again (see
+      // rewind).
+      if (windowStart_ != 0) dropWindow();
+      checkWindow();
       return 0;
     }
     if (!window_ || start != windowStart_) {
@@ -126,17 +133,30 @@ class FileSource : public ByteSource {
     return RunFailure{RunFailure::Kind::kReadFailed, name_, error};
   }
 
-  // Unmaps the window; throws where the file was cut short under it, and the bytes it handed out
-  // were not all the file's: past the new end, what a page still mapped holds reads as NUL bytes
-  // without a fault, and the pages after it as zeros put in place of them.
+  // Unmaps the window; throws as checkWindow does.
   void dropWindow() {
     if (!window_) return;
-    bool cut = window_->cutShort();
-    FileStatus status;
-    Error error = cut ? EIO : file_->status(status);
-    if (error == 0 && status.size < windowStart_ + window_->size()) error = EIO;
+    Error error = windowError();
     window_.reset();
     if (error != 0) throw failure(error);
+  }
+
+  // Throws where the file was cut short under the window, and the bytes it handed out were not
+  // all the file's: past the new end, what a page still mapped holds reads as NUL bytes without a
+  // fault, and the pages after it as zeros put in place of them.
+  void checkWindow() {
+    if (Error error = window_ ? windowError() : 0) {
+      window_.reset();
+      throw failure(error);
+    }
+  }
+
+  Error windowError() {
+    if (window_->cutShort()) return EIO;
+    FileStatus status;
+    Error error = file_->status(status);
+    if (error == 0 && status.size < windowStart_ + window_->size()) error = EIO;
+    return error;
   }
 
   std::unique_ptr<ReadableFile> file_;

@@ -123,9 +123,7 @@ void TextLineReader::restart(std::unique_ptr<ByteSource> source) {
 bool TextLineReader::rewind() {
   std::unique_ptr<ByteSource> source = std::move(source_);
   ended_ = true;
-  if (!source) return false;
-  source->finish();
-  if (!source->rewind()) return false;
+  if (!source || !source->rewind()) return false;
   restart(std::move(source));
   return true;
 }

@@ -104,6 +104,10 @@ bool canRunAsOthers();
 // REQUIRES: canRunAsOthers()
 RunResult runBinaryAs(const Account& account, const std::string& dir,
                       const std::vector<std::string>& arguments, bool check = false);
+// The same for gagwit-import.
+// REQUIRES: canRunAsOthers()
+RunResult runImportBinaryAs(const Account& account, const std::string& dir,
+                            const std::vector<std::string>& arguments);
 
 // The command that runs a program of this build (the emulator of a cross build), or nothing.
 std::vector<std::string> emulatorCommand();

@@ -170,11 +170,13 @@ int waitForExit(int process) { return exitStatus(process); }
 
 bool canRunAsOthers() { return ::geteuid() == 0; }
 
-RunResult runBinaryAs(const Account& account, const std::string& dir,
-                      const std::vector<std::string>& arguments, bool check) {
+namespace {
+
+RunResult runAs(const Account& account, const std::string& dir,
+                const std::vector<std::string>& arguments, const char* binary) {
   TempDir shared;  // the program's copy and the captured output
   std::string program = shared / "program";
-  std::filesystem::copy_file(check ? GAGWIT_CHECK_BINARY : GAGWIT_BINARY, program);
+  std::filesystem::copy_file(binary, program);
   if (::chmod(shared.path().c_str(), 0755) != 0 || ::chmod(program.c_str(), 0755) != 0) {
     throw std::runtime_error("cannot share " + program);
   }
@@ -200,6 +202,18 @@ RunResult runBinaryAs(const Account& account, const std::string& dir,
   result.out = readFile(shared / "out");
   result.err = readFile(shared / "err");
   return result;
+}
+
+}  // namespace
+
+RunResult runBinaryAs(const Account& account, const std::string& dir,
+                      const std::vector<std::string>& arguments, bool check) {
+  return runAs(account, dir, arguments, check ? GAGWIT_CHECK_BINARY : GAGWIT_BINARY);
+}
+
+RunResult runImportBinaryAs(const Account& account, const std::string& dir,
+                            const std::vector<std::string>& arguments) {
+  return runAs(account, dir, arguments, GAGWIT_IMPORT_BINARY);
 }
 
 std::string readFile(const std::string& path) {

@@ -234,6 +234,10 @@ RunResult runBinaryAs(const Account&, const std::string&, const std::vector<std:
   throw std::runtime_error("running as another user is done on POSIX only");
 }
 
+RunResult runImportBinaryAs(const Account&, const std::string&, const std::vector<std::string>&) {
+  throw std::runtime_error("running as another user is done on POSIX only");
+}
+
 bool makeFifo(const std::string&) { return false; }
 
 bool makeSymbolicLink(const std::string&, const std::string&) { return false; }

@@ -49,6 +49,16 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
   }
 }
 
+// A display file with other names is written in place, which a caller may see half-written.
+void warnOfOtherNames(const RunSteps& steps, const std::string& name, const FileStatus& status,
+                      Findings& findings) {
+  findings.warnings.push_back(
+      steps.asConfigured(name) + " has " + std::to_string(status.links) +
+      " names (hard links): a run writes it in place, and a caller may see part of it while it "
+      "is written; on Linux, give each node's folder a symbolic link to one file instead (ln -s "
+      "../node1/joke.ans node2/joke.ans), which a run replaces through, whole");
+}
+
 void warnOfLeftovers(System& system, const RunSteps& steps, const HeldName& target,
                      const std::string& name, Findings& findings) {
   std::size_t left = sparesAmong(target, folderEntries(system, target, name)).size();
@@ -90,6 +100,7 @@ void checkWritable(System& system, const RunSteps& steps, const std::string& nam
   if (plan.way == WriteWay::kReplace && type == FileType::kRegular) {
     refuseUnkeepable(system, target, name, facts.status);
   }
+  if (facts.linked) warnOfOtherNames(steps, name, facts.status, findings);
   if (facts.clearable()) warnOfLeftovers(system, steps, target, name, findings);
 }
 

@@ -473,6 +473,13 @@ TEST_F(CheckTest, ADisplayFileWithAnotherNameIsWrittenInPlaceOrRefused) {
   }
   RunResult checked = check();
   EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_NE(checked.out.find("Warning: joke.txt has 2 names (hard links): a run writes it in "
+                             "place, and a caller may see part of it while it is written; on "
+                             "Linux, give each node's folder a symbolic link to one file instead "
+                             "(ln -s ../node1/joke.ans node2/joke.ans), which a run replaces "
+                             "through, whole\n"),
+            std::string::npos)
+      << checked.out;
   EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
   EXPECT_EQ(readFile(node / "joke.txt"), readFile(dir / "joke.txt"));
   EXPECT_EQ(std::filesystem::hard_link_count(dir / "joke.txt"), 2u);

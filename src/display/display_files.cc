@@ -61,10 +61,6 @@ void DisplayFilePair::writeClosing(FrameTokens frame) {
   colour_.writeLine(kResetCode);
 }
 
-bool DisplayFilePair::writesInPlace() const {
-  return replacement_ && replacement_->writesInPlace();
-}
-
 void DisplayFilePair::replaceAlongside(const std::string& name, std::string_view content) {
   std::unique_ptr<ByteSink> sink = replacement_->add(name);
   sink->write(content);
@@ -78,11 +74,9 @@ void DisplayFilePair::close() {
 }
 
 void refuseUnsafeDisplayNames(System& system, const std::string& plainName,
-                                                   const std::string& colourName,
-                                                   const HeldName& plainPlace,
-                                                   const HeldName& colourPlace,
-                                                   const std::vector<FileIdentity>& inputIdentities,
-                                                   bool rotation) {
+                              const std::string& colourName, const HeldName& plainPlace,
+                              const HeldName& colourPlace,
+                              const std::vector<FileIdentity>& inputIdentities, bool rotation) {
   // Every file a run writes, each held against the inputs and against those before it: each
   // with the name it is reported by and how it is found.
   std::vector<std::pair<std::string, std::function<FileIdentity()>>> written = {

@@ -47,13 +47,8 @@ class DisplayFilePair {
   // reset line.
   void writeClosing(FrameTokens frame);
 
-  // Whether either display file is written in place, so that what is written is shown at once
-  // and cannot be taken back.
-  bool writesInPlace() const;
-
   // Makes `content` the new content of the file `name` (as found), put in place with the pair and
   // after it, and put back with it. Throws RunFailure (kCreateFailed, kWriteFailed) naming it.
-  // REQUIRES: !writesInPlace()
   void replaceAlongside(const std::string& name, std::string_view content);
 
   // Finishes the plain file, then the colour file, and puts both in place. Throws RunFailure

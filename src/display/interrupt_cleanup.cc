@@ -13,6 +13,7 @@ System* cleanupSystem = nullptr;
 std::array<std::atomic<const char*>, 8> registeredFiles{};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 int holdDepth = 0;
+int liveCleanups = 0;
 char farewell[InterruptCleanup::kMostFarewell];
 std::size_t farewellSize = 0;
 
@@ -28,13 +29,16 @@ void removeAndEnd(int interruption) {
 }  // namespace
 
 // The system is set before the handler can run, and the handler is gone before the files are
-// forgotten: an interruption in between finds everything it needs.
+// forgotten: an interruption in between finds everything it needs. Those that live at once share
+// the handler, which the last to go takes away.
 InterruptCleanup::InterruptCleanup(System& system) : system_(system) {
+  if (liveCleanups++ > 0) return;
   cleanupSystem = &system_;
   system_.handleInterruptions(removeAndEnd);
 }
 
 InterruptCleanup::~InterruptCleanup() {
+  if (--liveCleanups > 0) return;
   system_.handleInterruptions(nullptr);
   for (auto& slot : registeredFiles) slot = nullptr;
   cleanupSystem = nullptr;

@@ -12,8 +12,9 @@ namespace gagwit {
 // While it lives, an interruption of the process (SIGINT, SIGTERM or SIGHUP, unless the process
 // ignores it; on Windows Ctrl-C, Ctrl-Break and the closing of the console) removes every file
 // registered with it, writes the farewell to standard output, and ends the process as the
-// interruption would have (killed by the signal; STATUS_CONTROL_C_EXIT on Windows). Only one may
-// live at a time.
+// interruption would have (killed by the signal; STATUS_CONTROL_C_EXIT on Windows). Several may
+// live at once, on one System: each removes what it registered, and an interruption removes
+// what any of them registered.
 class InterruptCleanup {
  public:
   explicit InterruptCleanup(System& system);

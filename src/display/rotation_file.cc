@@ -77,13 +77,4 @@ StoredRotation readUsableRotation(System& system, const std::string& name) {
   return stored;
 }
 
-std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,
-                                              const RotationState& state) {
-  auto set = std::make_unique<ReplacementSet>(system);
-  std::unique_ptr<ByteSink> sink = set->add(name);
-  sink->write(formatRotation(state));
-  sink->close();
-  return set;
-}
-
 }  // namespace gagwit

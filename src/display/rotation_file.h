@@ -46,11 +46,6 @@ StoredRotation readRotation(System& system, const std::string& name);
 // (kCreateFailed) naming `name`, with the reason "written by a newer gagwit".
 StoredRotation readUsableRotation(System& system, const std::string& name);
 
-// Writes `state` as the new content of the rotation file `name`, to be put in place by the
-// commit of the set returned. Throws RunFailure (kCreateFailed, kWriteFailed) naming `name`.
-std::unique_ptr<ReplacementSet> stageRotation(System& system, const std::string& name,
-                                              const RotationState& state);
-
 }  // namespace gagwit
 
 #endif  // GAGWIT_DISPLAY_ROTATION_FILE_H_

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/system_wrapper.h"
 #include "testing/faulty_run.h"
 #include "testing/faulty_system.h"
 #include "testing/test_process.h"
@@ -136,6 +137,50 @@ TEST_F(KeptContentTest, AFileSwappedBeforeItIsOpenedIsNotWritten) {
       EXPECT_EQ(name.find(".gagwit-"), std::string::npos) << name;
     }
   }
+}
+
+// The running system, where the plain display file is another user's (1002).
+class StrangersPlainFile : public SystemWrapper {
+ public:
+  StrangersPlainFile() : SystemWrapper(realSystem()) {}
+  Error statusAt(Folder& folder, const std::string& entry, FileStatus& status) override {
+    Error error = SystemWrapper::statusAt(folder, entry, status);
+    if (error == 0 && entry == "joke.txt") status.owner = 1002;
+    return error;
+  }
+};
+
+// Where the earlier content cannot be written back after a failure, its copy stays beside the
+// file, for the sysop to put back; and another user's file with other names is refused, as
+// writing it in place would be writing another user's bulletin for every name.
+TEST_F(KeptContentTest, ACopyThatCannotBeWrittenBackStaysAndAStrangersLinkedFileIsRefused) {
+  if (!linkPlainElsewhere()) GTEST_SKIP() << "this system has or counts no hard links";
+  std::error_code error;
+  std::filesystem::create_hard_link(dir / "joke.ans", elsewhere / "joke.ans", error);
+  ASSERT_FALSE(error);
+  FaultySystem system;
+  system.failCall(SystemCall::kSetLength, 2);      // the colour file's: the run fails
+  system.failCall(SystemCall::kOpenToRewrite, 3);  // putting the plain file's content back
+  EXPECT_EQ(run(system), 1);
+  std::vector<std::string> kept;
+  for (const std::string& name : testing::listFolder(dir.path())) {
+    if (name.ends_with(".gagwit-old")) kept.push_back(name);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept.front().starts_with(".joke.txt."));
+  EXPECT_EQ(readFile(dir / kept.front()), kEarlierPlain);
+  EXPECT_EQ(readFile(dir / "joke.ans"), kEarlierColour);
+  std::filesystem::remove(dir / kept.front());
+
+  writeEarlierPair();
+  StrangersPlainFile stranger;
+  FaultySystem foreign(stranger);
+  EXPECT_EQ(run(foreign), 1);
+  EXPECT_EQ(err.str(), testing::shown("Cannot write Display file! - ",
+                                      dir / "joke.txt: it has 2 links, and replacing it would "
+                                            "leave the others showing an old bulletin"));
+  EXPECT_EQ(readFile(elsewhere / "joke.txt"), kEarlierPlain);
+  expectCleanEnd(foreign, 1);
 }
 
 // The program's own spare file beside the display file (the backup of a run cut short) is no

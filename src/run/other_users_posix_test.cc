@@ -180,10 +180,22 @@ TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerRunsTheJob) {
   ::umask(umask);
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(statusOf("bbs/joke.txt").st_mode & 07777, 0600u);
+  // The display files were missing: their lock files get the folder's owner and group.
   for (const std::string& lock : testing::lockFilesIn(dir / "bbs")) {
     struct stat info = statusOf("bbs/" + lock);
     EXPECT_EQ(info.st_uid, kBbs) << lock;
+    EXPECT_EQ(info.st_gid, kBbsGroup) << lock;
     EXPECT_EQ(info.st_mode & 07777, 0640u) << lock;
+  }
+  // Made anew beside display files of root's, they get the folder's owner as well.
+  for (const std::string& lock : testing::lockFilesIn(dir / "bbs")) {
+    std::filesystem::remove(dir / ("bbs/" + lock));
+  }
+  ASSERT_EQ(testing::runBinaryAs(kRoot, dir.path(), arguments).status, 0);
+  ASSERT_EQ(statusOf("bbs/joke.ans").st_uid, 0u);
+  ASSERT_EQ(testing::lockFilesIn(dir / "bbs").size(), 2u);
+  for (const std::string& lock : testing::lockFilesIn(dir / "bbs")) {
+    EXPECT_EQ(statusOf("bbs/" + lock).st_uid, kBbs) << lock;
   }
   RunResult checked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments, true);
   EXPECT_EQ(checked.status, 0) << checked.out;
@@ -199,6 +211,22 @@ TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerRunsTheJob) {
   RunResult locked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments);
   EXPECT_EQ(locked.status, 1);
   expectSameVerdict(checked, locked, ".joke.ans.gagwit-lock: cannot lock it: Permission denied");
+}
+
+// Display files of the user's own in a folder of root's that takes no new file from the user: the
+// run writes them in place, each its own lock, and makes nothing beside them.
+TEST_F(OtherUsersTest, TheUsersOwnFilesInAFolderOfRootsAreWrittenInPlace) {
+  make("bbs", 0, 0, 0755);
+  make("bbs/joke.txt", kSysop, kSysop, 0644, &kEarlierPlain);
+  make("bbs/joke.ans", kSysop, kSysop, 0644, &kEarlierColour);
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "bbs/joke.ans", "bbs/joke.txt"));
+  RunResult checked = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"}, true);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  RunResult result = testing::runBinaryAs(kSysopAccount, dir.path(), {"gagwit.cfg"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(dir / "bbs/joke.txt"), joke.plain());
+  EXPECT_EQ(readFile(dir / "bbs/joke.ans"), joke.colour());
+  EXPECT_EQ(listFolder(dir / "bbs"), (std::vector<std::string>{"joke.ans", "joke.txt"}));
 }
 
 // Display files that another user's readers rely on: each set-up is checked and then run, as

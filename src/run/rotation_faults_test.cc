@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "jokes/rotation.h"
+#include "os/system_wrapper.h"
 #include "run/run_driver.h"
 #include "testing/faulty_system.h"
 #include "testing/fixtures.h"
 #include "testing/string_screen.h"
 #include "testing/test_process.h"
-#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {
@@ -46,6 +46,9 @@ class RotationFaultsTest : public ::testing::Test {
   }
 
   // The joke the plain display file shows.
+  // Fails every call of a run in turn, checking what each run left.
+  void expectNoJokeLeftOut();
+
   int shownJoke() {
     std::string plain = readFile(dir / "joke.txt");
     std::size_t at = plain.find("\r\njoke ");
@@ -61,7 +64,35 @@ class RotationFaultsTest : public ::testing::Test {
   TempDir dir;
 };
 
+// With the colour file written in place too (it has a second name, and its earlier content is
+// kept to put back), and with a colour file that is a device, written for good: the rotation
+// moves on only with the pair, after it, and is put back with it.
 TEST_F(RotationFaultsTest, NoFailureLeavesAJokeOutOfItsCycle) {
+  enum { kReplaced, kInPlace, kDevice };
+  for (int colourFile : {kReplaced, kInPlace, kDevice}) {
+    SCOPED_TRACE(colourFile == kReplaced  ? "both files replaced"
+                 : colourFile == kInPlace ? "the colour file written in place"
+                                          : "the colour file a device");
+    bool inPlace = colourFile == kInPlace;
+    TempDir elsewhere;
+    if (colourFile == kDevice) {
+      writeFile(dir / "gagwit.cfg",
+                testing::configFor(dir / "jokes.dat", testing::deviceName(), dir / "joke.txt"));
+    }
+    if (inPlace) {
+      writeFile(dir / "joke.ans", "an earlier bulletin\r\n");
+      std::error_code error;
+      std::filesystem::create_hard_link(dir / "joke.ans", elsewhere / "joke.ans", error);
+      if (error || std::filesystem::hard_link_count(dir / "joke.ans") != 2) continue;
+    }
+    expectNoJokeLeftOut();
+    if (inPlace) EXPECT_EQ(readFile(elsewhere / "joke.ans"), readFile(dir / "joke.ans"));
+    std::filesystem::remove(dir / "joke.ans");
+    std::filesystem::remove(dir / "joke.txt.rotation");
+  }
+}
+
+void RotationFaultsTest::expectNoJokeLeftOut() {
   FaultySystem clean;
   ASSERT_EQ(run(clean), 0);
   const RotationState before = rotation();

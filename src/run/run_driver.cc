@@ -124,8 +124,9 @@ void RunDriver::writingPhase() {
 
 // The rotation's next joke, read under the display files' locks, with its new state staged as a
 // third file of the pair's replacement: put in place after the display files (a run cut short
-// between them shows its joke again rather than leave one out) and put back with them. Where a
-// display file is written in place, which shows at once, the rotation is put in place first.
+// between them shows its joke again rather than leave one out) and put back with them. A display
+// file written in place for good (a device) shows its joke before the rotation moves on, and
+// keeps it where the rotation then fails: no failed run takes a joke out of its cycle.
 std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
   std::string name = rotationFileName(steps_.plainName());
   StoredRotation stored = readUsableRotation(system_, name);
@@ -138,11 +139,7 @@ std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
     throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", 0,
                      "it gives the same keys again and again"};
   }
-  if (pair.writesInPlace()) {
-    stageRotation(system_, name, stored.state)->commit();
-  } else {
-    pair.replaceAlongside(name, formatRotation(stored.state));
-  }
+  pair.replaceAlongside(name, formatRotation(stored.state));
   return joke;
 }
 

@@ -268,12 +268,14 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
   if (!kFilesMapped) GTEST_SKIP() << "this system reads the collection, not maps it";
   std::string large = jokes;
   while (large.size() < (5 << 20)) large += "A joke to fill the collection.\r\n***\r\n";
+  // Cut by 3 bytes, within the page of its end: no fault, only the file's size tells.
+  constexpr std::uintmax_t kNearEnd = UINTMAX_MAX;
   struct Case {
     bool large;
     int map;  // the mapping after which the file is cut
     std::uintmax_t size;
-  } cases[] = {{false, 1, 10},       {false, 1, 50'000}, {false, 1, 0},    {true, 2, 10},
-               {true, 2, 5'000'000}, {true, 3, 10},      {true, 3, 50'000}};
+  } cases[] = {{false, 1, 10}, {false, 1, 50'000},   {false, 1, 0}, {false, 1, kNearEnd},
+               {true, 2, 10},  {true, 2, 5'000'000}, {true, 3, 10}, {true, 3, 50'000}};
   for (const Case& test : cases) {
     SCOPED_TRACE(::testing::Message() << (test.large ? "two windows" : "one window") << ", map "
                                       << test.map << ", cut to " << test.size);
@@ -282,7 +284,9 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
     int maps = 0;
     system.afterMap = [&](const std::string& name) {
       if (name == dir / "jokes.dat" && ++maps == test.map) {
-        std::filesystem::resize_file(dir / "jokes.dat", test.size);
+        std::uintmax_t size = std::filesystem::file_size(dir / "jokes.dat");
+        std::filesystem::resize_file(dir / "jokes.dat",
+                                     test.size == kNearEnd ? size - 3 : test.size);
       }
     };
     EXPECT_EQ(run(system), 1);

@@ -91,6 +91,24 @@ TEST_F(RunFaultsTest, ARunTakesTheLocksOfBothDisplayFilesInOneOrder) {
   EXPECT_EQ(realSystem().lockFile(lockFileName(dir / "joke.ans"), false, held), 0);
 }
 
+// A display file that is a symbolic link is locked where its file is: beside the target, as any
+// other name of that file is locked, and not beside the link.
+TEST_F(RunFaultsTest, ALinkedDisplayFileIsLockedBesideTheFileItLeadsTo) {
+  if (!testing::makeSymbolicLink("probe", dir / "probe")) GTEST_SKIP() << "no symbolic links";
+  std::filesystem::remove(dir / "probe");
+  testing::TempDir elsewhere;
+  writeFile(elsewhere / "real.ans", testing::kEarlierColour);
+  std::filesystem::remove(dir / "joke.ans");
+  ASSERT_TRUE(testing::makeSymbolicLink(elsewhere / "real.ans", dir / "joke.ans"));
+  FaultySystem system;
+  ASSERT_EQ(run(system), 0) << err.str();
+  EXPECT_EQ(readFile(elsewhere / "real.ans"), joke.colour());
+  EXPECT_EQ(testing::lockFilesIn(elsewhere.path()),
+            (std::vector<std::string>{".real.ans.gagwit-lock"}));
+  EXPECT_EQ(testing::lockFilesIn(dir.path()), (std::vector<std::string>{".joke.txt.gagwit-lock"}));
+  std::filesystem::remove(dir / "joke.ans");
+}
+
 // The running system, except that the display files are another user's (1002, of the group
 // 2000) with the permission bits `mode`, the run's new files are made as 1001:1001, and giving a
 // new file another owner or group answers as the test says, without reaching the system.

@@ -53,12 +53,22 @@ Error errorNow() {
   }
 }
 
+// Why the folder `name` could not be opened: a file where a folder should be is ENOTDIR, which
+// Windows tells as a name it cannot take where the name ends in a separator.
+Error folderError(const std::string& name) {
+  Error error = errorNow();
+  if (error != ENOENT || name.empty() || !isSeparator(name.back())) return error;
+  DWORD attributes = ::GetFileAttributesA(name.substr(0, name.size() - 1).c_str());
+  bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return file ? ENOTDIR : error;
+}
+
 Error holdFolder(const std::string& name, std::unique_ptr<Folder>& folder) {
   if (name.find('\0') != std::string::npos) return ENOENT;
   ScopedHandle handle(::CreateFileA(
       openableFolder(name).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!handle.valid()) return errorNow();
+  if (!handle.valid()) return folderError(name);
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handle.get(), &info)) return errorNow();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kSymbolicLink;

@@ -302,6 +302,9 @@ TEST_F(RunFaultsTest, ACollectionCutShortWhileMappedIsAReadError) {
 // with its separators where the counted file had them but one more before them all, or its name
 // removed, changes nothing the run reads.
 TEST_F(RunFaultsTest, ACollectionReplacedBetweenThePassesIsNotRead) {
+  if (testing::readersHoldOffReplacement()) {
+    GTEST_SKIP() << "this system renames over or removes no file a run holds open";
+  }
   std::string counted = "***\r\n";
   const int kJokes = 40'000;  // 1 MiB: checkpoints far into the file
   for (int joke = 1; joke <= kJokes; ++joke) {

@@ -37,8 +37,10 @@ bool take(std::string_view& text, std::string_view prefix) {
 
 std::string spareEntry(const std::string& entry, std::uint64_t process, unsigned number,
                        SparePurpose purpose) {
-  return "." + entry.substr(0, kLongestSpareLeaf) + "." + std::to_string(process) + "-" +
-         std::to_string(number) + std::string(kSpareMark) + std::string(purposeText(purpose));
+  std::string name(1, '.');
+  name.append(entry, 0, kLongestSpareLeaf).append(1, '.').append(std::to_string(process));
+  name.append(1, '-').append(std::to_string(number)).append(kSpareMark);
+  return name.append(purposeText(purpose));
 }
 
 std::string spareFileName(const std::string& target, std::uint64_t process, unsigned number,
@@ -48,7 +50,8 @@ std::string spareFileName(const std::string& target, std::uint64_t process, unsi
 }
 
 std::string lockEntry(const std::string& entry) {
-  return "." + entry.substr(0, kLongestSpareLeaf) + std::string(kSpareMark) + "lock";
+  std::string name(1, '.');
+  return name.append(entry, 0, kLongestSpareLeaf).append(kSpareMark).append("lock");
 }
 
 std::string lockFileName(const std::string& target) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #if defined(__linux__)
 #include <sys/random.h>
@@ -35,8 +36,12 @@
 namespace gagwit {
 
 void RealSystem::prepareProcess() {
+  // One look at all three: a closed one comes back as POLLNVAL.
+  pollfd streams[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  bool looked = ::poll(streams, 3, 0) >= 0;
   for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1) continue;
+    bool open = looked ? (streams[fd].revents & POLLNVAL) == 0 : ::fcntl(fd, F_GETFD) != -1;
+    if (open) continue;
     ScopedFd opened(::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY));
     if (opened.get() == fd) opened.release();  // the lowest free descriptor: the missing one
   }

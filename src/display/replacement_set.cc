@@ -168,7 +168,7 @@ Error ReplacementSet::createTemporary(Staged& staged) {
 void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
   FileStatus fresh;
   Error error = staged.file->status(fresh);
-  if (error == 0) error = staged.file->setMode(earlier.mode);
+  if (error == 0 && fresh.mode != earlier.mode) error = staged.file->setMode(earlier.mode);
   if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
   // The group first: once the owner is another user's, the group can no longer be changed.
   if (earlier.group != fresh.group && staged.file->setGroup(earlier.group) != 0 &&

@@ -366,7 +366,7 @@ TEST_F(RunFaultsTest, ARunMakesNoCallItDoesNotNeed) {
   // lock file the folder's owner.
   // The collection, of one mapped stretch here, is mapped once for both passes, and looked at as
   // the count ends and as it is read again. Each name is looked up once in its held folder.
-  const int most = realSystem().userId() == 0 ? 49 : 51;
+  const int most = realSystem().userId() == 0 ? 47 : 49;
   EXPECT_LE(total, most) << all;
   EXPECT_EQ(made[SystemCall::kSync], 2) << all;
   EXPECT_EQ(made[SystemCall::kSyncFolder], 1) << all;

@@ -194,12 +194,13 @@ void ReplacementSet::syncFolders() {
   for (const auto& staged : staged_) {
     if (staged->replaced) folders.emplace(staged->place.folder->name(), staged.get());
   }
-  for (const auto& [folder, staged] : folders) {
-    Error error = retryingInterrupted([&] { return system_.syncFolderAt(*staged->place.folder); });
+  for (const auto& entry : folders) {
+    Folder& folder = *entry.second->place.folder;
+    Error error = retryingInterrupted([&] { return system_.syncFolderAt(folder); });
     if (error == 0 || cannotSync(error)) continue;
     bool undone = undo(staged_.size() - 1);
-    for (const auto& [other, in] : folders) system_.syncFolderAt(*in->place.folder);
-    failCommit(staged->name, error, undone);
+    for (const auto& other : folders) system_.syncFolderAt(*other.second->place.folder);
+    failCommit(entry.second->name, error, undone);
   }
 }
 

@@ -86,7 +86,9 @@ TEST_F(RotationFaultsTest, NoFailureLeavesAJokeOutOfItsCycle) {
       if (error || std::filesystem::hard_link_count(dir / "joke.ans") != 2) continue;
     }
     expectNoJokeLeftOut();
-    if (inPlace) EXPECT_EQ(readFile(elsewhere / "joke.ans"), readFile(dir / "joke.ans"));
+    if (inPlace) {
+      EXPECT_EQ(readFile(elsewhere / "joke.ans"), readFile(dir / "joke.ans"));
+    }
     std::filesystem::remove(dir / "joke.ans");
     std::filesystem::remove(dir / "joke.txt.rotation");
   }

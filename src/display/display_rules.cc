@@ -20,7 +20,8 @@ Error lockFileError(System& system, const HeldName& target) {
 
 FileStatus statusOf(System& system, const HeldName& target) {
   FileStatus status;
-  Error error = target.folder ? system.statusAt(*target.folder, target.entry, status) : target.error;
+  Error error =
+      target.folder ? system.statusAt(*target.folder, target.entry, status) : target.error;
   failUnlessMissing(error, target.name);
   if (error != 0) status = {.type = FileType::kMissing};
   return status;

@@ -31,7 +31,8 @@ class MappedIds : public SystemWrapper {
 // says, and not one more. Without the maps (no /proc, or no user namespaces), every id is.
 TEST(DisplayRulesTest, AnIdIsMappedWithinTheRangesOfTheMapOnly) {
   testing::TempDir dir;
-  testing::writeFile(dir / "map", "         0       1000          1\n      1001     101001      10\n");
+  testing::writeFile(dir / "map",
+                     "         0       1000          1\n      1001     101001      10\n");
   MappedIds mapped(dir / "map");
   MappedIds absent("");
   struct Case {

@@ -191,7 +191,8 @@ const std::vector<std::string>& ReplacementSet::entriesBeside(const Staged& stag
   const std::string& folder = staged.place.folder->name();
   auto listed = folderEntries_.find(folder);
   if (listed == folderEntries_.end()) {
-    listed = folderEntries_.emplace(folder, folderEntries(system_, staged.place, staged.name)).first;
+    listed =
+        folderEntries_.emplace(folder, folderEntries(system_, staged.place, staged.name)).first;
   }
   return listed->second;
 }

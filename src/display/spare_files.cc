@@ -80,7 +80,8 @@ std::vector<std::string> folderEntries(System& system, const HeldName& target,
   return entries;
 }
 
-std::vector<SpareFile> sparesAmong(const HeldName& target, const std::vector<std::string>& entries) {
+std::vector<SpareFile> sparesAmong(const HeldName& target,
+                                   const std::vector<std::string>& entries) {
   std::vector<SpareFile> spares;
   for (const std::string& entry : entries) {
     if (std::optional<std::uint64_t> owner = spareFileOwner(entry, target.entry)) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/run_failure.h"
-#include "testing/string_io.h"
 #include "os/system_wrapper.h"
+#include "testing/string_io.h"
 
 namespace gagwit {
 namespace {

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "os/files_posix_internal.h"
 #include "os/handles_posix.h"
@@ -267,6 +267,20 @@ Error lockFileAt(int folder, const std::string& name, bool create,
   return 0;
 }
 
+Error readLinkIn(int folder, const char* name, std::string& target) {
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t size = ::readlinkat(folder, name, text.data(), text.size());
+    if (size < 0) return lastError();
+    if (static_cast<std::size_t>(size) < text.size()) {
+      text.resize(static_cast<std::size_t>(size));
+      target = std::move(text);
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
 Error listOpenFolder(int fd, std::vector<std::string>& names) {
   names.clear();
 #if defined(__linux__)
@@ -343,17 +357,7 @@ Error RealSystem::linkStatus(const std::string& name, FileStatus& status) {
 
 Error RealSystem::readLink(const std::string& name, std::string& target) {
   if (!validName(name)) return ENOENT;
-  std::string text(256, '\0');
-  for (;;) {
-    ssize_t size = ::readlink(name.c_str(), text.data(), text.size());
-    if (size < 0) return lastError();
-    if (static_cast<std::size_t>(size) < text.size()) {
-      text.resize(static_cast<std::size_t>(size));
-      target = std::move(text);
-      return 0;
-    }
-    text.resize(text.size() * 2);
-  }
+  return readLinkIn(AT_FDCWD, name.c_str(), target);
 }
 
 Error RealSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {

@@ -34,6 +34,8 @@ Error createNewAt(int folder, const std::string& name, std::unique_ptr<WritableF
 Error openToRewriteAt(int folder, const std::string& name, std::unique_ptr<WritableFile>& file);
 // Takes the lock of `name` in `folder` as System::lockFile does.
 Error lockFileAt(int folder, const std::string& name, bool create, std::unique_ptr<FileLock>& lock);
+// The text of the symbolic link `name` in `folder`.
+Error readLinkIn(int folder, const char* name, std::string& target);
 // The entries of the folder open as `fd`, which it closes, as System::listFolder gives them.
 Error listOpenFolder(int fd, std::vector<std::string>& names);
 

@@ -173,17 +173,7 @@ Error RealSystem::statusAt(Folder& folder, const std::string& entry, FileStatus&
 
 Error RealSystem::readLinkAt(Folder& folder, const std::string& entry, std::string& target) {
   if (!validName(entry)) return ENOENT;
-  std::string text(256, '\0');
-  for (;;) {
-    ssize_t size = ::readlinkat(fdOf(folder), entryName(entry), text.data(), text.size());
-    if (size < 0) return lastError();
-    if (static_cast<std::size_t>(size) < text.size()) {
-      text.resize(static_cast<std::size_t>(size));
-      target = std::move(text);
-      return 0;
-    }
-    text.resize(text.size() * 2);
-  }
+  return readLinkIn(fdOf(folder), entryName(entry), target);
 }
 
 Error RealSystem::listFolderAt(Folder& folder, std::vector<std::string>& names) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "os/system_wrapper.h"
 #include "testing/check_fixture.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
-#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

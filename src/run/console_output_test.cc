@@ -1,5 +1,4 @@
 #include "run/console_output.h"
-#include "os/system_wrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "os/system_wrapper.h"
 
 namespace gagwit {
 namespace {

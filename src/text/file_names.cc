@@ -246,9 +246,7 @@ FileIdentity identifyHeld(System& system, const HeldName& place, const std::stri
   return {false, 0, 0, nameKey(place.folder->name() + entry)};
 }
 
-std::string followLinks(System& system, std::string name) {
-  return holdName(system, name).name;
-}
+std::string followLinks(System& system, std::string name) { return holdName(system, name).name; }
 
 FileType fileType(System& system, const std::string& name) {
   FileStatus status;

@@ -6,8 +6,9 @@
 namespace gagwit {
 
 // The one failure of a run. It is thrown where a file operation fails, where a read meets the end
-// of a file, or where the driver finds the run cannot go on, and it is caught only by the run
-// driver, which decides what it means from the phase the run is in.
+// of a file, or where the driver finds the run cannot go on, and it is caught once in each
+// driver (gagwit's, gagwit-check's, gagwit-import's), which decides what it means: the run's
+// from the phase the run is in.
 struct RunFailure {
   enum class Kind {
     kEndOfFile,        // a read found no byte left

@@ -77,7 +77,8 @@ inline bool sharedByAll(std::uint32_t mode) { return (mode & 01002) == 01002; }
 class MappedBytes {
  public:
   virtual ~MappedBytes() = default;
-  // The bytes mapped, as the file held them when they were mapped.
+  // The bytes mapped: the file's own, shared, so that a change to the file shows in them (see
+  // cutShort).
   virtual const char* bytes() const = 0;
   virtual std::size_t size() const = 0;
   // Whether the file was cut short under the mapping since it was made: the bytes past its new

@@ -12,7 +12,8 @@ namespace gagwit {
 
 // Takes every line of the collection `source`, named `name`, into `survey` and every byte into
 // `bytesSurvey`, and finishes both: a large collection that lies whole in memory in parts at
-// once, one thread for each processor, any other from its start. Throws RunFailure
+// once, a thread for each processor (at most 16, and parts of 16 MiB at least), any other from
+// its start. Throws RunFailure
 // (kReadFailed) as the reading does.
 void surveyCollection(std::unique_ptr<ByteSource> source, const std::string& name,
                       CollectionSurvey& survey, FileBytesSurvey& bytesSurvey);

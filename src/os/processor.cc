@@ -15,22 +15,13 @@ constexpr X86Feature kAvx512Features[] = {X86Feature::kAvx2,     X86Feature::kPo
                                           X86Feature::kAvx512Vl, X86Feature::kAvx512Vbmi};
 
 template <std::size_t kCount>
-bool hasAll(const X86Feature (&features)[kCount]) {
-  return std::all_of(features, features + kCount, x86Has);
+bool hasAll(const X86Feature (&features)[kCount], bool (*has)(X86Feature)) {
+  return std::all_of(features, features + kCount, has);
 }
 
 bool found(VectorUnit unit) {
 #if defined(__x86_64__) || defined(__i386__)
-  switch (unit) {
-    case VectorUnit::kSse2:
-      return true;  // every x86-64 processor, and every 32-bit one the build is for
-    case VectorUnit::kAvx2:
-      return hasAll(kAvx2Features);
-    case VectorUnit::kAvx512:
-      return hasAll(kAvx512Features);
-    default:
-      return unit == VectorUnit::kPortable;
-  }
+  return x86Takes(unit, x86Has);
 #elif defined(__aarch64__)
   return unit == VectorUnit::kPortable || unit == VectorUnit::kNeon;  // every ARM64 processor
 #elif defined(__arm__)
@@ -43,6 +34,21 @@ bool found(VectorUnit unit) {
 std::optional<VectorUnit> limit;
 
 }  // namespace
+
+bool x86Takes(VectorUnit unit, bool (*has)(X86Feature)) {
+  switch (unit) {
+    case VectorUnit::kPortable:
+    case VectorUnit::kSse2:  // every x86-64 processor, and every 32-bit one the build is for
+      return true;
+    case VectorUnit::kAvx2:
+      return hasAll(kAvx2Features, has);
+    case VectorUnit::kAvx512:
+      return hasAll(kAvx512Features, has);
+    case VectorUnit::kNeon:
+      return false;
+  }
+  return false;
+}
 
 std::string_view unitName(VectorUnit unit) {
   static constexpr std::string_view kNames[] = {"portable", "sse2", "neon", "avx2", "avx512"};

@@ -46,6 +46,10 @@ bool x86Has(X86Feature feature);
 // Whether a 32-bit ARM processor has NEON, as the system says; false on any other processor.
 bool armHasNeon();
 
+// Whether an x86 processor whose features `has` tells has every feature that the program's code
+// of `unit` takes (SSE2 on every one; none of ARM's units).
+bool x86Takes(VectorUnit unit, bool (*has)(X86Feature));
+
 }  // namespace gagwit
 
 #endif  // GAGWIT_OS_PROCESSOR_H_

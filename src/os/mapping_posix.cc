@@ -28,7 +28,13 @@ std::uintptr_t pageSize = 4096;
 // Puts zeroed memory, read-only, in place of the rest of the mapping that `address` falls in,
 // so that the access that faulted reads a NUL byte when it is made again, and marks the mapping
 // cut. For an address of no mapping of ours, the handler there was before takes the signal.
+// POSIX does not list mmap among the calls a handler may make; on Linux, the one system the
+// program maps files on, the C library's mmap is the system call itself, which takes no lock and
+// allocates nothing; and the fault is an access to the mapping by the program's own reading (or
+// a copy of its bytes), which holds no lock the call could wait for. The handler leaves errno as
+// it found it.
 void onBusError(int signal, siginfo_t* info, void* context) {
+  int earlierErrno = errno;
   auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (Guarded& slot : guarded) {
     std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
@@ -39,8 +45,10 @@ void onBusError(int signal, siginfo_t* info, void* context) {
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     if (zeros == MAP_FAILED) break;
     slot.cut.store(true, std::memory_order_release);
+    errno = earlierErrno;
     return;
   }
+  errno = earlierErrno;
   // Not ours: as if no handler of ours had been there, the same access faults again.
   if ((earlierAction.sa_flags & SA_SIGINFO) != 0) {
     earlierAction.sa_sigaction(signal, info, context);

@@ -73,7 +73,8 @@ int openOneFolder(int from, const char* entry, int access) {
 int openFolderByNames(int from, const std::string& path, int access) {
   ScopedFd current;
   if (path.starts_with('/')) {
-    current.reset(::open("/", kFindOnly | O_DIRECTORY | O_CLOEXEC));
+    bool alone = path.find_first_not_of('/') == std::string::npos;  // the root is the folder
+    current.reset(::open("/", (alone ? access : kFindOnly) | O_DIRECTORY | O_CLOEXEC));
     if (!current.valid()) return -1;
   }
   std::size_t start = path.starts_with('/') ? 1 : 0;
@@ -135,14 +136,7 @@ Error holdFolder(int from, const std::string& path, std::string name,
 
 Error RealSystem::openFolder(const std::string& name, std::unique_ptr<Folder>& folder) {
   if (!validName(name)) return ENOENT;
-  if (!name.empty() && name != "/") return holdFolder(AT_FDCWD, name, name, folder);
-  const char* start = name.empty() ? "." : "/";
-  int fd = ::open(start, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  bool readable = fd >= 0;
-  if (fd < 0 && errno == EACCES) fd = ::open(start, kFindOnly | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return lastError();
-  folder = std::make_unique<FdFolder>(ScopedFd(fd), name, readable);
-  return 0;
+  return holdFolder(AT_FDCWD, name.empty() ? "." : name, name, folder);
 }
 
 Error RealSystem::openFolderAt(Folder& from, const std::string& path,

@@ -36,6 +36,12 @@ TEST(FoldersPosixTest, APathIsHeldOnlyWithoutALinkOnIt) {
     EXPECT_EQ(system.openFolderAt(*top, "a/b", folder), 0);
     EXPECT_EQ(folder->name(), dir / "a/b/");
     EXPECT_EQ(system.openFolderAt(*top, "link/b", folder), kSymbolicLink);
+    // The root and the current folder, held for reading: they can be synced.
+    for (const char* start : {"/", ""}) {
+      ASSERT_EQ(system.openFolder(start, folder), 0) << start;
+      EXPECT_EQ(system.syncFolderAt(*folder), 0) << start;
+      EXPECT_EQ(folder->name(), start);
+    }
   }
   openFoldersByNames(false);
 }

@@ -58,8 +58,7 @@ void refuseForeignLink(System& system, Folder& folder, const std::string& entry,
                        "may follow"};
 }
 
-// A walk to a held folder: the links it has followed so far, and the name it would give the
-// file, for messages.
+// A walk to a held folder: the links it has followed so far.
 struct Walk {
   System& system;
   int hops = 0;
@@ -85,17 +84,23 @@ Error walkPath(Walk& walk, std::shared_ptr<Folder> from, std::string_view path,
   return walkFrom(walk, std::move(start), path.substr(root.size()), held);
 }
 
+// The text of the symbolic link `entry` of `folder`, of user `owner`, once the rule for shared
+// folders lets it be followed (it throws where not); ELOOP past the most links a walk follows.
+Error judgedLinkText(Walk& walk, Folder& folder, const std::string& entry, std::uint32_t owner,
+                     std::string& text) {
+  if (++walk.hops > kMostLinksFollowed) return ELOOP;
+  refuseForeignLink(walk.system, folder, entry, owner);
+  return walk.system.readLinkAt(folder, entry, text);
+}
+
 // Follows the symbolic link `entry` of `folder` to the folder it stands for, which it holds.
 Error followFolderLink(Walk& walk, const std::shared_ptr<Folder>& folder, const std::string& entry,
                        std::shared_ptr<Folder>& held) {
-  if (++walk.hops > kMostLinksFollowed) return ELOOP;
   FileStatus link;
-  Error error = walk.system.statusAt(*folder, entry, link);
-  if (error != 0) return error;
-  refuseForeignLink(walk.system, *folder, entry, link.owner);
   std::string text;
-  if ((error = walk.system.readLinkAt(*folder, entry, text)) != 0) return error;
-  return walkPath(walk, folder, text, held);
+  Error error = walk.system.statusAt(*folder, entry, link);
+  if (error == 0) error = judgedLinkText(walk, *folder, entry, link.owner, text);
+  return error != 0 ? error : walkPath(walk, folder, text, held);
 }
 
 // Holds the folder that the relative `path` leads to from `from`: at once where no link is on the
@@ -210,12 +215,10 @@ HeldName holdName(System& system, const std::string& name, HeldFolders& folders)
     failUnlessMissing(error, held.name);
     if (error == 0 && status.type != FileType::kSymbolicLink) held.status = status;
     if (error != 0 || status.type != FileType::kSymbolicLink) return held;
-    if (++walk.hops > kMostLinksFollowed) return held;
-    refuseForeignLink(system, *held.folder, held.entry, status.owner);
     std::string text;
-    if (Error error = system.readLinkAt(*held.folder, held.entry, text)) {
-      throw RunFailure{RunFailure::Kind::kStatusFailed, held.name, error};
-    }
+    error = judgedLinkText(walk, *held.folder, held.entry, status.owner, text);
+    if (error == ELOOP) return held;
+    if (error != 0) throw RunFailure{RunFailure::Kind::kStatusFailed, held.name, error};
     std::string textFolder = folderOf(text);
     held.entry = text.substr(textFolder.size());
     std::shared_ptr<Folder> from = std::move(held.folder);

@@ -135,10 +135,8 @@ class FileSource : public ByteSource {
 
   // Unmaps the window; throws as checkWindow does.
   void dropWindow() {
-    if (!window_) return;
-    Error error = windowError();
+    checkWindow();
     window_.reset();
-    if (error != 0) throw failure(error);
   }
 
   // Throws where the file was cut short under the window, and the bytes it handed out were not

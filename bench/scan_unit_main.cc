@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
+#include "check/check_driver.h"
 #include "os/processor.h"
 #include "os/system.h"
-#include "run/check_driver.h"
 #include "run/run_driver.h"
 #include "text/input_file.h"
 

@@ -49,10 +49,10 @@ TEST_P(ConsoleScreenTest, UsageScreen) {
 }
 
 TEST_P(ConsoleScreenTest, FailureMessagesGoToStandardError) {
-  screen.showConfigFailure("MY.CFG");
-  screen.showDataFailure();
-  screen.showRunFailure({RunFailure::Kind::kWriteFailed, "/dev/full"});
-  screen.showRunFailure({RunFailure::Kind::kNoJokes, "jokes.dat"});
+  screen.failures().showConfigFailure("MY.CFG");
+  screen.failures().showDataFailure();
+  screen.failures().showRunFailure({RunFailure::Kind::kWriteFailed, "/dev/full"});
+  screen.failures().showRunFailure({RunFailure::Kind::kNoJokes, "jokes.dat"});
   EXPECT_EQ(errText.str(),
             "File Not Found! - MY.CFG\nNo Joke Data file Found!\n"
             "Cannot write Display file! - /dev/full\nNo Jokes in data file! - jokes.dat\n");
@@ -62,10 +62,10 @@ TEST_P(ConsoleScreenTest, FailureMessagesGoToStandardError) {
 TEST_P(ConsoleScreenTest, ANameThatDoesNotFitStartsOnTheNextLine) {
   const std::string fits(62, 'N');
   const std::string tooLong(63, 'N');
-  screen.showConfigFailure(fits);
-  screen.showConfigFailure(tooLong);
-  screen.showConfigFailure(std::string(200, 'L'));
-  screen.showConfigFailure(
+  screen.failures().showConfigFailure(fits);
+  screen.failures().showConfigFailure(tooLong);
+  screen.failures().showConfigFailure(std::string(200, 'L'));
+  screen.failures().showConfigFailure(
       "SHORT");  // the long name left the cursor mid-line; the message ended it
   EXPECT_EQ(errText.str(), "File Not Found! - " + fits + "\nFile Not Found! - \n" + tooLong +
                                "\nFile Not Found! - \n" + std::string(200, 'L') +

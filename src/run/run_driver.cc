@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "base/run_failure.h"
+#include "console/argument_text.h"
+#include "console/console_output.h"
+#include "console/program_options.h"
 #include "display/display_files.h"
 #include "display/interrupt_cleanup.h"
 #include "display/rotation_file.h"
 #include "jokes/joke_selection.h"
 #include "jokes/rotation.h"
-#include "run/argument_text.h"
-#include "run/console_output.h"
-#include "run/program_options.h"
-#include "run/run_steps.h"
+#include "steps/run_steps.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -79,7 +79,7 @@ int RunDriver::run(std::string_view commandTail) {
 
 // The one handler of a run's failures: what a failure means is the phase's to say.
 int RunDriver::onFailure(const RunFailure& failure) {
-  screen_.showFailure(phase_, steps_.asConfigured(failure), argumentText_);
+  screen_.failures().showFailure(phase_, steps_.asConfigured(failure), argumentText_);
   return kExitFailure;
 }
 
@@ -131,7 +131,7 @@ std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
   std::string name = rotationFileName(steps_.plainName());
   StoredRotation stored = readUsableRotation(system_, name);
   if (stored.found && stored.text == RotationText::kDamaged) {
-    screen_.showRotationRestart(steps_.asConfigured(name));
+    screen_.failures().showRotationRestart(steps_.asConfigured(name));
   }
   std::uint64_t joke = nextInRotation(stored.state, stored.text == RotationText::kState,
                                       separators_ - 1, [this] { return drawRotationKey(system_); });
@@ -152,9 +152,7 @@ int runGagwit(std::string_view commandTail, ConsoleScreen& screen, const JokeCho
 
 int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& screen,
                      const JokeChooser& chooseJoke, System& system) {
-  static constexpr KnownOption kOptions[] = {
-      {"--help"}, {"--version"}, {"--no-repeat"}, {"--codes=", true}};
-  ParsedOptions options = parseOptions(arguments, kOptions);
+  ParsedOptions options = parseOptions(arguments, runKnownOptions());
   std::string_view answer = options.firstOf({"--help", "--version"});
   if (!answer.empty()) {
     if (answer == "--help") {
@@ -165,19 +163,13 @@ int runGagwitCommand(std::span<const char* const> arguments, ConsoleScreen& scre
     screen.resetConsole();
     return kExitSuccess;
   }
-  RunOptions runOptions;
-  runOptions.noRepeat = options.has("--no-repeat");
-  if (options.has("--codes=")) {
-    std::string_view family = options.valueOf("--codes=");
-    std::optional<CodeFamily> codes = codeFamilyNamed(family);
-    if (!codes) {
-      screen.showUnknownCodes(family);
-      screen.resetConsole();
-      return kExitUsage;
-    }
-    runOptions.codes = *codes;
+  std::optional<RunOptions> runOptions = runOptionsOf(options);
+  if (!runOptions) {
+    screen.showUnknownCodes(options.valueOf("--codes="));
+    screen.resetConsole();
+    return kExitUsage;
   }
-  return runGagwit(commandTail(options.rest), screen, chooseJoke, system, runOptions);
+  return runGagwit(commandTail(options.rest), screen, chooseJoke, system, *runOptions);
 }
 
 int runProgram(int argc, const char* const* argv) {

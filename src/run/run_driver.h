@@ -8,7 +8,7 @@
 
 #include "os/system.h"
 #include "run/console_screen.h"
-#include "text/bbs_codes.h"
+#include "run/run_options.h"
 
 namespace gagwit {
 
@@ -20,14 +20,6 @@ inline constexpr int kExitUsage = 2;    // no argument: the usage screen
 // Picks the joke to show: a number from 1 to separators - 1, given the separators counted (at
 // least 2).
 using JokeChooser = std::function<std::uint64_t(std::uint64_t separators)>;
-
-// What gagwit's options ask of a run.
-struct RunOptions {
-  // Every joke once before any joke again, in a rotation kept beside the plain display file.
-  bool noRepeat = false;
-  // The BBS family whose lines frame the bulletin.
-  CodeFamily codes = CodeFamily::kPcboard;
-};
 
 // One whole run for `commandTail`: the usage screen, or the banner, the configuration, the
 // counting pass and the display files, ending with the console's reset. `chooseJoke` is asked

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "run/console_output.h"
+#include "console/console_output.h"
 #include "run/console_screen.h"
 
 namespace gagwit::testing {

@@ -1,0 +1,3 @@
+#include "check/check_driver.h"
+
+int main(int argc, char** argv) { return gagwit::runCheckProgram(argc, argv); }

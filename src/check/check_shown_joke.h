@@ -1,0 +1,42 @@
+#ifndef GAGWIT_CHECK_CHECK_SHOWN_JOKE_H_
+#define GAGWIT_CHECK_CHECK_SHOWN_JOKE_H_
+
+// Which joke a display file shows, as gagwit-check tells it: the joke lines of its bulletin,
+// found in the collection by the survey that reads it once.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "jokes/collection_survey.h"
+#include "os/system.h"
+#include "text/bbs_codes.h"
+
+namespace gagwit {
+
+// A display file as gagwit-check found it.
+struct ShownJoke {
+  bool bulletin = false;          // whether it holds the frame of a bulletin
+  std::uint64_t fingerprint = 0;  // of its joke lines (see jokeFingerprint), for a bulletin
+  std::int64_t written = 0;       // when its content was last written, in ns since 1970
+};
+
+// The joke the display file `name` shows, where it is a regular file that can be read; nothing
+// otherwise. The joke lines of a colour file (`colour`) each start with `jokeCode`; the bulletin
+// is framed by `frame`.
+std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, bool colour,
+                                       std::string_view jokeCode, FrameTokens frame);
+
+// What the report says of a display file that shows `shown`, where the collection holds it as
+// `found`: ": shows joke 49, written 2026-12-24 00:05" (local time), or that it shows none of the
+// collection's jokes.
+std::string shownJokeText(System& system, const ShownJoke& shown,
+                          const CollectionSurvey::Found& found);
+
+// "YYYY-MM-DD HH:MM" of `nanosecondsSince1970`, in local time.
+std::string localTimeText(System& system, std::int64_t nanosecondsSince1970);
+
+}  // namespace gagwit
+
+#endif  // GAGWIT_CHECK_CHECK_SHOWN_JOKE_H_

@@ -1,0 +1,252 @@
+#include "import/import_driver.h"
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/error_text.h"
+#include "base/run_failure.h"
+#include "console/argument_text.h"
+#include "console/console_output.h"
+#include "console/program_options.h"
+#include "display/replacement_set.h"
+#include "import/import_options.h"
+#include "import/import_report.h"
+#include "text/input_file.h"
+#include "text/shown_bytes.h"
+
+namespace gagwit {
+namespace {
+
+constexpr std::string_view kStandardInput = "-";
+
+int misused(std::ostream& err, std::string_view misuse) {
+  return misusedOptions(err, "gagwit-import", misuse);
+}
+
+// Writes to standard output; a failing write fails the import.
+class OutputSink : public ByteSink {
+ public:
+  explicit OutputSink(System& system) : system_(system) {}
+  void write(std::string_view bytes) override {
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return system_.writeConsole(1, part, size, count);
+                             });
+    if (error != 0) throw RunFailure{RunFailure::Kind::kWriteFailed, "standard output", error};
+  }
+  void close() override {}
+
+ private:
+  System& system_;
+};
+
+// Holds what is written in a scratch file, and writes it all to `target` as it is closed: a
+// device written in place gets nothing before every input has been read.
+class HeldSink : public ByteSink {
+ public:
+  HeldSink(System& system, std::unique_ptr<ByteSink> target, std::string name)
+      : target_(std::move(target)), name_(std::move(name)) {
+    if (Error error = system.createScratchFile(scratch_)) fail(error);
+  }
+
+  void write(std::string_view bytes) override {
+    Error error = writeWhole(bytes.data(), bytes.size(),
+                             [this](const char* part, std::size_t size, std::size_t& count) {
+                               return scratch_->write(part, size, count);
+                             });
+    if (error != 0) fail(error);
+  }
+
+  void close() override {
+    if (Error error = scratch_->seek(0)) fail(error);
+    std::vector<char> buffer(std::size_t{256} << 10);
+    for (;;) {
+      std::size_t got = 0;
+      Error error =
+          retryingInterrupted([&] { return scratch_->read(buffer.data(), buffer.size(), got); });
+      if (error != 0) fail(error);
+      if (got == 0) break;
+      target_->write(std::string_view(buffer.data(), got));
+    }
+    target_->close();
+  }
+
+ private:
+  [[noreturn]] void fail(Error error) {
+    throw RunFailure{RunFailure::Kind::kWriteFailed, name_, error,
+                     "cannot hold the collection in a temporary file"};
+  }
+
+  std::unique_ptr<ScratchFile> scratch_;
+  std::unique_ptr<ByteSink> target_;
+  std::string name_;
+};
+
+// One import, from its inputs to its output.
+class ImportRun {
+ public:
+  ImportRun(System& system, const ImportOptions& options, std::ostream* report)
+      : system_(system), options_(options), report_(report, options) {}
+
+  int run(const std::vector<std::string_view>& inputs, std::optional<std::string> output,
+          ByteSink& standardOutput, std::ostream& err);
+
+ private:
+  std::unique_ptr<ByteSource> open(std::string_view operand, const std::string& name);
+  std::unique_ptr<ByteSource> heldInScratch(std::unique_ptr<ByteSource> input,
+                                            const std::string& name);
+  void refuseOutputAsInput(const std::string& name, const ByteSource& input);
+
+  System& system_;
+  ImportOptions options_;
+  ImportReport report_;
+  std::optional<FileStatus> output_;  // the file -o names, where it is there
+  std::string outputName_;
+};
+
+// Copies `input` into a scratch file that can be read twice, and returns that.
+std::unique_ptr<ByteSource> ImportRun::heldInScratch(std::unique_ptr<ByteSource> input,
+                                                     const std::string& name) {
+  std::unique_ptr<ScratchFile> scratch;
+  if (Error error = system_.createScratchFile(scratch)) {
+    throw RunFailure{RunFailure::Kind::kOpenFailed, name, error,
+                     "cannot hold it in a temporary file"};
+  }
+  std::vector<char> buffer(std::size_t{256} << 10);
+  while (std::size_t got = input->read(buffer.data(), buffer.size())) {
+    Error error = writeWhole(buffer.data(), got,
+                             [&scratch](const char* part, std::size_t size, std::size_t& count) {
+                               return scratch->write(part, size, count);
+                             });
+    if (error != 0) {
+      throw RunFailure{RunFailure::Kind::kReadFailed, name, error,
+                       "cannot hold it in a temporary file"};
+    }
+  }
+  if (Error error = scratch->seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, error};
+  return inputFrom(std::move(scratch), name);
+}
+
+// Opens the input `operand`, as the command line names it, as the text `name`.
+std::unique_ptr<ByteSource> ImportRun::open(std::string_view operand, const std::string& name) {
+  if (operand != kStandardInput) return openInput(system_, name, InputKind::kAnyFile);
+  std::unique_ptr<ReadableFile> file;
+  if (Error error = system_.openStandardInput(file)) {
+    throw RunFailure{RunFailure::Kind::kOpenFailed, name, error};
+  }
+  std::unique_ptr<ByteSource> input = inputFrom(std::move(file), name);
+  // Standard input is read once; a text whose character set is to be found is read twice.
+  return options_.from ? std::move(input) : heldInScratch(std::move(input), name);
+}
+
+// Refuses the input `input`, of the text `name`, where it is the file the collection replaces.
+void ImportRun::refuseOutputAsInput(const std::string& name, const ByteSource& input) {
+  std::optional<SourceStamp> stamp = input.stamp();
+  if (!output_ || !stamp || (stamp->device == 0 && stamp->inode == 0)) return;
+  if (stamp->device == output_->device && stamp->inode == output_->inode) {
+    throw RunFailure{RunFailure::Kind::kDisplayIsInput, name, 0,
+                     "it is the output file, " + outputName_ + ", which is replaced"};
+  }
+}
+
+int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<std::string> output,
+                   ByteSink& standardOutput, std::ostream& err) {
+  std::optional<ReplacementSet> replacement;
+  std::unique_ptr<ByteSink> file;
+  ByteSink* sink = &standardOutput;
+  outputName_ = output ? shownBytes(*output) : "standard output";
+  if (output) {
+    FileStatus status;
+    if (system_.status(*output, status) == 0 && status.identified) output_ = status;
+    replacement.emplace(system_);
+    // Replaced whole, by rename, once every input has been read; never written in place.
+    replacement->refuseInPlace();
+    file = replacement->add(*output);
+    if (replacement->writesInPlace()) {
+      file = std::make_unique<HeldSink>(system_, std::move(file), *output);
+    }
+    sink = file.get();
+  }
+  JokeImport import(options_, *sink, report_);
+  for (std::string_view input : inputs) {
+    std::string name(input == kStandardInput ? "standard input" : input);
+    std::unique_ptr<ByteSource> source = open(input, name);
+    refuseOutputAsInput(name, *source);
+    report_.startText(name);
+    TextSummary summary;
+    if (std::optional<StrictRefusal> refusal = import.addText(name, *source, summary)) {
+      err << "gagwit-import: " << shownBytes(name) << ", line " << refusal->line << ", column "
+          << refusal->column << ": a character CP437 lacks, which --strict does not change\n";
+      return kImportRefused;
+    }
+    report_.textRead(summary);
+  }
+  if (import.finish() == 0) {
+    err << "gagwit-import: no joke to write: every entry was left out\n";
+    return kImportFailed;
+  }
+  sink->close();
+  if (replacement) replacement->commit();
+  report_.finished(import, outputName_);
+  return kImportWritten;
+}
+
+// What went wrong, for the sysop: the file and the system's reason.
+void reportFailure(const RunFailure& failure, std::ostream& err) {
+  const char* doing = failure.kind == RunFailure::Kind::kOpenFailed       ? "cannot open "
+                      : failure.kind == RunFailure::Kind::kReadFailed     ? "cannot read "
+                      : failure.kind == RunFailure::Kind::kDisplayIsInput ? "cannot read "
+                                                                          : "cannot write ";
+  std::string reason = failure.reason;
+  if (failure.error != 0) {
+    reason += (reason.empty() ? "" : ": ") + errorText(failure.error);
+  } else if (reason.empty()) {
+    reason = "not a file";
+  }
+  err << "gagwit-import: " << doing << shownBytes(failure.name) << ": " << reason << "\n";
+}
+
+}  // namespace
+
+int runImport(std::span<const char* const> arguments, System& system, ByteSink& standardOutput,
+              std::ostream& out, std::ostream& err) {
+  ParsedOptions options = parseGnuOptions(arguments, importKnownOptions());
+  if (!options.misuse.empty()) return misused(err, options.misuse);
+  std::string_view answer = options.firstOf({"--help", "--version"});
+  if (!answer.empty()) {
+    out << (answer == "--help" ? kImportHelp : kImportVersion) << std::flush;
+    return kImportWritten;
+  }
+  std::string misuse;
+  ImportOptions import = importOptionsOf(options, misuse);
+  if (!misuse.empty()) return misused(err, misuse);
+  if (options.operands.empty())
+    return misused(err, "no file named: name a joke file, or - for standard input");
+  std::optional<std::string> output;
+  if (options.has("--output") && options.valueOf("--output") != kStandardInput) {
+    output = std::string(options.valueOf("--output"));
+  }
+  ImportRun run(system, import, options.has("--quiet") ? nullptr : &err);
+  int status = kImportFailed;
+  try {
+    status = run.run(options.operands, output, standardOutput, err);
+  } catch (const RunFailure& failure) {
+    reportFailure(failure, err);
+  }
+  err.flush();
+  return status;
+}
+
+int runImportProgram(int argc, const char* const* argv) {
+  return runOnConsole([&](System& system, std::ostream& out, std::ostream& err) {
+    OutputSink standardOutput(system);
+    return runImport(programArguments(argc, argv), system, standardOutput, out, err);
+  });
+}
+
+}  // namespace gagwit

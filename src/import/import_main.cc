@@ -1,0 +1,3 @@
+#include "import/import_driver.h"
+
+int main(int argc, char** argv) { return gagwit::runImportProgram(argc, argv); }

@@ -1,0 +1,324 @@
+// Runs of the built gagwit-import: the collection it writes, what it reports, and that a failure
+// writes nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "import/import_driver.h"
+#include "testing/faulty_system.h"
+#include "testing/fixtures.h"
+#include "testing/string_io.h"
+#include "testing/test_process.h"
+
+namespace gagwit {
+namespace {
+
+using testing::configFor;
+using testing::fileExists;
+using testing::readFile;
+using testing::RunResult;
+using testing::TempDir;
+using testing::writeFile;
+
+// A fortune file as an editor on Linux saves it: UTF-8, LF only, a backspace overstrike, a copy,
+// a joke too tall and one too wide for a screen.
+const std::string kFortunes =
+    "Why did the modem cross the road?\n"
+    "\xe2\x80\x9cTo get to the other BBS.\xe2\x80\x9d\n"
+    "%\n"
+    "It\xe2\x80\x99s not a bug \xe2\x80\x94 it\xe2\x80\x99s a "
+    "f\bfe\bea\bat\btu\bur\bre\be\xe2\x80\xa6\n"
+    "%\n"
+    "Why did the modem cross the road?\n"
+    "\xe2\x80\x9cTo get to the other BBS.\xe2\x80\x9d\n"
+    "%\n" +
+    std::string("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n") + "%\n" + std::string(80, '=') +
+    "\n%\n";
+
+const std::string kCollection =
+    "***\r\n"
+    "Why did the modem cross the road?\r\n"
+    "\"To get to the other BBS.\"\r\n"
+    "***\r\n"
+    "It's not a bug - it's a feature...\r\n"
+    "***\r\n";
+
+const std::string kReport =
+    "jokes.txt, entry 3 (line 6): left out, a copy of an earlier joke\n"
+    "jokes.txt, entry 4 (line 9): left out, 13 lines, more than 12\n"
+    "jokes.txt, entry 5 (line 23): left out, a line 80 columns wide, more than 79\n"
+    "jokes.txt: 5 entries between lines of %, UTF-8 (as found)\n"
+    "Wrote 2 jokes to jokes.dat.\n"
+    "Left out 3 entries: 1 copy of an earlier joke, 1 taller than 12 lines and 1 with a line "
+    "wider than 79 columns.\n"
+    "Changed 8 characters that CP437 lacks: 6 curly quotes (U+201C, U+201D, U+2019, ...), 1 dash "
+    "(U+2014) and 1 ellipsis (U+2026).\n"
+    "Changed lines: 7 characters struck over with backspaces made one.\n"
+    "One screen of the bulletin shows a joke of up to 12 lines of 79 columns.\n";
+
+class ImportTest : public ::testing::Test {
+ protected:
+  RunResult import(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return testing::runImportBinary(dir.path(), arguments, input);
+  }
+
+  TempDir dir;
+};
+
+// The fortunes as a sysop imports them: a collection that gagwit-check passes with --strict and
+// that a run shows.
+TEST_F(ImportTest, AFortuneFileBecomesACollectionARunShows) {
+  writeFile(dir / "jokes.txt", kFortunes);
+  RunResult result =
+      import({"--unique", "--max-lines", "12", "--max-width=79", "jokes.txt", "-o", "jokes.dat"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, kReport);
+  EXPECT_EQ(readFile(dir / "jokes.dat"), kCollection);
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  RunResult checked = testing::runCheckBinary(dir.path(), {"--strict", "--quiet", "gagwit.cfg"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
+  std::string shown = readFile(dir / "joke.txt");
+  EXPECT_TRUE(shown.find("it's a feature...\r\n") != std::string::npos ||
+              shown.find("other BBS.\"\r\n") != std::string::npos)
+      << shown;
+}
+
+// Every entry of a text made of many pieces comes out, converted, as a joke of the collection, in
+// order, and the check finds nothing to warn of in it.
+TEST_F(ImportTest, EveryEntryComesOutInOrder) {
+  struct Piece {
+    std::string in;
+    std::string out;
+  } pieces[] = {
+      {"plain words ", "plain words "},
+      {"caf\xc3\xa9 ", "caf\x82 "},
+      {"\xe2\x80\x9cquoted\xe2\x80\x9d ", "\"quoted\" "},
+      {"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97", "\xc9\xcd\xbb"},
+      {"b\bbo\bol\bld", "bold"},
+      {"\t", "\t"},
+      {"\xe2\x80\xa6", "..."},
+      {"Stra\xc3\x9f"
+       "e ",
+       "Stra\xe1"
+       "e "},
+      {"\xc5\x81\xc3\xb3"
+       "d\xc5\xba ",
+       "L\xa2"
+       "dz "},  // CP437 has the o with an acute
+  };
+  std::uint32_t state = 12345;
+  auto next = [&state](std::uint32_t below) {
+    state = state * 1103515245 + 12345;
+    return (state >> 16) % below;
+  };
+  std::string text;
+  std::string expected = "***\r\n";
+  for (int entry = 0; entry < 500; ++entry) {
+    std::string number = std::to_string(entry);
+    for (std::string* bytes : {&text, &expected}) *bytes += '#' + number + ' ';
+    std::uint32_t lines = 1 + next(4);
+    for (std::uint32_t line = 0; line < lines; ++line) {
+      std::uint32_t count = 1 + next(5);
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const Piece& piece = pieces[next(std::size(pieces))];
+        text += piece.in;
+        expected += piece.out;
+      }
+      text += next(2) == 0 ? "\n" : "\r\n";
+      expected += "\r\n";
+    }
+    text += "%\n";
+    expected += "***\r\n";
+  }
+  writeFile(dir / "many.txt", text);
+  RunResult result = import({"--quiet", "many.txt", "-o", "jokes.dat"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string written = readFile(dir / "jokes.dat");
+  auto differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(written == expected) << "first difference at byte " << differ.first - written.begin();
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
+  RunResult checked = testing::runCheckBinary(dir.path(), {"--strict", "gagwit.cfg"});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+}
+
+// Standard input, read twice where its character set is to be found, and standard output.
+TEST_F(ImportTest, StandardInputAndOutput) {
+  writeFile(dir / "in.txt", "caf\xc3\xa9\n%\nna\xc3\xafve\n");
+  const std::string collection = "***\r\ncaf\x82\r\n***\r\nna\x8bve\r\n***\r\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-"}, {"--from=utf-8", "-"}, {"-", "-o", "-"}}) {
+    SCOPED_TRACE(arguments.front());
+    RunResult result = import(arguments, dir / "in.txt");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, collection);
+    EXPECT_NE(result.err.find("standard input: 2 entries between lines of %, UTF-8"),
+              std::string::npos)
+        << result.err;
+  }
+  RunResult quiet = import({"--quiet", "in.txt", "in.txt"});
+  EXPECT_EQ(quiet.out,
+            "***\r\ncaf\x82\r\n***\r\nna\x8bve\r\n***\r\ncaf\x82\r\n***\r\nna\x8bve\r\n***\r\n");
+  EXPECT_EQ(quiet.err, "");
+}
+
+// The output is replaced whole, by rename, never written in place: a file with other names is
+// refused, as every name would otherwise go on showing the earlier file or see it half-written;
+// a device gets the collection once every input has been read.
+TEST_F(ImportTest, AnOutputIsReplacedWholeOrRefused) {
+  const std::string earlier = "***\r\nThe earlier collection.\r\n***\r\n";
+  writeFile(dir / "good.txt", "Good.\n");
+  writeFile(dir / "jokes.dat", earlier);
+  std::error_code error;
+  std::filesystem::create_hard_link(dir / "jokes.dat", dir / "other.dat", error);
+  if (!error && std::filesystem::hard_link_count(dir / "jokes.dat") == 2) {
+    RunResult linked = import({"--quiet", "-", "-o", "jokes.dat"}, dir / "good.txt");
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.err,
+              "gagwit-import: cannot write jokes.dat: it has 2 names (hard links), which would go "
+              "on showing the earlier file: remove the others, or write to a new file and rename "
+              "it over this one\n");
+    EXPECT_EQ(readFile(dir / "other.dat"), earlier);
+    EXPECT_EQ(testing::listFolder(dir.path()),
+              (std::vector<std::string>{"good.txt", "jokes.dat", "other.dat"}));
+    std::filesystem::remove(dir / "other.dat");
+  }
+  RunResult replaced = import({"--quiet", "good.txt", "jokes.dat", "-o", "new.dat"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(readFile(dir / "new.dat"), "***\r\nGood.\r\n***\r\nThe earlier collection.\r\n***\r\n");
+#ifndef _WIN32
+  RunResult device = import({"--quiet", "good.txt", "-o", "/dev/null"});
+  EXPECT_EQ(device.status, 0) << device.err;
+  // In this process: nothing reaches the device before the last input has been read to its end.
+  testing::FaultySystem system;
+  std::string written;
+  testing::StringSink standardOutput(written);
+  std::ostringstream out;
+  std::ostringstream err;
+  std::string input = dir / "many.txt";
+  std::string many;
+  for (int joke = 0; joke < 500'000; ++joke) many += "Joke " + std::to_string(joke) + ".\n%\n";
+  writeFile(input, many);  // more than a file written in place holds back
+  const char* arguments[] = {"--quiet", input.c_str(), "-o", "/dev/null"};
+  ASSERT_EQ(runImport(arguments, system, standardOutput, out, err), 0) << err.str();
+  const std::vector<testing::CallRecord>& calls = system.calls();
+  auto firstWrite = std::find(calls.begin(), calls.end(),
+                              testing::CallRecord{testing::SystemCall::kWrite, "/dev/null"});
+  auto lastRead = std::find(calls.rbegin(), calls.rend(),
+                            testing::CallRecord{testing::SystemCall::kRead, input});
+  ASSERT_NE(firstWrite, calls.end());
+  ASSERT_NE(lastRead, calls.rend());
+  EXPECT_GT(firstWrite - calls.begin(), calls.rend() - lastRead - 1);
+#endif
+}
+
+// Whatever fails, the earlier collection stays as it was and no file is left beside it.
+TEST_F(ImportTest, AFailureWritesNothing) {
+  const std::string earlier = "***\r\nThe earlier collection.\r\n***\r\n";
+  writeFile(dir / "good.txt", "Good.\n");
+  writeFile(dir / "empty.txt", "%\n\n%\n");
+  writeFile(dir / "quotes.txt", "fine\n%\nit\xe2\x80\x99s\n");
+  testing::makeFolder(dir / "folder");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"a missing input",
+       {"good.txt", "missing.txt", "-o", "jokes.dat"},
+       1,
+       "gagwit-import: cannot open missing.txt: No such file or directory\n"},
+      {"a folder",
+       {"folder", "-o", "jokes.dat"},
+       1,
+       "gagwit-import: cannot open folder: Is a directory\n"},
+      {"the output as an input",
+       {"good.txt", "jokes.dat", "-o", "jokes.dat"},
+       1,
+       "gagwit-import: cannot read jokes.dat: it is the output file, jokes.dat, which is "
+       "replaced\n"},
+      {"no joke left",
+       {"--quiet", "empty.txt", "-o", "jokes.dat"},
+       1,
+       "gagwit-import: no joke to write: every entry was left out\n"},
+      {"--strict and a character to change",
+       {"--strict", "--quiet", "quotes.txt", "-o", "jokes.dat"},
+       3,
+       "gagwit-import: quotes.txt, line 3, column 3: a character CP437 lacks, which --strict does "
+       "not change\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    writeFile(dir / "jokes.dat", earlier);
+    RunResult result = import(test.arguments);
+    EXPECT_EQ(result.status, test.status);
+    EXPECT_TRUE(result.err.ends_with(test.err)) << result.err;
+    EXPECT_EQ(readFile(dir / "jokes.dat"), earlier);
+    EXPECT_EQ(
+        testing::listFolder(dir.path()),
+        (std::vector<std::string>{"empty.txt", "folder", "good.txt", "jokes.dat", "quotes.txt"}));
+  }
+  RunResult missingFolder = import({"good.txt", "-o", "nowhere/jokes.dat"});
+  EXPECT_EQ(missingFolder.status, 1);
+  EXPECT_TRUE(missingFolder.err.starts_with("gagwit-import: cannot write nowhere/jokes.dat: "))
+      << missingFolder.err;
+}
+
+TEST_F(ImportTest, ACommandLineAsGnuToolsTakeIt) {
+  writeFile(dir / "good.txt", "Good.\n");
+  const std::string tryHelp = "Try 'gagwit-import --help'.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{}, "gagwit-import: no file named: name a joke file, or - for standard input\n"},
+      {{"--frob", "good.txt"}, "gagwit-import: unrecognized option '--frob'\n"},
+      {{"-x", "good.txt"}, "gagwit-import: invalid option -- 'x'\n"},
+      {{"good.txt", "-o"}, "gagwit-import: option requires an argument -- 'o'\n"},
+      {{"--from=ebcdic", "good.txt"},
+       "gagwit-import: unknown --from character set 'ebcdic'; the sets are auto, utf-8, "
+       "windows-1252, latin-1, cp437\n"},
+      {{"--split=lines", "good.txt"},
+       "gagwit-import: unknown --split kind 'lines'; the kinds are percent, stars, blank\n"},
+      {{"--max-lines=0", "good.txt"},
+       "gagwit-import: --max-lines takes a number, 1 or more: '0'\n"},
+      {{"--max-width", "wide", "good.txt"},
+       "gagwit-import: --max-width takes a number, 1 or more: 'wide'\n"},
+      {{"--unique=yes", "good.txt"},
+       "gagwit-import: option '--unique' doesn't allow an argument\n"},
+      {{"--codes=bogus", "good.txt"},
+       "gagwit-import: unknown --codes family 'bogus'; the families are pcboard, wildcat, mystic, "
+       "renegade, none\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.err);
+    RunResult result = import(test.arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, test.err + tryHelp);
+    EXPECT_EQ(result.out, "");
+  }
+  // Options anywhere, shortened, with their values joined or apart; -- ends them.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"good.txt", "--qui", "-ojokes.dat"},
+        {"--output", "jokes.dat", "--quiet", "--", "good.txt"},
+        {"--quiet", "--output=jokes.dat", "good.txt"}}) {
+    RunResult result = import(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile(dir / "jokes.dat"), "***\r\nGood.\r\n***\r\n");
+  }
+  RunResult help = import({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: gagwit-import [OPTION]... FILE...\n"));
+  EXPECT_EQ(import({"--version"}).out, "gagwit-import (Gagwit) 2.0\n");
+}
+
+}  // namespace
+}  // namespace gagwit

@@ -1,3 +1,0 @@
-#include "run/check_driver.h"
-
-int main(int argc, char** argv) { return gagwit::runCheckProgram(argc, argv); }

@@ -1,3 +1,0 @@
-#include "run/import_driver.h"
-
-int main(int argc, char** argv) { return gagwit::runImportProgram(argc, argv); }

@@ -11,17 +11,22 @@ namespace gagwit {
 // from the phase the run is in.
 struct RunFailure {
   enum class Kind {
-    kEndOfFile,        // a read found no byte left
-    kOpenFailed,       // an input file is missing, unreadable or of the wrong kind
-    kReadFailed,       // reading an open input file failed
-    kLineTooLong,      // a line of 32767 bytes or more
-    kStatusFailed,     // what a name stands for could not be found out
-    kCreateFailed,     // a display file could not be created
-    kWriteFailed,      // writing or closing a display file failed
-    kNoJokes,          // the joke data file has fewer than two separators
+    kEndOfFile,     // a read found no byte left
+    kOpenFailed,    // an input file is missing, unreadable or of the wrong kind
+    kReadFailed,    // reading an open input file failed
+    kLineTooLong,   // a line of 32767 bytes or more
+    kStatusFailed,  // what a name stands for could not be found out
+    kCreateFailed,  // a file to write (a display file, the import's collection) could not be made
+    kWriteFailed,   // writing or closing a file to write failed
+    kNoJokes,       // the joke data file has fewer than two separators
     kSameDisplayFile,  // both display files name one file
     kDisplayIsInput,   // a display file names the configuration or the joke data file
     kRandomFailed,     // the system's random source could not be read
+    // The import's own.
+    kOutputIsInput,  // an input is the file the collection replaces
+    kOutputFailed,   // standard output, where the collection goes, could not be written
+    kInputNotHeld,   // a scratch file could not hold an input, to be read twice
+    kOutputNotHeld,  // a scratch file could not hold the collection until every input was read
   };
 
   Kind kind;

@@ -37,7 +37,7 @@ class OutputSink : public ByteSink {
                              [this](const char* part, std::size_t size, std::size_t& count) {
                                return system_.writeConsole(1, part, size, count);
                              });
-    if (error != 0) throw RunFailure{RunFailure::Kind::kWriteFailed, "standard output", error};
+    if (error != 0) throw RunFailure{RunFailure::Kind::kOutputFailed, "standard output", error};
   }
   void close() override {}
 
@@ -78,7 +78,7 @@ class HeldSink : public ByteSink {
 
  private:
   [[noreturn]] void fail(Error error) {
-    throw RunFailure{RunFailure::Kind::kWriteFailed, name_, error,
+    throw RunFailure{RunFailure::Kind::kOutputNotHeld, name_, error,
                      "cannot hold the collection in a temporary file"};
   }
 
@@ -114,7 +114,7 @@ std::unique_ptr<ByteSource> ImportRun::heldInScratch(std::unique_ptr<ByteSource>
                                                      const std::string& name) {
   std::unique_ptr<ScratchFile> scratch;
   if (Error error = system_.createScratchFile(scratch)) {
-    throw RunFailure{RunFailure::Kind::kOpenFailed, name, error,
+    throw RunFailure{RunFailure::Kind::kInputNotHeld, name, error,
                      "cannot hold it in a temporary file"};
   }
   std::vector<char> buffer(std::size_t{256} << 10);
@@ -124,11 +124,12 @@ std::unique_ptr<ByteSource> ImportRun::heldInScratch(std::unique_ptr<ByteSource>
                                return scratch->write(part, size, count);
                              });
     if (error != 0) {
-      throw RunFailure{RunFailure::Kind::kReadFailed, name, error,
+      throw RunFailure{RunFailure::Kind::kInputNotHeld, name, error,
                        "cannot hold it in a temporary file"};
     }
   }
-  if (Error error = scratch->seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, error};
+  if (Error error = scratch->seek(0))
+    throw RunFailure{RunFailure::Kind::kInputNotHeld, name, error};
   return inputFrom(std::move(scratch), name);
 }
 
@@ -149,7 +150,7 @@ void ImportRun::refuseOutputAsInput(const std::string& name, const ByteSource& i
   std::optional<SourceStamp> stamp = input.stamp();
   if (!output_ || !stamp || (stamp->device == 0 && stamp->inode == 0)) return;
   if (stamp->device == output_->device && stamp->inode == output_->inode) {
-    throw RunFailure{RunFailure::Kind::kDisplayIsInput, name, 0,
+    throw RunFailure{RunFailure::Kind::kOutputIsInput, name, 0,
                      "it is the output file, " + outputName_ + ", which is replaced"};
   }
 }
@@ -196,19 +197,31 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
   return kImportWritten;
 }
 
+// What the import could not do to the file of a failure of `kind`.
+std::string_view failureVerb(RunFailure::Kind kind) {
+  switch (kind) {
+    case RunFailure::Kind::kOpenFailed:
+      return "cannot open";
+    case RunFailure::Kind::kReadFailed:
+    case RunFailure::Kind::kOutputIsInput:
+    case RunFailure::Kind::kInputNotHeld:
+      return "cannot read";
+    default:
+      return "cannot write";
+  }
+}
+
+// Why, in words: the failure's own and the system's reason.
+std::string failureReason(const RunFailure& failure) {
+  std::string reason = failure.reason;
+  if (failure.error != 0) return reason + (reason.empty() ? "" : ": ") + errorText(failure.error);
+  return reason.empty() ? "not a file" : reason;
+}
+
 // What went wrong, for the sysop: the file and the system's reason.
 void reportFailure(const RunFailure& failure, std::ostream& err) {
-  const char* doing = failure.kind == RunFailure::Kind::kOpenFailed       ? "cannot open "
-                      : failure.kind == RunFailure::Kind::kReadFailed     ? "cannot read "
-                      : failure.kind == RunFailure::Kind::kDisplayIsInput ? "cannot read "
-                                                                          : "cannot write ";
-  std::string reason = failure.reason;
-  if (failure.error != 0) {
-    reason += (reason.empty() ? "" : ": ") + errorText(failure.error);
-  } else if (reason.empty()) {
-    reason = "not a file";
-  }
-  err << "gagwit-import: " << doing << shownBytes(failure.name) << ": " << reason << "\n";
+  err << "gagwit-import: " << failureVerb(failure.kind) << ' ' << shownBytes(failure.name) << ": "
+      << failureReason(failure) << "\n";
 }
 
 }  // namespace

@@ -216,6 +216,18 @@ TEST_F(ImportTest, AnOutputIsReplacedWholeOrRefused) {
   ASSERT_NE(firstWrite, calls.end());
   ASSERT_NE(lastRead, calls.rend());
   EXPECT_GT(firstWrite - calls.begin(), calls.rend() - lastRead - 1);
+  // Where nothing can hold the collection until its end, the device gets none of it.
+  testing::FaultySystem noScratch;
+  noScratch.failCall(testing::SystemCall::kCreateScratch, 1);
+  written.clear();
+  std::ostringstream failure;
+  EXPECT_EQ(runImport(arguments, noScratch, standardOutput, out, failure), 1);
+  EXPECT_EQ(failure.str(),
+            "gagwit-import: cannot write /dev/null: cannot hold the collection in a temporary "
+            "file: Input/output error\n");
+  EXPECT_EQ(std::count(noScratch.calls().begin(), noScratch.calls().end(),
+                       testing::CallRecord{testing::SystemCall::kWrite, "/dev/null"}),
+            0);
 #endif
 }
 

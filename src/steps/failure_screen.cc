@@ -28,6 +28,11 @@ std::string_view runFailureText(RunFailure::Kind kind) {
       return "Display file is an input file! - ";
     case Kind::kRandomFailed:
       return "Cannot draw a random joke! - ";
+    case Kind::kOutputIsInput:
+    case Kind::kOutputFailed:
+    case Kind::kInputNotHeld:
+    case Kind::kOutputNotHeld:
+      break;  // the import's, which no run meets
   }
   return {};
 }

@@ -115,6 +115,7 @@ std::string callName(SystemCall call) {
                                        "writeConsole",
                                        "randomBytes",
                                        "openFolder",
+                                       "createScratchFile",
                                        "any call"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(SystemCall::kAny) + 1);
   return kNames[static_cast<std::size_t>(call)];
@@ -317,6 +318,11 @@ Error FaultySystem::writeConsole(int stream, const char* bytes, std::size_t size
 Error FaultySystem::randomBytes(void* buffer, std::size_t size) {
   return forward({SystemCall::kRandomBytes, "random"},
                  [&] { return SystemWrapper::randomBytes(buffer, size); });
+}
+
+Error FaultySystem::createScratchFile(std::unique_ptr<ScratchFile>& file) {
+  return forward({SystemCall::kCreateScratch, "scratch"},
+                 [&] { return SystemWrapper::createScratchFile(file); });
 }
 
 }  // namespace gagwit::testing

@@ -46,8 +46,9 @@ enum class SystemCall {
   kLock,
   kWriteConsole,
   kRandomBytes,
-  kOpenFolder,  // openFolder and openFolderAt
-  kAny,         // for failCall: every call above counts
+  kOpenFolder,     // openFolder and openFolderAt
+  kCreateScratch,  // createScratchFile
+  kAny,            // for failCall: every call above counts
 };
 
 // The name of a kind of call, as System names it ("rename", "status").
@@ -158,6 +159,7 @@ class FaultySystem : public SystemWrapper {
   Error syncFolderAt(Folder& folder) override;
   Error writeConsole(int stream, const char* bytes, std::size_t size, std::size_t& count) override;
   Error randomBytes(void* buffer, std::size_t size) override;
+  Error createScratchFile(std::unique_ptr<ScratchFile>& file) override;
   std::uint64_t steadyMilliseconds() override { return clock_; }
   void pause(std::uint32_t milliseconds) override;
 

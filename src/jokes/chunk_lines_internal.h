@@ -8,12 +8,18 @@
 // byte: they take chunks after a block's first only, the byte before `bytes` being the block's.
 
 #include "jokes/chunk_lines.h"
+#include "text/acting_codes.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define GAGWIT_SURVEY_X86 1
 #endif
 
 namespace gagwit {
+
+// Each unit compares a chunk with the bytes of these tables one by one, the printable ones: a
+// Ctrl-A is among the unprintable bytes that every line with one is marked for.
+static_assert(kCodeLeads == std::string_view("@|%\x01") && kCommandLeads == "!$",
+              "the units compare with the bytes that start codes: change them with the tables");
 
 std::size_t markChunksPortable(const char* bytes, std::size_t at, std::size_t count,
                                ChunkCarry& carry, ChunkLines* marked);

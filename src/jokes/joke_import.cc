@@ -100,8 +100,7 @@ std::size_t JokeImport::mend(std::string_view& read, const ForeignLineReader& re
     if (column != 0 && options_.strict) return column;
     // Only a symbol's likeness makes a code (a fullwidth @ is an @), and a character dropped at
     // the start may leave a line that starts with one; the other bytes of codes were seen.
-    codes = codes || changes_.count(CharacterChange::kSymbol) != symbols || line.starts_with('!') ||
-            line.starts_with('$');
+    codes = codes || changes_.count(CharacterChange::kSymbol) != symbols || startsWithCommand(line);
     read = line;
   }
   if (reader.lineHasControlBytes()) {

@@ -139,7 +139,7 @@ void findMacros(std::string_view line, std::vector<ActingCode>& found) {
 void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingCode>& found) {
   for (std::size_t at = 0; at + 2 < line.size(); ++at) {
     char lead = line[at];
-    if (lead != '|' && lead != '%') continue;
+    if (!startsCode(lead)) continue;
     std::string_view code = line.substr(at + 1, 2);
     if ((families & kEnigmaCodes) != 0 && lead == '%' && isCapital(code[0]) && isCapital(code[1])) {
       found.push_back(
@@ -158,10 +158,10 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
 }  // namespace
 
 bool mayHoldActingCode(std::string_view line) {
-  // Three searches of the library's, each many bytes at a time: most lines hold none of them.
-  return line.starts_with('!') || line.starts_with('$') || line.find('@') != line.npos ||
-         line.find('|') != line.npos || line.find('%') != line.npos ||
-         line.find('\x01') != line.npos;
+  // A search of the library's for each byte, many bytes at a time: most lines hold none of them.
+  return startsWithCommand(line) ||
+         std::any_of(kCodeLeads.begin(), kCodeLeads.end(),
+                     [&](char lead) { return line.find(lead) != std::string_view::npos; });
 }
 
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families) {

@@ -35,8 +35,23 @@ struct ActingCode {
   std::string_view effect;  // what it does, after "it": "disconnects the caller"
 };
 
-// Whether `line` may hold a code of any family: it holds "@", "|", "%" or a Ctrl-A, or starts
-// with "!" or "$". A line that may not holds none.
+// The bytes that start a code of some family wherever they stand: "@" (the PCBoard family's
+// macros), "|" and "%" (pipe codes) and Ctrl-A (Synchronet's). The line readers note them, the
+// import looks again where a line changed, and the finder looks no further in a line without them.
+inline constexpr std::string_view kCodeLeads = "@|%\x01";
+// The bytes that make a line of a plain display file a command where it starts with one (the
+// PCBoard family), beyond those of kCodeLeads.
+inline constexpr std::string_view kCommandLeads = "!$";
+
+// Whether `byte` starts a code wherever it stands.
+constexpr bool startsCode(char byte) { return kCodeLeads.find(byte) != std::string_view::npos; }
+// Whether `line` starts with a byte of kCommandLeads.
+constexpr bool startsWithCommand(std::string_view line) {
+  return !line.empty() && kCommandLeads.find(line.front()) != std::string_view::npos;
+}
+
+// Whether `line` may hold a code of any family: it holds a byte of kCodeLeads or starts with one
+// of kCommandLeads. A line that may not holds none.
 bool mayHoldActingCode(std::string_view line);
 
 // The codes of `families` that the line `line` of a display file holds, in order. A code of the

@@ -104,6 +104,16 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
     EXPECT_EQ(codesOf(test.line, test.families), test.codes);
+    // The table of the bytes that start codes names the first byte of each: a line without them
+    // is passed over by the line readers, the import and the finder alike.
+    for (const ActingCode& code : actingCodesIn(test.line, test.families)) {
+      EXPECT_TRUE(startsCode(test.line[code.start]) ||
+                  (code.start == 0 && startsWithCommand(test.line)))
+          << code.start;
+    }
+    if (!test.codes.empty()) {
+      EXPECT_TRUE(mayHoldActingCode(test.line));
+    }
     std::string line = test.line;
     EXPECT_GE(defuseActingCodes(line, test.families), test.codes.size());
     EXPECT_EQ(line, test.broken);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/byte_words.h"
+#include "text/acting_codes.h"
 #include "text/text_lines.h"
 
 #if defined(__SSE2__)
@@ -27,8 +28,8 @@ constexpr auto kByteClasses = [] {
   classes['\t'] = classes['\x1b'] = 0;
   classes['\n'] = classes['\r'] = classes[static_cast<unsigned char>(kCtrlZ)] = kEnds;
   classes[0x7f] = kControl;
-  classes['@'] = classes['|'] = classes['%'] = kCode;
   for (int byte = 0x80; byte < 0x100; ++byte) classes[byte] = kHigh;
+  for (char lead : kCodeLeads) classes[static_cast<unsigned char>(lead)] |= kCode;
   return classes;
 }();
 
@@ -49,7 +50,8 @@ ByteMasks masksOf(const char* bytes) {
   __m128i low = _mm_cmplt_epi8(block, _mm_set1_epi8(0x20));
   __m128i kept = _mm_or_si128(_mm_or_si128(equal('\t'), equal('\x1b')), ends);
   __m128i control = _mm_or_si128(_mm_andnot_si128(kept, low), equal('\x7f'));
-  __m128i codes = _mm_or_si128(_mm_or_si128(equal('@'), equal('|')), equal('%'));
+  __m128i codes = _mm_setzero_si128();
+  for (char lead : kCodeLeads) codes = _mm_or_si128(codes, equal(lead));
   auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
   return {static_cast<unsigned>(_mm_movemask_epi8(ends)), high,
           static_cast<unsigned>(_mm_movemask_epi8(control)) & ~high,
@@ -107,8 +109,9 @@ std::size_t ForeignLineReader::findEnd() {
 #else
   // Printable ASCII but the bytes that start codes, most of any text, eight bytes at a time.
   auto plain = [](std::uint64_t word) {
-    return (unprintableBytes(word) | matchingBytes(word, '@') | matchingBytes(word, '|') |
-            matchingBytes(word, '%')) == 0;
+    std::uint64_t marks = unprintableBytes(word);
+    for (char lead : kCodeLeads) marks |= matchingBytes(word, lead);
+    return marks == 0;
   };
   while (at + 8 <= filled_ && plain(loadWord(bytes + at))) at += 8;
 #endif
@@ -167,7 +170,7 @@ bool ForeignLineReader::nextLine(std::string_view& line) {
     mark_ = true;
     line.remove_prefix(kMark.size());
   }
-  codes_ = codes_ || line.starts_with('!') || line.starts_with('$');
+  codes_ = codes_ || startsWithCommand(line);
   return true;
 }
 

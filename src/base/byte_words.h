@@ -10,12 +10,6 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#elif defined(__aarch64__)
-#include <arm_neon.h>
-#endif
-
 namespace gagwit {
 
 // The eight bytes at `bytes`, in memory order.
@@ -84,47 +78,6 @@ inline std::size_t asciiRun(std::string_view text, std::size_t start) {
   while (end + 8 <= text.size() && highBytes(loadWord(text.data() + end)) == 0) end += 8;
   while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
   return end - start;
-}
-
-// How many bytes of `bytes` are `byte`: sixteen at a time where every processor of the kind has
-// the instructions, else eight.
-inline std::size_t countByte(std::string_view bytes, char byte) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(byte);
-  while (i + 16 <= bytes.size()) {
-    // Up to 255 blocks add into each byte of `sums` before it could overflow.
-    std::size_t end = i + 16 * std::min<std::size_t>((bytes.size() - i) / 16, 255);
-    __m128i sums = _mm_setzero_si128();
-    for (; i < end; i += 16) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, wanted));
-    }
-    __m128i wide = _mm_sad_epu8(sums, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(wide)) +
-             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(wide, 8)));
-  }
-#elif defined(__aarch64__)
-  const uint8x16_t wanted = vdupq_n_u8(static_cast<std::uint8_t>(byte));
-  while (i + 16 <= bytes.size()) {
-    std::size_t end = i + 16 * std::min<std::size_t>((bytes.size() - i) / 16, 255);
-    uint8x16_t sums = vdupq_n_u8(0);
-    for (; i < end; i += 16) {
-      uint8x16_t block = vld1q_u8(reinterpret_cast<const std::uint8_t*>(bytes.data() + i));
-      sums = vsubq_u8(sums, vceqq_u8(block, wanted));
-    }
-    count += vaddlvq_u8(sums);
-  }
-#else
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t found =
-        exactMatches(loadWord(bytes.data() + i), static_cast<unsigned char>(byte));
-    count += static_cast<std::size_t>(std::popcount(found));
-  }
-#endif
-  for (; i < bytes.size(); ++i) count += bytes[i] == byte;
-  return count;
 }
 
 }  // namespace gagwit

@@ -2,9 +2,9 @@
 
 #include "jokes/byte_tally.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "base/byte_chunk.h"
 #include "jokes/byte_tally_internal.h"
 
 namespace gagwit {
@@ -12,41 +12,58 @@ namespace {
 
 constexpr VectorUnit kTallyUnits[] = {
     VectorUnit::kPortable,
-#if defined(GAGWIT_TALLY_X86)
+#if defined(GAGWIT_BUILD_BASELINE)
+    kBaselineUnit,
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
     VectorUnit::kAvx2,
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
     VectorUnit::kAvx512,
 #endif
 };
+
+// The code of `unit`, one of kTallyUnits.
+TallyChunks tallyChunksFor(VectorUnit unit) {
+  switch (unit) {
+#if defined(GAGWIT_BUILD_AVX512)
+    case VectorUnit::kAvx512:
+      return tallyChunksAvx512;
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
+    case VectorUnit::kAvx2:
+      return tallyChunksAvx2;
+#endif
+#if defined(GAGWIT_BUILD_BASELINE)
+    case kBaselineUnit:
+      return tallyChunksBaseline;
+#endif
+    default:
+      return tallyChunksPortable;
+  }
+}
 
 }  // namespace
 
 std::span<const VectorUnit> tallyUnits() { return kTallyUnits; }
 
+VectorUnit tallyUnit() { return bestUnit(kTallyUnits); }
+
 ByteTally tallyBytes(std::string_view bytes) {
   ByteTally tally;
   TallyCarry carry;
-  // No byte comes before the piece's first chunk, which the vector units would look at.
-  std::size_t whole = tallyChunksPortable(bytes.substr(0, kChunkBytes), 0, carry, tally);
-  if (whole > 0) {
-    switch (bestUnit(kTallyUnits)) {
-#if defined(GAGWIT_TALLY_X86)
-      case VectorUnit::kAvx512:
-        whole = tallyChunksAvx512(bytes, whole, carry, tally);
-        break;
-      case VectorUnit::kAvx2:
-        whole = tallyChunksAvx2(bytes, whole, carry, tally);
-        break;
-#endif
-      default:
-        whole = tallyChunksPortable(bytes, whole, carry, tally);
-    }
-  }
+  VectorUnit unit = tallyUnit();
+  // No byte comes before the piece's first chunk, which the AVX units would look at: it goes to
+  // the baseline, as the last bytes do.
+  TallyChunks edges = tallyChunksFor(std::min(unit, kBaselineUnit));
+  std::size_t whole = edges(bytes.substr(0, kChunkBytes), 0, carry, tally);
+  if (whole > 0) whole = tallyChunksFor(unit)(bytes, whole, carry, tally);
   if (whole < bytes.size()) {
     // Padded with a byte that the tally does not count.
     char padded[kChunkBytes];
     std::memset(padded, 'x', sizeof padded);
     std::memcpy(padded, bytes.data() + whole, bytes.size() - whole);
-    tallyChunksPortable({padded, sizeof padded}, 0, carry, tally);
+    edges({padded, sizeof padded}, 0, carry, tally);
   }
   return tally;
 }

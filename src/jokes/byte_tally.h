@@ -27,6 +27,8 @@ ByteTally tallyBytes(std::string_view bytes);
 // The units this build tallies bytes with, slowest first; tallyBytes takes the fastest of them
 // that the processor has (see bestUnit).
 std::span<const VectorUnit> tallyUnits();
+// The unit tallyBytes takes now.
+VectorUnit tallyUnit();
 
 }  // namespace gagwit
 

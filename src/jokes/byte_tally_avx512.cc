@@ -5,7 +5,7 @@
 
 #include "jokes/byte_tally_internal.h"
 
-#if defined(GAGWIT_TALLY_X86)
+#if defined(GAGWIT_BUILD_AVX512)
 #include "base/x86_vectors.h"
 #include "text/text_lines.h"
 

@@ -2,16 +2,19 @@
 #define GAGWIT_JOKES_BYTE_TALLY_INTERNAL_H_
 
 // The parts of the byte tally that its units share: byte_tally.cc dispatches to one unit per file,
-// byte_tally_portable.cc, byte_tally_avx2.cc and byte_tally_avx512.cc. Only their sources
-// include it.
+// byte_tally_portable.cc (words), byte_tally_baseline.cc (SSE2 or NEON), byte_tally_avx2.cc and
+// byte_tally_avx512.cc. Only their sources include it.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "base/byte_chunk.h"
 #include "base/byte_words.h"
+#include "base/vector_build.h"
 #include "jokes/byte_tally.h"
+#include "text/text_lines.h"
 
 namespace gagwit {
 
@@ -52,13 +55,35 @@ struct TallyMasks {
 };
 
 // The units: each tallies the whole chunks of bytes[from, end) into `tally` and returns where
-// they end. The vector units take chunks after a piece's first only.
+// they end. The AVX units take chunks after a piece's first only.
+using TallyChunks = std::size_t (*)(std::string_view bytes, std::size_t from, TallyCarry& carry,
+                                    ByteTally& tally);
+
+// The chunk by chunk tally of the portable and the baseline unit, in chunks of `Chunk`.
+template <class Chunk>
+std::size_t tallyChunksOf(std::string_view bytes, std::size_t from, TallyCarry& carry,
+                          ByteTally& tally) {
+  std::size_t at = from;
+  for (; at + kChunkBytes <= bytes.size(); at += kChunkBytes) {
+    Chunk chunk(bytes.data() + at);
+    std::uint64_t lf = chunk.equal('\n');
+    tallyChunk(bitCount(lf), lf, chunk.equalAny('\0', kCtrlZ, kCtrlZ), chunk.equal('*'),
+               chunk.equal('%'), carry, tally);
+  }
+  return at;
+}
+
 std::size_t tallyChunksPortable(std::string_view bytes, std::size_t from, TallyCarry& carry,
                                 ByteTally& tally);
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define GAGWIT_TALLY_X86 1
+#if defined(GAGWIT_BUILD_BASELINE)
+std::size_t tallyChunksBaseline(std::string_view bytes, std::size_t from, TallyCarry& carry,
+                                ByteTally& tally);
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
 std::size_t tallyChunksAvx2(std::string_view bytes, std::size_t from, TallyCarry& carry,
                             ByteTally& tally);
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
 std::size_t tallyChunksAvx512(std::string_view bytes, std::size_t from, TallyCarry& carry,
                               ByteTally& tally);
 #endif

@@ -2,6 +2,8 @@
 
 #include "jokes/chunk_lines.h"
 
+#include <algorithm>
+
 #include "jokes/chunk_lines_internal.h"
 
 namespace gagwit {
@@ -9,37 +11,57 @@ namespace {
 
 constexpr VectorUnit kMarkUnits[] = {
     VectorUnit::kPortable,
-#if defined(GAGWIT_SURVEY_X86)
+#if defined(GAGWIT_BUILD_BASELINE)
+    kBaselineUnit,
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
     VectorUnit::kAvx2,
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
     VectorUnit::kAvx512,
 #endif
 };
+
+// The code of `unit`, one of kMarkUnits.
+MarkChunks markChunksFor(VectorUnit unit) {
+  switch (unit) {
+#if defined(GAGWIT_BUILD_AVX512)
+    case VectorUnit::kAvx512:
+      return markChunksAvx512;
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
+    case VectorUnit::kAvx2:
+      return markChunksAvx2;
+#endif
+#if defined(GAGWIT_BUILD_BASELINE)
+    case kBaselineUnit:
+      return markChunksBaseline;
+#endif
+    default:
+      return markChunksPortable;
+  }
+}
 
 }  // namespace
 
 std::span<const VectorUnit> markUnits() { return kMarkUnits; }
 
+VectorUnit markUnit() { return bestUnit(kMarkUnits); }
+
 std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, ChunkCarry& carry,
                        ChunkLines* marked) {
+  VectorUnit unit = markUnit();
   std::size_t first = 0;
   if (at == 0 && count > 0) {
-    // No byte comes before the block's first chunk, which the vector units would look at.
-    first = markChunksPortable(bytes, at, 1, carry, marked);
+    // No byte comes before the block's first chunk, which the AVX units would look at: it goes
+    // to the baseline.
+    first = markChunksFor(std::min(unit, kBaselineUnit))(bytes, at, 1, carry, marked);
     bytes += kChunkBytes;
     at += kChunkBytes;
     --count;
     marked += first;
   }
-  switch (bestUnit(kMarkUnits)) {
-#if defined(GAGWIT_SURVEY_X86)
-    case VectorUnit::kAvx512:
-      return first + markChunksAvx512(bytes, at, count, carry, marked);
-    case VectorUnit::kAvx2:
-      return first + markChunksAvx2(bytes, at, count, carry, marked);
-#endif
-    default:
-      return first + markChunksPortable(bytes, at, count, carry, marked);
-  }
+  return first + markChunksFor(unit)(bytes, at, count, carry, marked);
 }
 
 }  // namespace gagwit

@@ -79,6 +79,8 @@ inline bool markChunk(std::uint64_t cr, std::uint64_t lead, std::uint64_t unprin
 // The units this build marks chunks with, slowest first; markChunks takes the fastest of them
 // that the processor has (see bestUnit).
 std::span<const VectorUnit> markUnits();
+// The unit markChunks takes now.
+VectorUnit markUnit();
 
 // Takes `count` chunks of 64 bytes at `bytes`, the first at offset `at` of its block, marking
 // those that hold lines to look at in `marked`, in order; returns how many it marked. Unless `at`

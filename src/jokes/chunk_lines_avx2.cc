@@ -3,7 +3,7 @@
 
 #include "jokes/chunk_lines_internal.h"
 
-#if defined(GAGWIT_SURVEY_X86)
+#if defined(GAGWIT_BUILD_AVX2)
 #include "base/x86_vectors.h"
 
 namespace gagwit {

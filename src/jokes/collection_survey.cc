@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/byte_chunk.h"
 #include "base/byte_words.h"
 #include "jokes/joke_selection.h"
 #include "jokes/repeated_hashes.h"
 #include "text/character_set.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace gagwit {
 namespace {
@@ -46,35 +43,12 @@ struct WordFlags {
   }
 };
 
-#if defined(__SSE2__)
-// Whether a line of sixteen bytes or more holds any byte but the printable ASCII ones, from space
-// to the tilde: most lines hold none, and then no flag is set. Sixteen at a time, the last
-// sixteen maybe again.
-bool holdsOddBytes16(std::string_view line) {
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i printable = _mm_set1_epi8('~' - ' ');
-  __m128i plain = _mm_set1_epi8(-1);
-  auto take = [&](std::size_t at) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-    // Less a space, the printable bytes are those from 0 to the tilde's place, which the
-    // minimum with that place leaves as they are.
-    __m128i above = _mm_sub_epi8(block, space);
-    plain = _mm_and_si128(plain, _mm_cmpeq_epi8(_mm_min_epu8(above, printable), above));
-  };
-  std::size_t i = 0;
-  for (; i + 16 <= line.size(); i += 16) take(i);
-  if (i < line.size()) take(line.size() - 16);
-  return _mm_movemask_epi8(plain) != 0xffff;
-}
-#endif
-
 // What the survey looks at in `line`, in one pass over it where several searches of a short line
 // cost more than the rest of its survey.
 LineBytes bytesOf(std::string_view line) {
   LineBytes bytes;
-#if defined(__SSE2__)
-  if (line.size() >= 16 && !holdsOddBytes16(line)) return bytes;
-#endif
+  // Most lines hold only printable ASCII, and then no flag is set.
+  if (line.size() >= 16 && !holdsUnprintable(line)) return bytes;
   WordFlags flags;
   std::size_t i = 0;
   for (; i + 8 <= line.size(); i += 8) flags.add(loadWord(line.data() + i));

@@ -23,35 +23,54 @@ namespace {
 
 constexpr VectorUnit kHashUnits[] = {
     VectorUnit::kPortable,
-#if defined(__SSE2__)
+#if defined(GAGWIT_BUILD_SSE2)
     VectorUnit::kSse2,
 #endif
-#if defined(GAGWIT_HASH_X86)
+#if defined(GAGWIT_BUILD_AVX2)
     VectorUnit::kAvx2,
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
     VectorUnit::kAvx512,
 #endif
 };
+
+#if defined(GAGWIT_BUILD_AVX512)
+// The whole last piece of a stream: in one round where the stream is no longer (`fresh`, no byte
+// taken before), as most jokes are, else stripe by stripe from `stripe`.
+void addLastAvx512(std::uint64_t* sums, const char* bytes, std::size_t size, std::size_t stripe,
+                   bool fresh) {
+  if (fresh && size <= JokeHash::kStripesPerRound * JokeHash::kStripe) {
+    addRoundAvx512(sums, bytes, size);
+  } else {
+    addLastStripesAvx512(sums, bytes, size, stripe);
+  }
+}
+#endif
 
 }  // namespace
 
 std::span<const VectorUnit> hashUnits() { return kHashUnits; }
 
-JokeHash::JokeHash() : unit_(bestUnit(kHashUnits)) {}
-
-std::size_t JokeHash::addStripes(const char* bytes, std::size_t stripes) {
+JokeHash::JokeHash() : unit_(bestUnit(kHashUnits)) {
   switch (unit_) {
-#if defined(GAGWIT_HASH_X86)
+#if defined(GAGWIT_BUILD_AVX512)
     case VectorUnit::kAvx512:
-      return stripe_ = addStripesAvx512(sums_, bytes, stripes, stripe_);
-    case VectorUnit::kAvx2:
-      return stripe_ = addStripesAvx2(sums_, bytes, stripes, stripe_);
+      addStripes_ = addStripesAvx512;
+      addLast_ = addLastAvx512;
+      break;
 #endif
-#if defined(__SSE2__)
+#if defined(GAGWIT_BUILD_AVX2)
+    case VectorUnit::kAvx2:
+      addStripes_ = addStripesAvx2;
+      break;
+#endif
+#if defined(GAGWIT_BUILD_SSE2)
     case VectorUnit::kSse2:
-      return stripe_ = addStripesSse2(sums_, bytes, stripes, stripe_);
+      addStripes_ = addStripesSse2;
+      break;
 #endif
     default:
-      return stripe_ = addStripesPortable(sums_, bytes, stripes, stripe_);
+      addStripes_ = addStripesPortable;
   }
 }
 
@@ -86,17 +105,11 @@ std::uint64_t JokeHash::finishWith(std::string_view bytes) {
     add(bytes);
     return finish();
   }
-#if defined(GAGWIT_HASH_X86)
-  if (unit_ == VectorUnit::kAvx512) {
-    if (size_ == 0 && bytes.size() <= kStripesPerRound * kStripe) {
-      addRoundAvx512(sums_, bytes.data(), bytes.size());
-    } else {
-      stripe_ = addLastStripesAvx512(sums_, bytes.data(), bytes.size(), stripe_);
-    }
+  if (addLast_ != nullptr) {
+    addLast_(sums_, bytes.data(), bytes.size(), stripe_, size_ == 0);
     size_ += bytes.size();
     return sumsHash();
   }
-#endif
   size_ += bytes.size();
   std::size_t whole = bytes.size() / kStripe;
   addStripes(bytes.data(), whole);

@@ -30,15 +30,29 @@ class JokeHash {
   // Takes `bytes` as the stream's last, and finishes it.
   std::uint64_t finishWith(std::string_view bytes);
 
+  // The unit this hash adds its bytes with, chosen as it was made.
+  VectorUnit unit() const { return unit_; }
+
   // The bytes a stripe takes, and the stripes between two scrambles of the sums.
   static constexpr std::size_t kStripe = 32;
   static constexpr std::size_t kStripesPerRound = 16;
 
  private:
-  std::size_t addStripes(const char* bytes, std::size_t stripes);
+  using AddStripes = std::size_t (*)(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                                     std::size_t stripe);
+  using AddLast = void (*)(std::uint64_t* sums, const char* bytes, std::size_t size,
+                           std::size_t stripe, bool fresh);
+
+  void addStripes(const char* bytes, std::size_t stripes) {
+    stripe_ = addStripes_(sums_, bytes, stripes, stripe_);
+  }
   std::uint64_t sumsHash();
 
   VectorUnit unit_;
+  AddStripes addStripes_;
+  // The whole last piece of a stream, into the sums, where the unit has a way of its own to take
+  // it (AVX-512); null where it takes it stripe by stripe.
+  AddLast addLast_ = nullptr;
   std::uint64_t sums_[4] = {};
   std::uint64_t size_ = 0;     // the bytes taken
   std::size_t stripe_ = 0;     // the stripe of the round that comes next

@@ -2,7 +2,7 @@
 
 #include "jokes/joke_hash_internal.h"
 
-#if defined(GAGWIT_HASH_X86)
+#if defined(GAGWIT_BUILD_AVX2)
 #include "jokes/joke_hash_x86.h"
 
 namespace gagwit {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/byte_words.h"
+#include "base/vector_build.h"
 #include "jokes/joke_hash.h"
 
 namespace gagwit {
@@ -50,14 +51,15 @@ inline void scrambleSums(std::uint64_t* sums) {
 // itself to the neighbour's, so that a word whose mixed half is zero still counts.
 std::size_t addStripesPortable(std::uint64_t* sums, const char* bytes, std::size_t stripes,
                                std::size_t stripe);
-#if defined(__SSE2__)
+#if defined(GAGWIT_BUILD_SSE2)
 std::size_t addStripesSse2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
                            std::size_t stripe);
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define GAGWIT_HASH_X86 1
+#if defined(GAGWIT_BUILD_AVX2)
 std::size_t addStripesAvx2(std::uint64_t* sums, const char* bytes, std::size_t stripes,
                            std::size_t stripe);
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
 std::size_t addStripesAvx512(std::uint64_t* sums, const char* bytes, std::size_t stripes,
                              std::size_t stripe);
 // All of bytes[0, size), the last stripe padded with zero bytes, as addStripes would add them.

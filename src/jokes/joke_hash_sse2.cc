@@ -2,7 +2,7 @@
 
 #include "jokes/joke_hash_internal.h"
 
-#if defined(__SSE2__)
+#if defined(GAGWIT_BUILD_SSE2)
 #include <emmintrin.h>
 
 namespace gagwit {

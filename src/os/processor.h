@@ -8,11 +8,23 @@
 #include <span>
 #include <string_view>
 
+#include "base/vector_build.h"
+
 namespace gagwit {
 
 // The ways vector code can look at bytes, slowest first: the portable code, and the vector
 // instructions of a kind of processor.
 enum class VectorUnit { kPortable, kSse2, kNeon, kAvx2, kAvx512 };
+
+// The unit of the instructions every processor of the build's kind has (see base/vector_build.h),
+// which base/byte_chunk.h takes: SSE2 on x86, NEON on ARM64, the portable code elsewhere.
+#if defined(GAGWIT_BUILD_SSE2)
+inline constexpr VectorUnit kBaselineUnit = VectorUnit::kSse2;
+#elif defined(GAGWIT_BUILD_BASELINE)
+inline constexpr VectorUnit kBaselineUnit = VectorUnit::kNeon;
+#else
+inline constexpr VectorUnit kBaselineUnit = VectorUnit::kPortable;
+#endif
 
 // Every unit, slowest first.
 inline constexpr VectorUnit kVectorUnits[] = {VectorUnit::kPortable, VectorUnit::kSse2,

@@ -5,13 +5,9 @@
 #include <bit>
 #include <utility>
 
-#include "base/byte_words.h"
 #include "text/acting_codes.h"
+#include "text/foreign_bytes.h"
 #include "text/text_lines.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace gagwit {
 namespace {
@@ -32,32 +28,6 @@ constexpr auto kByteClasses = [] {
   for (char lead : kCodeLeads) classes[static_cast<unsigned char>(lead)] |= kCode;
   return classes;
 }();
-
-#if defined(__SSE2__)
-// Which of sixteen bytes end a line, are 0x80 or more, and are control bytes, one bit a byte.
-struct ByteMasks {
-  unsigned ends;
-  unsigned high;
-  unsigned control;
-  unsigned codes;  // the bytes that start codes of BBS software
-};
-
-ByteMasks masksOf(const char* bytes) {
-  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  auto equal = [&block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
-  __m128i ends = _mm_or_si128(_mm_or_si128(equal('\n'), equal('\r')), equal(kCtrlZ));
-  // A signed comparison: bytes of 0x80 or more are below 0x20 too, and are taken out after.
-  __m128i low = _mm_cmplt_epi8(block, _mm_set1_epi8(0x20));
-  __m128i kept = _mm_or_si128(_mm_or_si128(equal('\t'), equal('\x1b')), ends);
-  __m128i control = _mm_or_si128(_mm_andnot_si128(kept, low), equal('\x7f'));
-  __m128i codes = _mm_setzero_si128();
-  for (char lead : kCodeLeads) codes = _mm_or_si128(codes, equal(lead));
-  auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
-  return {static_cast<unsigned>(_mm_movemask_epi8(ends)), high,
-          static_cast<unsigned>(_mm_movemask_epi8(control)) & ~high,
-          static_cast<unsigned>(_mm_movemask_epi8(codes))};
-}
-#endif
 
 }  // namespace
 
@@ -91,12 +61,11 @@ std::size_t ForeignLineReader::findEnd() {
   const char* bytes = buffer_.data();
   std::size_t at = position_;
   unsigned seen = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time, as every x86-64 processor can.
+  // Sixteen bytes at a time: most lines hold none of the bytes noted.
   for (; at + 16 <= filled_; at += 16) {
-    ByteMasks masks = masksOf(bytes + at);
+    ForeignMasks masks = foreignMasks(bytes + at);
     if (masks.ends != 0) {
-      unsigned before = (masks.ends & (0u - masks.ends)) - 1;
+      std::uint64_t before = (masks.ends & (0 - masks.ends)) - 1;
       seen |= ((masks.high & before) != 0 ? kHigh : 0) |
               ((masks.control & before) != 0 ? kControl : 0) |
               ((masks.codes & before) != 0 ? kCode : 0);
@@ -106,15 +75,6 @@ std::size_t ForeignLineReader::findEnd() {
     seen |= (masks.high != 0 ? kHigh : 0) | (masks.control != 0 ? kControl : 0) |
             (masks.codes != 0 ? kCode : 0);
   }
-#else
-  // Printable ASCII but the bytes that start codes, most of any text, eight bytes at a time.
-  auto plain = [](std::uint64_t word) {
-    std::uint64_t marks = unprintableBytes(word);
-    for (char lead : kCodeLeads) marks |= matchingBytes(word, lead);
-    return marks == 0;
-  };
-  while (at + 8 <= filled_ && plain(loadWord(bytes + at))) at += 8;
-#endif
   for (; at < filled_; ++at) {
     unsigned char kind = kByteClasses[static_cast<unsigned char>(bytes[at])];
     if (kind == kEnds) break;

@@ -9,16 +9,43 @@ namespace {
 
 constexpr VectorUnit kScanUnits[] = {
     VectorUnit::kPortable,
-#if defined(GAGWIT_X86)
-    VectorUnit::kSse2,     VectorUnit::kAvx2,
+#if defined(GAGWIT_BUILD_SSE2)
+    VectorUnit::kSse2,
 #endif
-#if defined(GAGWIT_AVX512)
-    VectorUnit::kAvx512,
-#endif
-#if defined(GAGWIT_NEON)
+#if defined(GAGWIT_BUILD_NEON)
     VectorUnit::kNeon,
 #endif
+#if defined(GAGWIT_BUILD_AVX2)
+    VectorUnit::kAvx2,
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
+    VectorUnit::kAvx512,
+#endif
 };
+
+// The code of `unit`, one of kScanUnits.
+ScanFrom scanFor(VectorUnit unit) {
+  switch (unit) {
+#if defined(GAGWIT_BUILD_AVX512)
+    case VectorUnit::kAvx512:
+      return scanAvx512;
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
+    case VectorUnit::kAvx2:
+      return scanAvx2;
+#endif
+#if defined(GAGWIT_BUILD_SSE2)
+    case VectorUnit::kSse2:
+      return scanSse2;
+#endif
+#if defined(GAGWIT_BUILD_NEON)
+    case VectorUnit::kNeon:
+      return scanNeon;
+#endif
+    default:
+      return scanPortable;
+  }
+}
 
 // The bytes that the line reader treats apart from the text of a line.
 constexpr char kLineBytes[] = {'\r', '\n', '\0', kCtrlZ};
@@ -36,11 +63,6 @@ VectorUnit scanUnit() { return bestUnit(kScanUnits); }
 
 LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::string_view text,
                    std::uint64_t most) {
-  return scanLinesWith(scanUnit(), bytes, start, end, text, most);
-}
-
-LineScan scanLinesWith(VectorUnit unit, const char* bytes, std::size_t start, std::size_t end,
-                       std::string_view text, std::uint64_t most) {
   if (!scannable(text) || most == 0 || start == end) return {start, 0};
   PlainScan plain(bytes, start, end, text, most);
   // The first byte is checked alone, so that the vector loops may look one byte back.
@@ -55,24 +77,7 @@ LineScan scanLinesWith(VectorUnit unit, const char* bytes, std::size_t start, st
         break;
     }
   }
-  switch (unit) {
-#if defined(GAGWIT_AVX512)
-    case VectorUnit::kAvx512:
-      return scanAvx512(plain, start + 1);
-#endif
-#if defined(GAGWIT_X86)
-    case VectorUnit::kAvx2:
-      return scanAvx2(plain, start + 1);
-    case VectorUnit::kSse2:
-      return scanSse2(plain, start + 1);
-#endif
-#if defined(GAGWIT_NEON)
-    case VectorUnit::kNeon:
-      return scanNeon(plain, start + 1);
-#endif
-    default:
-      return scanPortable(plain, start + 1);
-  }
+  return scanFor(scanUnit())(plain, start + 1);
 }
 
 }  // namespace gagwit

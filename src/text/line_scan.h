@@ -31,12 +31,8 @@ LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::s
 // the processor has (see bestUnit).
 std::span<const VectorUnit> scanUnits();
 
-// The unit scanLines uses.
+// The unit scanLines takes now.
 VectorUnit scanUnit();
-
-// scanLines with `unit`, one of scanUnits that the processor has; for comparing them in tests.
-LineScan scanLinesWith(VectorUnit unit, const char* bytes, std::size_t start, std::size_t end,
-                       std::string_view text, std::uint64_t most);
 
 }  // namespace gagwit
 

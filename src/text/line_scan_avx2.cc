@@ -4,7 +4,7 @@
 
 #include "text/line_scan_internal.h"
 
-#if defined(GAGWIT_X86)
+#if defined(GAGWIT_BUILD_AVX2)
 #include "base/x86_vectors.h"
 
 namespace gagwit {

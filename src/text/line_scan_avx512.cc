@@ -5,7 +5,7 @@
 
 #include "text/line_scan_internal.h"
 
-#if defined(GAGWIT_AVX512)
+#if defined(GAGWIT_BUILD_AVX512)
 #include "base/x86_vectors.h"
 
 namespace gagwit {

@@ -12,22 +12,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/vector_build.h"
 #include "text/line_scan.h"
 #include "text/text_lines.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#define GAGWIT_X86 1
-#if !defined(_WIN32)
-// GCC for Windows does not align the stack for 64-byte vectors, which an AVX-512 scan may spill.
-#define GAGWIT_AVX512 1
-#endif
-#elif defined(__aarch64__)
-#define GAGWIT_NEON 1
-#elif defined(__arm__) && defined(__linux__)
-// 32-bit ARM: NEON where the processor has it, as the system says at run time.
-#define GAGWIT_NEON 1
-#define GAGWIT_NEON_AT_RUN_TIME 1
-#endif
 
 namespace gagwit {
 
@@ -193,14 +180,17 @@ LineScan scanChunks(PlainScan& plain, std::size_t from, MasksOf masksOf) {
 
 // The vector units scan from `from`, `plain.bytes[from - 1]` being a byte of the scan already
 // looked at; the processor must have the unit.
-#if defined(GAGWIT_X86)
+using ScanFrom = LineScan (*)(PlainScan& plain, std::size_t from);
+#if defined(GAGWIT_BUILD_SSE2)
 LineScan scanSse2(PlainScan& plain, std::size_t from);
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
 LineScan scanAvx2(PlainScan& plain, std::size_t from);
 #endif
-#if defined(GAGWIT_AVX512)
+#if defined(GAGWIT_BUILD_AVX512)
 LineScan scanAvx512(PlainScan& plain, std::size_t from);
 #endif
-#if defined(GAGWIT_NEON)
+#if defined(GAGWIT_BUILD_NEON)
 LineScan scanNeon(PlainScan& plain, std::size_t from);
 #endif
 

@@ -3,7 +3,7 @@
 
 #include "text/line_scan_internal.h"
 
-#if defined(GAGWIT_NEON)
+#if defined(GAGWIT_BUILD_NEON)
 #include <arm_neon.h>
 
 namespace gagwit {

@@ -2,7 +2,7 @@
 
 #include "text/line_scan_internal.h"
 
-#if defined(GAGWIT_X86)
+#if defined(GAGWIT_BUILD_SSE2)
 #include <immintrin.h>
 
 namespace gagwit {

@@ -5,58 +5,70 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/byte_chunk.h"
 #include "text/plain_lines_internal.h"
-#include "text/text_lines.h"
 
 namespace gagwit {
 namespace {
 
 constexpr VectorUnit kPlainUnits[] = {
     VectorUnit::kPortable,
-#if defined(GAGWIT_PLAIN_X86)
+#if defined(GAGWIT_BUILD_BASELINE)
+    kBaselineUnit,
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
     VectorUnit::kAvx2,
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
     VectorUnit::kAvx512,
 #endif
 };
+
+// The code of `unit`, one of kPlainUnits.
+PlainChunks plainChunksFor(VectorUnit unit) {
+  switch (unit) {
+#if defined(GAGWIT_BUILD_AVX512)
+    case VectorUnit::kAvx512:
+      return plainChunksAvx512;
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
+    case VectorUnit::kAvx2:
+      return plainChunksAvx2;
+#endif
+#if defined(GAGWIT_BUILD_BASELINE)
+    case kBaselineUnit:
+      return plainChunksBaseline;
+#endif
+    default:
+      return plainChunksPortable;
+  }
+}
 
 }  // namespace
 
 std::span<const VectorUnit> plainUnits() { return kPlainUnits; }
 
-std::size_t plainLinesEndWith(VectorUnit unit, const char* bytes, std::size_t from, std::size_t end,
-                              std::size_t longest) {
+VectorUnit plainUnit() { return bestUnit(kPlainUnits); }
+
+std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
+                          std::size_t longest) {
+  VectorUnit unit = plainUnit();
   PlainReach reach{from, from, longest};
-  // No byte comes before the first chunk that the vector units could look at.
-  bool going = plainChunksPortable(bytes, std::min(end, from + kChunkBytes), reach);
-  if (going && reach.at > from) {
-    switch (unit) {
-#if defined(GAGWIT_PLAIN_X86)
-      case VectorUnit::kAvx512:
-        going = plainChunksAvx512(bytes, end, reach);
-        break;
-      case VectorUnit::kAvx2:
-        going = plainChunksAvx2(bytes, end, reach);
-        break;
-#endif
-      default:
-        going = plainChunksPortable(bytes, end, reach);
-    }
-  }
+  // No byte comes before the first chunk, which the AVX units would look at: it goes to the
+  // baseline, as the last bytes do.
+  bool going = plainChunksFor(std::min(unit, kBaselineUnit))(
+      bytes, std::min(end, from + kChunkBytes), reach);
+  if (going && reach.at > from) going = plainChunksFor(unit)(bytes, end, reach);
   if (going && reach.at < end) {
     // The last bytes padded with NUL bytes, which end the lines found there.
     char padded[kChunkBytes] = {};
     std::memcpy(padded, bytes + reach.at, end - reach.at);
-    ByteChunk chunk(padded);
-    takePlainChunk(chunk.equal('\r'), chunk.equal('\n'), chunk.equalAny('\0', kCtrlZ, kCtrlZ),
-                   reach);
+    if (unit == VectorUnit::kPortable) {
+      takePlainBytes(WordChunk(padded), reach);
+    } else {
+      takePlainBytes(ByteChunk(padded), reach);
+    }
   }
   return reach.safe;
-}
-
-std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
-                          std::size_t longest) {
-  return plainLinesEndWith(bestUnit(kPlainUnits), bytes, from, end, longest);
 }
 
 }  // namespace gagwit

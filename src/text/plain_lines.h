@@ -23,9 +23,8 @@ std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
 // of them that the processor has (see bestUnit).
 std::span<const VectorUnit> plainUnits();
 
-// The same with `unit`, which the machine must have; for comparing the units in tests.
-std::size_t plainLinesEndWith(VectorUnit unit, const char* bytes, std::size_t from, std::size_t end,
-                              std::size_t longest);
+// The unit plainLinesEnd takes now.
+VectorUnit plainUnit();
 
 }  // namespace gagwit
 

@@ -2,7 +2,7 @@
 
 #include "text/plain_lines_internal.h"
 
-#if defined(GAGWIT_PLAIN_X86)
+#if defined(GAGWIT_BUILD_AVX2)
 #include "base/x86_vectors.h"
 #include "text/text_lines.h"
 

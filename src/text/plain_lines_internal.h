@@ -2,14 +2,17 @@
 #define GAGWIT_TEXT_PLAIN_LINES_INTERNAL_H_
 
 // The parts of the search for plain lines that its units share: plain_lines.cc dispatches to one
-// unit per file, plain_lines_portable.cc, plain_lines_avx2.cc and plain_lines_avx512.cc. Only
-// their sources include it.
+// unit per file, plain_lines_portable.cc (words), plain_lines_baseline.cc (SSE2 or NEON),
+// plain_lines_avx2.cc and plain_lines_avx512.cc. Only their sources include it.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_chunk.h"
+#include "base/vector_build.h"
 #include "text/plain_lines.h"
+#include "text/text_lines.h"
 
 namespace gagwit {
 
@@ -84,12 +87,36 @@ struct PlainPass {
   }
 };
 
+// Takes the 64 bytes of `chunk`, at reach.at, as takePlainChunk does.
+template <class Chunk>
+bool takePlainBytes(const Chunk& chunk, PlainReach& reach) {
+  return takePlainChunk(chunk.equal('\r'), chunk.equal('\n'), chunk.equalAny('\0', kCtrlZ, kCtrlZ),
+                        reach);
+}
+
 // The units: each takes the whole chunks of bytes[reach.at, end) in turn, and says whether the
-// plain lines went on through all of them. The vector units take chunks after the first only.
+// plain lines went on through all of them. The AVX units take chunks after the first only.
+using PlainChunks = bool (*)(const char* bytes, std::size_t end, PlainReach& reach);
+
+// The chunk by chunk search of the portable and the baseline unit, in chunks of `Chunk`.
+template <class Chunk>
+bool plainChunksOf(const char* bytes, std::size_t end, PlainReach& reach) {
+  PlainReach local = reach;  // in registers
+  bool going = true;
+  while (going && local.at + kChunkBytes <= end)
+    going = takePlainBytes(Chunk(bytes + local.at), local);
+  reach = local;
+  return going;
+}
+
 bool plainChunksPortable(const char* bytes, std::size_t end, PlainReach& reach);
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define GAGWIT_PLAIN_X86 1
+#if defined(GAGWIT_BUILD_BASELINE)
+bool plainChunksBaseline(const char* bytes, std::size_t end, PlainReach& reach);
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
 bool plainChunksAvx2(const char* bytes, std::size_t end, PlainReach& reach);
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
 bool plainChunksAvx512(const char* bytes, std::size_t end, PlainReach& reach);
 #endif
 

@@ -7,14 +7,11 @@
 #include <new>
 #include <utility>
 
+#include "base/byte_chunk.h"
 #include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "text/line_scan.h"
 #include "text/plain_lines.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace gagwit {
 namespace {
@@ -30,36 +27,10 @@ constexpr std::uint64_t kGrowAfter = 1 << 18;
 constexpr std::size_t kWriteBufferSize = 1 << 16;
 constexpr std::align_val_t kBufferAlignment{4096};
 
-bool isSpecial(char c) { return c == '\r' || c == '\0' || c == kCtrlZ; }
-
 // The position of the first CR, NUL or Ctrl-Z in bytes[from, end), or `end`. Sixteen bytes at a
-// time where every processor of the kind has the instructions, else eight: a line holds several
-// dozen bytes, and byte by byte this search was most of a read.
+// time: a line holds several dozen bytes, and byte by byte this search was most of a read.
 std::size_t findSpecial(const char* bytes, std::size_t from, std::size_t end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-  for (; from + 16 <= end; from += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    __m128i found =
-        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_setzero_si128()),
-                     _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, ctrlZ)));
-    if (int mask = _mm_movemask_epi8(found); mask != 0)
-      return from + std::countr_zero(static_cast<unsigned>(mask));
-  }
-#endif
-  for (; from + 8 <= end; from += 8) {
-    std::uint64_t word = loadWord(bytes + from);
-    std::uint64_t found = matchingBytes(word, '\0') | matchingBytes(word, '\r') |
-                          matchingBytes(word, static_cast<unsigned char>(kCtrlZ));
-    // The lowest bit found is that of the first byte found; bits above it may be false.
-    if (found != 0 && std::endian::native == std::endian::little) {
-      return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-    }
-    if (found != 0) break;
-  }
-  while (from < end && !isSpecial(bytes[from])) ++from;
-  return from;
+  return findAny(bytes, from, end, '\r', '\0', kCtrlZ);
 }
 
 // Room for a small file and the check for its end in one read; larger files in pieces.

@@ -35,6 +35,7 @@ struct WordParts {
   static constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
   static Part same(Part p, char byte) { return exactMatches(p, static_cast<unsigned char>(byte)); }
   static Part either(Part a, Part b) { return a | b; }
+  static Part andNot(Part a, Part b) { return a & ~b; }
   static Part high(Part p) { return p & ~kLows; }
   static Part odd(Part p) {
     // A byte of 127 or above has its high bit after adding 1 to its low seven bits, or before;
@@ -59,7 +60,10 @@ struct Sse2Parts {
   }
   static Part same(Part p, char byte) { return _mm_cmpeq_epi8(p, _mm_set1_epi8(byte)); }
   static Part either(Part a, Part b) { return _mm_or_si128(a, b); }
-  static Part high(Part p) { return p; }  // what bits() takes is each byte's high bit
+  static Part andNot(Part a, Part b) { return _mm_andnot_si128(b, a); }
+  static Part high(Part p) {
+    return _mm_cmplt_epi8(p, _mm_setzero_si128());
+  }  // what bits() takes is each byte's high bit
   static Part odd(Part p) {
     // Less a space, the printable bytes are those from 0 to the tilde's place, which the minimum
     // with that place leaves as they are.
@@ -82,6 +86,7 @@ struct NeonParts {
     return vceqq_u8(p, vdupq_n_u8(static_cast<uint8_t>(byte)));
   }
   static Part either(Part a, Part b) { return vorrq_u8(a, b); }
+  static Part andNot(Part a, Part b) { return vbicq_u8(a, b); }
   static Part high(Part p) { return vcgeq_u8(p, vdupq_n_u8(0x80)); }
   static Part odd(Part p) { return vcgtq_u8(vsubq_u8(p, vdupq_n_u8(' ')), vdupq_n_u8('~' - ' ')); }
   static std::uint64_t bits(Part p) {
@@ -136,6 +141,12 @@ class BasicByteChunk {
   // The bytes of 128 or above.
   std::uint64_t high() const {
     return gather([](Part p) { return Parts::high(p); });
+  }
+  // The bytes for which `test`, which takes and gives a part of Parts' (all ones in a byte for
+  // yes, all zeros for no), says yes: for tests that combine those above before the mask is made.
+  template <class Test>
+  std::uint64_t where(Test test) const {
+    return gather(test);
   }
   // The bytes below 32 or above 126: all but the printable ASCII ones, from space to tilde.
   std::uint64_t unprintable() const {

@@ -103,8 +103,8 @@ void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey
     warnings.push_back(counted(bytes.lfSeparators(), "line of ***", "lines of ***", "ends", "end") +
                        " in LF only, and a run takes no such line for a separator; " +
                        importAdvice(data, "") + " (unix2dos converts the line ends too)");
-  } else if (lines.lfLines().count > 0) {
-    warnings.push_back(counted(lines.lfLines(), "line", "lines", "holds", "hold") +
+  } else if (lines.lineFindings().lfLines.count > 0) {
+    warnings.push_back(counted(lines.lineFindings().lfLines, "line", "lines", "holds", "hold") +
                        " an LF with no CR before it; a run passes it to the display files as "
                        "it is, and a caller's terminal goes down a line there without going "
                        "back to its start; end the line with CR LF");
@@ -131,13 +131,13 @@ std::string codeText(std::string_view code) {
 // The warnings of the codes in jokes that BBS software acts on, each where it stands.
 void warnOfCodes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
                  const std::string& data) {
-  for (const FoundCode& code : lines.codes()) {
+  for (const FoundCode& code : lines.codes().codes()) {
     warnings.push_back("joke " + std::to_string(code.joke) + ", line " + std::to_string(code.line) +
                        ": " + codeText(code.text) + " - on " + std::string(code.board) + " it " +
                        std::string(code.effect));
   }
-  if (lines.codeCount() == 0) return;
-  std::uint64_t more = lines.codeCount() - lines.codes().size();
+  if (lines.codes().count() == 0) return;
+  std::uint64_t more = lines.codes().count() - lines.codes().codes().size();
   warnings.push_back(
       (more > 0 ? plural(more, "more code", "more codes") + " of that kind, and every one above: "
                 : std::string("the codes above: ")) +
@@ -148,37 +148,37 @@ void warnOfCodes(std::vector<std::string>& warnings, const CollectionSurvey& lin
 // The warnings of jokes that callers would see badly, in the joke data file `data`.
 void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
                  const std::string& data) {
-  if (lines.utf8Jokes().count > 0) {
-    warnings.push_back(counted(lines.utf8Jokes(), "joke", "jokes", "is", "are") +
+  if (lines.jokeFindings().utf8().count > 0) {
+    warnings.push_back(counted(lines.jokeFindings().utf8(), "joke", "jokes", "is", "are") +
                        " in UTF-8 text, which a caller's CP437 terminal shows garbled; " +
                        importAdvice(data, "--from=utf-8 ") +
                        " (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)");
   }
-  if (lines.windowsQuoteJokes().count > 0) {
-    warnings.push_back(counted(lines.windowsQuoteJokes(), "joke", "jokes", "holds", "hold") +
-                       " Windows-1252 curly quotes, as Notepad saves them as \"ANSI\", which a "
-                       "caller's CP437 terminal shows as letters (an opening double quote as "
-                       "an o with a circumflex, a closing one as an o with a diaeresis); " +
-                       importAdvice(data, "--from=windows-1252 "));
+  if (lines.jokeFindings().windowsQuotes().count > 0) {
+    warnings.push_back(
+        counted(lines.jokeFindings().windowsQuotes(), "joke", "jokes", "holds", "hold") +
+        " Windows-1252 curly quotes, as Notepad saves them as \"ANSI\", which a "
+        "caller's CP437 terminal shows as letters (an opening double quote as "
+        "an o with a circumflex, a closing one as an o with a diaeresis); " +
+        importAdvice(data, "--from=windows-1252 "));
   }
-  if (lines.controlJokes().count > 0) {
-    warnings.push_back(counted(lines.controlJokes(), "joke", "jokes", "holds", "hold") +
+  if (lines.jokeFindings().control().count > 0) {
+    warnings.push_back(counted(lines.jokeFindings().control(), "joke", "jokes", "holds", "hold") +
                        " control bytes other than ESC and tab, which a caller's terminal may act "
                        "on; remove them");
   }
-  if (lines.duplicateJokes().count > 0) {
-    warnings.push_back(counted(lines.duplicateJokes(), "joke", "jokes", "repeats", "repeat") +
+  if (lines.copies().copies().count > 0) {
+    warnings.push_back(counted(lines.copies().copies(), "joke", "jokes", "repeats", "repeat") +
                        " an earlier joke byte for byte; remove the copies");
   }
-  if (lines.tallJokes().count > 0) {
-    warnings.push_back(counted(lines.tallJokes(), "joke", "jokes", "is", "are") + " taller than " +
-                       std::to_string(CollectionSurvey::kTallestJoke) +
+  if (lines.jokeFindings().tall().count > 0) {
+    warnings.push_back(counted(lines.jokeFindings().tall(), "joke", "jokes", "is", "are") +
+                       " taller than " + std::to_string(kTallestJoke) +
                        " lines, too tall for one screen");
   }
-  if (lines.wideJokes().count > 0) {
-    warnings.push_back(counted(lines.wideJokes(), "joke", "jokes", "has", "have") +
-                       " lines wider than " + std::to_string(CollectionSurvey::kWidestLine) +
-                       " columns");
+  if (lines.jokeFindings().wide().count > 0) {
+    warnings.push_back(counted(lines.jokeFindings().wide(), "joke", "jokes", "has", "have") +
+                       " lines wider than " + std::to_string(kWidestLine) + " columns");
   }
 }
 
@@ -217,11 +217,10 @@ Findings configurationFindings(const JokeConfig& config, CodeFamilies families) 
         "line 1, the title, holds Windows-1252 curly quotes, which a caller's CP437 terminal "
         "shows as letters; write straight quotes there");
   }
-  if (std::uint64_t columns = screenColumns(config.title);
-      columns > CollectionSurvey::kWidestLine) {
+  if (std::uint64_t columns = screenColumns(config.title); columns > kWidestLine) {
     warnings.push_back("line 1, the title, is " + std::to_string(columns) +
-                       " columns wide; a screen shows " +
-                       std::to_string(CollectionSurvey::kWidestLine) + " without wrapping");
+                       " columns wide; a screen shows " + std::to_string(kWidestLine) +
+                       " without wrapping");
   }
   for (const ActingCode& code : actingCodesIn(config.title, families)) {
     warnings.push_back(
@@ -242,21 +241,22 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
     findings.notes.push_back(plural(lines.textBefore(), "line", "lines") +
                              " of text before the first *** line: a header, never shown");
   }
-  if (lines.duplicatesComparedTo() > 0) {
+  if (lines.copies().comparedTo() > 0) {
     findings.notes.push_back("copies of jokes were looked for up to joke " +
-                             std::to_string(lines.duplicatesComparedTo()) + " only");
+                             std::to_string(lines.copies().comparedTo()) + " only");
   }
   warnOfHiddenText(warnings, lines, bytes, data);
   if (lines.textAfter() > 0) {
     warnings.push_back(plural(lines.textAfter(), "line", "lines") +
                        " of text after the last *** line, never shown");
   }
-  if (lines.nearSeparators().count > 0) {
-    bool one = lines.nearSeparators().count == 1;
-    warnings.push_back(counted(lines.nearSeparators(), "line", "lines", "looks", "look") +
-                       (one ? " like a separator but is not exactly ***; it shows as a joke line"
-                            : " like separators but are not exactly ***; they show as joke "
-                              "lines"));
+  if (lines.lineFindings().nearSeparators.count > 0) {
+    bool one = lines.lineFindings().nearSeparators.count == 1;
+    warnings.push_back(
+        counted(lines.lineFindings().nearSeparators, "line", "lines", "looks", "look") +
+        (one ? " like a separator but is not exactly ***; it shows as a joke line"
+             : " like separators but are not exactly ***; they show as joke "
+               "lines"));
   }
   if (bytes.percentLines().count > 0) {
     bool one = bytes.percentLines().count == 1;

@@ -65,7 +65,7 @@ void CollectionSurvey::addLineBlock(std::string_view block) {
     for (std::size_t i = 0; i < marked; ++i) addChunk(block, marks[i], place);
     lines_ += std::exchange(carry.lines, 0);
     jokeBlank_ += std::exchange(carry.empty, 0);
-    jokeWide_ = std::exchange(carry.wide, false) || jokeWide_;
+    widenJoke(std::exchange(carry.wide, false));
   };
   std::size_t whole = block.size() / kChunkBytes;
   for (std::size_t first = 0; first < whole; first += kChunksMarked) {
@@ -88,7 +88,7 @@ void CollectionSurvey::addChunk(std::string_view block, const ChunkLines& chunk,
                                 BlockPlace& place) {
   lines_ += chunk.linesBefore;
   jokeBlank_ += chunk.emptyBefore;
-  jokeWide_ = jokeWide_ || chunk.wideBefore;
+  widenJoke(chunk.wideBefore);
   std::size_t at = chunk.at;
   for (std::uint64_t lookAt = chunk.lookAt; lookAt != 0; lookAt &= lookAt - 1) {
     std::size_t bit = static_cast<std::size_t>(std::countr_zero(lookAt));

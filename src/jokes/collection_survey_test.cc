@@ -76,7 +76,7 @@ TEST(CollectionSurveyTest, BlocksOfLinesAreSurveyedAsLineByLine) {
       file.insert(file.size() / 2, "\r\n" + std::string(kLongestLine + 1, 'L') + "\r\n");
     }
     std::size_t piece = round % 3 == 0 ? 1 << 16 : 1 + generator() % 200;
-    std::size_t compared = round % 5 == 0 ? 3 : CollectionSurvey::kMostJokesCompared;
+    std::size_t compared = round % 5 == 0 ? 3 : JokeCopies::kMostJokesCompared;
     CollectionSurvey byLine = testing::surveyLineByLine(file, piece, compared);
     CollectionSurvey inBlocks = testing::surveyInBlocks(file, piece, compared);
     ASSERT_EQ(testing::surveyFindings(inBlocks), testing::surveyFindings(byLine))
@@ -94,15 +94,15 @@ TEST(CollectionSurveyTest, CodesInJokesAreFoundWhereTheyStand) {
     survey.addLine(line);
   }
   survey.finish();
-  EXPECT_EQ(survey.codeCount(), 3u);
-  ASSERT_EQ(survey.codes().size(), 3u);
-  EXPECT_EQ(survey.codes()[0].joke, 1u);
-  EXPECT_EQ(survey.codes()[0].line, 2u);
-  EXPECT_EQ(survey.codes()[0].text, "@EXEC:x@");
-  EXPECT_EQ(survey.codes()[1].text, "@BEEP@");
-  EXPECT_EQ(survey.codes()[2].joke, 2u);
-  EXPECT_EQ(survey.codes()[2].line, 1u);
-  EXPECT_EQ(survey.codes()[2].text, "!");
+  EXPECT_EQ(survey.codes().count(), 3u);
+  ASSERT_EQ(survey.codes().codes().size(), 3u);
+  EXPECT_EQ(survey.codes().codes()[0].joke, 1u);
+  EXPECT_EQ(survey.codes().codes()[0].line, 2u);
+  EXPECT_EQ(survey.codes().codes()[0].text, "@EXEC:x@");
+  EXPECT_EQ(survey.codes().codes()[1].text, "@BEEP@");
+  EXPECT_EQ(survey.codes().codes()[2].joke, 2u);
+  EXPECT_EQ(survey.codes().codes()[2].line, 1u);
+  EXPECT_EQ(survey.codes().codes()[2].text, "!");
 }
 
 TEST(CollectionSurveyTest, TabsTakeTheColumnsUpToTheNextMultipleOfEight) {
@@ -120,11 +120,11 @@ TEST(CollectionSurveyTest, WhatARunWouldNotShow) {
   EXPECT_EQ(survey.separators(), 3u);
   EXPECT_EQ(survey.textBefore(), 1u);  // blank lines are no text
   EXPECT_EQ(survey.textAfter(), 2u);
-  EXPECT_EQ(survey.nearSeparators().count, 2u);
-  EXPECT_EQ(survey.nearSeparators().first, (std::vector<std::uint64_t>{4, 5}));
-  EXPECT_EQ(survey.lfLines().first, std::vector<std::uint64_t>{8});
-  EXPECT_EQ(survey.wideJokes().first, std::vector<std::uint64_t>{2});  // 81 columns
-  EXPECT_EQ(survey.tallJokes().count, 0u);
+  EXPECT_EQ(survey.lineFindings().nearSeparators.count, 2u);
+  EXPECT_EQ(survey.lineFindings().nearSeparators.first, (std::vector<std::uint64_t>{4, 5}));
+  EXPECT_EQ(survey.lineFindings().lfLines.first, std::vector<std::uint64_t>{8});
+  EXPECT_EQ(survey.jokeFindings().wide().first, std::vector<std::uint64_t>{2});  // 81 columns
+  EXPECT_EQ(survey.jokeFindings().tall().count, 0u);
   EXPECT_EQ(survey.longLine(), 0u);
 }
 
@@ -137,12 +137,12 @@ TEST(CollectionSurveyTest, TallJokesAndTheJokesBeyondALineTooLong) {
   lines.push_back("<long>");
   lines.insert(lines.end(), {"***", "x", "***"});
   CollectionSurvey survey = surveyOf(lines);
-  EXPECT_EQ(survey.tallJokes().count, 7u);
-  EXPECT_EQ(survey.tallJokes().first, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(survey.jokeFindings().tall().count, 7u);
+  EXPECT_EQ(survey.jokeFindings().tall().first, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(survey.longLine(), 1u + 7 * 14 + 1);
   EXPECT_EQ(survey.separators(), 10u);
   EXPECT_EQ(survey.reachableSeparators(), 8u);
-  EXPECT_EQ(survey.wideJokes().first, std::vector<std::uint64_t>{8});
+  EXPECT_EQ(survey.jokeFindings().wide().first, std::vector<std::uint64_t>{8});
 }
 
 TEST(CollectionSurveyTest, TextThatCallersSeeGarbled) {
@@ -176,9 +176,9 @@ TEST(CollectionSurveyTest, TextThatCallersSeeGarbled) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     CollectionSurvey survey = surveyOf({"***", "fine", "***", "first", test.line, "***"});
-    EXPECT_EQ(survey.utf8Jokes().first,
+    EXPECT_EQ(survey.jokeFindings().utf8().first,
               test.utf8 ? std::vector<std::uint64_t>{2} : std::vector<std::uint64_t>{});
-    EXPECT_EQ(survey.controlJokes().first,
+    EXPECT_EQ(survey.jokeFindings().control().first,
               test.control ? std::vector<std::uint64_t>{2} : std::vector<std::uint64_t>{});
   }
 }
@@ -189,8 +189,8 @@ TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
        "***", "",  "***", "a",   "b", "***", "",  "***", "<long>", "***", "<long>", "***", "a"});
   // Jokes 3 and 7 are joke 1 again, and 8 is joke 6; jokes of one line too long are never
   // taken for copies, nor is text after the last separator.
-  EXPECT_EQ(survey.duplicateJokes().first, (std::vector<std::uint64_t>{3, 7, 8}));
-  EXPECT_EQ(survey.duplicatesComparedTo(), 0u);
+  EXPECT_EQ(survey.copies().copies().first, (std::vector<std::uint64_t>{3, 7, 8}));
+  EXPECT_EQ(survey.copies().comparedTo(), 0u);
 }
 
 // The survey reads a line in words of eight bytes and its last bytes apart: a byte is seen, and
@@ -198,14 +198,16 @@ TEST(CollectionSurveyTest, CopiesOfAnEarlierJoke) {
 TEST(CollectionSurveyTest, EveryByteOfALineIsSeenWhereverItStands) {
   struct Flagged {
     std::string bytes;
-    const Sample& (CollectionSurvey::*found)() const;
+    const Sample& (*found)(const CollectionSurvey&);
   };
+  auto lf = [](const CollectionSurvey& s) -> const Sample& { return s.lineFindings().lfLines; };
+  auto control = [](const CollectionSurvey& s) -> const Sample& {
+    return s.jokeFindings().control();
+  };
+  auto utf8 = [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().utf8(); };
   // Those just past the ends of printable ASCII, from space to the tilde, among them.
-  const Flagged flagged[] = {{"\n", &CollectionSurvey::lfLines},
-                             {"\x01", &CollectionSurvey::controlJokes},
-                             {"\x1f", &CollectionSurvey::controlJokes},
-                             {"\x7f", &CollectionSurvey::controlJokes},
-                             {"\xc3\xa9", &CollectionSurvey::utf8Jokes}};
+  const Flagged flagged[] = {
+      {"\n", lf}, {"\x01", control}, {"\x1f", control}, {"\x7f", control}, {"\xc3\xa9", utf8}};
   for (std::size_t length = 1; length <= 40; ++length) {
     for (std::size_t at = 0; at < length; ++at) {
       SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
@@ -216,23 +218,24 @@ TEST(CollectionSurveyTest, EveryByteOfALineIsSeenWhereverItStands) {
         odd.replace(at, flag.bytes.size(), flag.bytes);
         // The plain line first, the odd one in joke 2 and line 4.
         CollectionSurvey survey = surveyOf({"***", line, "***", odd, "***"});
-        EXPECT_EQ((survey.*flag.found)().first.size(), 1u) << int{flag.bytes[0]};
-        EXPECT_EQ(survey.duplicateJokes().count, 0u);
+        EXPECT_EQ(flag.found(survey).first.size(), 1u) << int{flag.bytes[0]};
+        EXPECT_EQ(survey.copies().copies().count, 0u);
       }
       std::string printable = line;
       printable[at] = at % 2 == 0 ? '~' : ' ';
       CollectionSurvey plainText = surveyOf({"***", printable, "***"});
-      EXPECT_EQ(plainText.controlJokes().count + plainText.utf8Jokes().count, 0u);
+      EXPECT_EQ(plainText.jokeFindings().control().count + plainText.jokeFindings().utf8().count,
+                0u);
       std::string other = line;
       other[at] = 'b';
-      EXPECT_EQ(surveyOf({"***", line, "***", other, "***"}).duplicateJokes().count, 0u);
-      EXPECT_EQ(surveyOf({"***", line, "***", line, "***"}).duplicateJokes().count, 1u);
+      EXPECT_EQ(surveyOf({"***", line, "***", other, "***"}).copies().copies().count, 0u);
+      EXPECT_EQ(surveyOf({"***", line, "***", line, "***"}).copies().copies().count, 1u);
       // Bytes just below the ones looked for, next to bytes that a careless mask would misread.
       std::string near = line;
       near[at] = '\x0b';
       if (at + 1 < length) near[at + 1] = '\x0a' + 1;
       CollectionSurvey plain = surveyOf({"***", near, "***"});
-      EXPECT_EQ(plain.lfLines().count, 0u);
+      EXPECT_EQ(plain.lineFindings().lfLines.count, 0u);
     }
   }
 }
@@ -242,8 +245,8 @@ TEST(CollectionSurveyTest, TheTableOfJokesForCopiesIsBounded) {
   for (const char* line : {"***", "a", "***", "b", "***", "c", "***", "a", "***", "d", "***"})
     survey.addLine(line);
   survey.finish();
-  EXPECT_EQ(survey.duplicateJokes().count, 0u);  // joke 4 came too late to be compared
-  EXPECT_EQ(survey.duplicatesComparedTo(), 3u);
+  EXPECT_EQ(survey.copies().copies().count, 0u);  // joke 4 came too late to be compared
+  EXPECT_EQ(survey.copies().comparedTo(), 3u);
 }
 
 TEST(CollectionSurveyTest, AByteOrderMarkAndWhatItHides) {

@@ -168,8 +168,8 @@ void JokeImport::writeJoke(const JokeEntry& entry) {
   write(entry.lines);
   write(kSeparatorLine);
   ++written_;
-  if (entry.lineCount > CollectionSurvey::kTallestJoke) ++tallForScreen_;
-  if (entry.widest > CollectionSurvey::kWidestLine) ++wideForScreen_;
+  if (entry.lineCount > kTallestJoke) ++tallForScreen_;
+  if (entry.widest > kWidestLine) ++wideForScreen_;
   nearSeparators_ += entry.nearSeparators;
 }
 

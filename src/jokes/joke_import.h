@@ -96,7 +96,7 @@ class JokeImport : private EntryReceiver {
   // The codes of BBS software broken, and the first few of them as they stood.
   std::uint64_t codesBroken() const { return codesBroken_; }
   const std::vector<std::string>& brokenExamples() const { return brokenExamples_; }
-  // The lines written that look like separators (see CollectionSurvey::nearSeparators).
+  // The lines written that look like separators (see looksLikeSeparator).
   std::uint64_t nearSeparators() const { return nearSeparators_; }
 
  private:

@@ -28,13 +28,13 @@ void expectSame(const CollectionSurvey& got, const CollectionSurvey& whole) {
   EXPECT_EQ(got.longLine(), whole.longLine());
   EXPECT_EQ(got.startsWithMark(), whole.startsWithMark());
   EXPECT_EQ(got.markHidesSeparator(), whole.markHidesSeparator());
-  EXPECT_EQ(got.duplicatesComparedTo(), whole.duplicatesComparedTo());
-  EXPECT_EQ(got.codeCount(), whole.codeCount());
-  ASSERT_EQ(got.codes().size(), whole.codes().size());
-  for (std::size_t i = 0; i < got.codes().size(); ++i) {
-    EXPECT_EQ(got.codes()[i].joke, whole.codes()[i].joke);
-    EXPECT_EQ(got.codes()[i].line, whole.codes()[i].line);
-    EXPECT_EQ(got.codes()[i].text, whole.codes()[i].text);
+  EXPECT_EQ(got.copies().comparedTo(), whole.copies().comparedTo());
+  EXPECT_EQ(got.codes().count(), whole.codes().count());
+  ASSERT_EQ(got.codes().codes().size(), whole.codes().codes().size());
+  for (std::size_t i = 0; i < got.codes().codes().size(); ++i) {
+    EXPECT_EQ(got.codes().codes()[i].joke, whole.codes().codes()[i].joke);
+    EXPECT_EQ(got.codes().codes()[i].line, whole.codes().codes()[i].line);
+    EXPECT_EQ(got.codes().codes()[i].text, whole.codes().codes()[i].text);
   }
   ASSERT_EQ(got.found().size(), whole.found().size());
   for (std::size_t i = 0; i < got.found().size(); ++i) {
@@ -42,11 +42,21 @@ void expectSame(const CollectionSurvey& got, const CollectionSurvey& whole) {
     EXPECT_EQ(got.found()[i].sameAs, whole.found()[i].sameAs);
   }
   int kind = 0;
-  for (auto which : {&CollectionSurvey::nearSeparators, &CollectionSurvey::lfLines,
-                     &CollectionSurvey::tallJokes, &CollectionSurvey::wideJokes,
-                     &CollectionSurvey::utf8Jokes, &CollectionSurvey::windowsQuoteJokes,
-                     &CollectionSurvey::controlJokes, &CollectionSurvey::duplicateJokes}) {
-    EXPECT_EQ(sample((got.*which)()), sample((whole.*which)())) << "sample " << kind;
+  using Which = const Sample& (*)(const CollectionSurvey&);
+  for (Which which : std::initializer_list<Which>{
+           [](const CollectionSurvey& s) -> const Sample& {
+             return s.lineFindings().nearSeparators;
+           },
+           [](const CollectionSurvey& s) -> const Sample& { return s.lineFindings().lfLines; },
+           [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().tall(); },
+           [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().wide(); },
+           [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().utf8(); },
+           [](const CollectionSurvey& s) -> const Sample& {
+             return s.jokeFindings().windowsQuotes();
+           },
+           [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().control(); },
+           [](const CollectionSurvey& s) -> const Sample& { return s.copies().copies(); }}) {
+    EXPECT_EQ(sample(which(got)), sample(which(whole))) << "sample " << kind;
     ++kind;
   }
 }

@@ -60,17 +60,17 @@ inline std::string surveyFindings(const CollectionSurvey& survey) {
   out << "separators " << survey.separators() << " reachable " << survey.reachableSeparators()
       << " long line " << survey.longLine() << "\ntext before " << survey.textBefore() << " after "
       << survey.textAfter() << "\nmark " << survey.startsWithMark() << survey.markHidesSeparator()
-      << " compared to " << survey.duplicatesComparedTo() << "\n";
-  sample("near separators", survey.nearSeparators());
-  sample("LF lines", survey.lfLines());
-  sample("tall", survey.tallJokes());
-  sample("wide", survey.wideJokes());
-  sample("UTF-8", survey.utf8Jokes());
-  sample("control", survey.controlJokes());
-  sample("copies", survey.duplicateJokes());
-  sample("Windows quotes", survey.windowsQuoteJokes());
-  out << "codes " << survey.codeCount() << ":";
-  for (const FoundCode& code : survey.codes()) {
+      << " compared to " << survey.copies().comparedTo() << "\n";
+  sample("near separators", survey.lineFindings().nearSeparators);
+  sample("LF lines", survey.lineFindings().lfLines);
+  sample("tall", survey.jokeFindings().tall());
+  sample("wide", survey.jokeFindings().wide());
+  sample("UTF-8", survey.jokeFindings().utf8());
+  sample("control", survey.jokeFindings().control());
+  sample("copies", survey.copies().copies());
+  sample("Windows quotes", survey.jokeFindings().windowsQuotes());
+  out << "codes " << survey.codes().count() << ":";
+  for (const FoundCode& code : survey.codes().codes()) {
     out << " " << code.joke << "." << code.line << " " << code.text;
   }
   out << "\n";

@@ -24,11 +24,17 @@ struct ForeignMasks {
 // The masks of the sixteen bytes at `bytes`, looked at in `Parts`.
 template <class Parts = BaselineParts>
 ForeignMasks foreignMasks(const char* bytes) {
+  using P = Parts;
   BasicByteChunk<Parts, 16> block(bytes);
-  std::uint64_t ends = block.equalAny('\n', '\r', kCtrlZ);
-  std::uint64_t high = block.high();
-  std::uint64_t kept = block.equalAny('\t', '\x1b') | ends | high;
-  return {ends, high, block.unprintable() & ~kept, block.equalAnyIn(kCodeLeads)};
+  auto ends = [](auto p) {
+    return P::either(P::either(P::same(p, '\n'), P::same(p, '\r')), P::same(p, kCtrlZ));
+  };
+  auto control = [&ends](auto p) {
+    auto kept =
+        P::either(P::either(P::same(p, '\t'), P::same(p, '\x1b')), P::either(ends(p), P::high(p)));
+    return P::andNot(P::odd(p), kept);
+  };
+  return {block.where(ends), block.high(), block.where(control), block.equalAnyIn(kCodeLeads)};
 }
 
 }  // namespace gagwit

@@ -10,38 +10,19 @@
 namespace gagwit {
 namespace {
 
-constexpr VectorUnit kTallyUnits[] = {
-    VectorUnit::kPortable,
+constexpr UnitCode<TallyChunks> kTallyCode[] = {
+    {VectorUnit::kPortable, tallyChunksPortable},
 #if defined(GAGWIT_BUILD_BASELINE)
-    kBaselineUnit,
+    {kBaselineUnit, tallyChunksBaseline},
 #endif
 #if defined(GAGWIT_BUILD_AVX2)
-    VectorUnit::kAvx2,
+    {VectorUnit::kAvx2, tallyChunksAvx2},
 #endif
 #if defined(GAGWIT_BUILD_AVX512)
-    VectorUnit::kAvx512,
+    {VectorUnit::kAvx512, tallyChunksAvx512},
 #endif
 };
-
-// The code of `unit`, one of kTallyUnits.
-TallyChunks tallyChunksFor(VectorUnit unit) {
-  switch (unit) {
-#if defined(GAGWIT_BUILD_AVX512)
-    case VectorUnit::kAvx512:
-      return tallyChunksAvx512;
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    case VectorUnit::kAvx2:
-      return tallyChunksAvx2;
-#endif
-#if defined(GAGWIT_BUILD_BASELINE)
-    case kBaselineUnit:
-      return tallyChunksBaseline;
-#endif
-    default:
-      return tallyChunksPortable;
-  }
-}
+constexpr auto kTallyUnits = unitsOf(kTallyCode);
 
 }  // namespace
 
@@ -55,9 +36,9 @@ ByteTally tallyBytes(std::string_view bytes) {
   VectorUnit unit = tallyUnit();
   // No byte comes before the piece's first chunk, which the AVX units would look at: it goes to
   // the baseline, as the last bytes do.
-  TallyChunks edges = tallyChunksFor(std::min(unit, kBaselineUnit));
+  TallyChunks edges = codeOf(kTallyCode, std::min(unit, kBaselineUnit));
   std::size_t whole = edges(bytes.substr(0, kChunkBytes), 0, carry, tally);
-  if (whole > 0) whole = tallyChunksFor(unit)(bytes, whole, carry, tally);
+  if (whole > 0) whole = codeOf(kTallyCode, unit)(bytes, whole, carry, tally);
   if (whole < bytes.size()) {
     // Padded with a byte that the tally does not count.
     char padded[kChunkBytes];

@@ -9,38 +9,19 @@
 namespace gagwit {
 namespace {
 
-constexpr VectorUnit kMarkUnits[] = {
-    VectorUnit::kPortable,
+constexpr UnitCode<MarkChunks> kMarkCode[] = {
+    {VectorUnit::kPortable, markChunksPortable},
 #if defined(GAGWIT_BUILD_BASELINE)
-    kBaselineUnit,
+    {kBaselineUnit, markChunksBaseline},
 #endif
 #if defined(GAGWIT_BUILD_AVX2)
-    VectorUnit::kAvx2,
+    {VectorUnit::kAvx2, markChunksAvx2},
 #endif
 #if defined(GAGWIT_BUILD_AVX512)
-    VectorUnit::kAvx512,
+    {VectorUnit::kAvx512, markChunksAvx512},
 #endif
 };
-
-// The code of `unit`, one of kMarkUnits.
-MarkChunks markChunksFor(VectorUnit unit) {
-  switch (unit) {
-#if defined(GAGWIT_BUILD_AVX512)
-    case VectorUnit::kAvx512:
-      return markChunksAvx512;
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    case VectorUnit::kAvx2:
-      return markChunksAvx2;
-#endif
-#if defined(GAGWIT_BUILD_BASELINE)
-    case kBaselineUnit:
-      return markChunksBaseline;
-#endif
-    default:
-      return markChunksPortable;
-  }
-}
+constexpr auto kMarkUnits = unitsOf(kMarkCode);
 
 }  // namespace
 
@@ -55,13 +36,13 @@ std::size_t markChunks(const char* bytes, std::size_t at, std::size_t count, Chu
   if (at == 0 && count > 0) {
     // No byte comes before the block's first chunk, which the AVX units would look at: it goes
     // to the baseline.
-    first = markChunksFor(std::min(unit, kBaselineUnit))(bytes, at, 1, carry, marked);
+    first = codeOf(kMarkCode, std::min(unit, kBaselineUnit))(bytes, at, 1, carry, marked);
     bytes += kChunkBytes;
     at += kChunkBytes;
     --count;
     marked += first;
   }
-  return first + markChunksFor(unit)(bytes, at, count, carry, marked);
+  return first + codeOf(kMarkCode, unit)(bytes, at, count, carry, marked);
 }
 
 }  // namespace gagwit

@@ -21,19 +21,6 @@ constexpr std::uint64_t avalanche(std::uint64_t hash) {
 
 namespace {
 
-constexpr VectorUnit kHashUnits[] = {
-    VectorUnit::kPortable,
-#if defined(GAGWIT_BUILD_SSE2)
-    VectorUnit::kSse2,
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    VectorUnit::kAvx2,
-#endif
-#if defined(GAGWIT_BUILD_AVX512)
-    VectorUnit::kAvx512,
-#endif
-};
-
 #if defined(GAGWIT_BUILD_AVX512)
 // The whole last piece of a stream: in one round where the stream is no longer (`fresh`, no byte
 // taken before), as most jokes are, else stripe by stripe from `stripe`.
@@ -47,32 +34,25 @@ void addLastAvx512(std::uint64_t* sums, const char* bytes, std::size_t size, std
 }
 #endif
 
+constexpr UnitCode<JokeHash::Code> kHashCode[] = {
+    {VectorUnit::kPortable, {addStripesPortable}},
+#if defined(GAGWIT_BUILD_SSE2)
+    {VectorUnit::kSse2, {addStripesSse2}},
+#endif
+#if defined(GAGWIT_BUILD_AVX2)
+    {VectorUnit::kAvx2, {addStripesAvx2}},
+#endif
+#if defined(GAGWIT_BUILD_AVX512)
+    {VectorUnit::kAvx512, {addStripesAvx512, addLastAvx512}},
+#endif
+};
+constexpr auto kHashUnits = unitsOf(kHashCode);
+
 }  // namespace
 
 std::span<const VectorUnit> hashUnits() { return kHashUnits; }
 
-JokeHash::JokeHash() : unit_(bestUnit(kHashUnits)) {
-  switch (unit_) {
-#if defined(GAGWIT_BUILD_AVX512)
-    case VectorUnit::kAvx512:
-      addStripes_ = addStripesAvx512;
-      addLast_ = addLastAvx512;
-      break;
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    case VectorUnit::kAvx2:
-      addStripes_ = addStripesAvx2;
-      break;
-#endif
-#if defined(GAGWIT_BUILD_SSE2)
-    case VectorUnit::kSse2:
-      addStripes_ = addStripesSse2;
-      break;
-#endif
-    default:
-      addStripes_ = addStripesPortable;
-  }
-}
+JokeHash::JokeHash() : unit_(bestUnit(kHashUnits)), code_(codeOf(kHashCode, unit_)) {}
 
 void JokeHash::add(std::string_view bytes) {
   size_ += bytes.size();
@@ -105,8 +85,8 @@ std::uint64_t JokeHash::finishWith(std::string_view bytes) {
     add(bytes);
     return finish();
   }
-  if (addLast_ != nullptr) {
-    addLast_(sums_, bytes.data(), bytes.size(), stripe_, size_ == 0);
+  if (code_.addLast != nullptr) {
+    code_.addLast(sums_, bytes.data(), bytes.size(), stripe_, size_ == 0);
     size_ += bytes.size();
     return sumsHash();
   }

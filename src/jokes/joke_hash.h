@@ -37,22 +37,24 @@ class JokeHash {
   static constexpr std::size_t kStripe = 32;
   static constexpr std::size_t kStripesPerRound = 16;
 
- private:
-  using AddStripes = std::size_t (*)(std::uint64_t* sums, const char* bytes, std::size_t stripes,
-                                     std::size_t stripe);
-  using AddLast = void (*)(std::uint64_t* sums, const char* bytes, std::size_t size,
-                           std::size_t stripe, bool fresh);
+  // A unit's code, as the hash's table of units holds it: how it adds whole stripes to the sums,
+  // and how it adds the whole last piece of a stream (`fresh`: no byte taken before it), where it
+  // has a way of its own (AVX-512), else null.
+  struct Code {
+    std::size_t (*addStripes)(std::uint64_t* sums, const char* bytes, std::size_t stripes,
+                              std::size_t stripe);
+    void (*addLast)(std::uint64_t* sums, const char* bytes, std::size_t size, std::size_t stripe,
+                    bool fresh) = nullptr;
+  };
 
+ private:
   void addStripes(const char* bytes, std::size_t stripes) {
-    stripe_ = addStripes_(sums_, bytes, stripes, stripe_);
+    stripe_ = code_.addStripes(sums_, bytes, stripes, stripe_);
   }
   std::uint64_t sumsHash();
 
   VectorUnit unit_;
-  AddStripes addStripes_;
-  // The whole last piece of a stream, into the sums, where the unit has a way of its own to take
-  // it (AVX-512); null where it takes it stripe by stripe.
-  AddLast addLast_ = nullptr;
+  Code code_;
   std::uint64_t sums_[4] = {};
   std::uint64_t size_ = 0;     // the bytes taken
   std::size_t stripe_ = 0;     // the stripe of the round that comes next

@@ -12,29 +12,6 @@
 namespace gagwit {
 namespace {
 
-// The flags of the survey in words of a line, as masks: not zero exactly when a byte is one. They
-// only gather, so a word may be looked at twice.
-struct WordFlags {
-  std::uint64_t lf = 0;
-  std::uint64_t tab = 0;
-  std::uint64_t high = 0;
-  std::uint64_t control = 0;
-
-  void add(std::uint64_t word, std::uint64_t kept = ~std::uint64_t{0}) {
-    lf |= matchingBytes(word, '\n') & kept;
-    tab |= matchingBytes(word, '\t') & kept;
-    high |= highBytes(word) & kept;
-    control |= (bytesBelow(word, 0x20) | matchingBytes(word, 0x7f)) & kept;
-  }
-
-  void addTo(LineBytes& bytes) const {
-    bytes.lf = lf != 0;
-    bytes.tab = tab != 0;
-    bytes.high = high != 0;
-    bytes.control = control != 0;
-  }
-};
-
 // Whether `line` holds a control byte that a caller's terminal may act on: any below 32 or DEL,
 // but for the tab, the LF (which has a warning of its own) and the ESC of colour sequences.
 bool holdsStrayControl(std::string_view line) {
@@ -81,62 +58,17 @@ bool isUtf8Text(std::string_view line) {
   return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
-
-bool looksLikeSeparator(std::string_view line) {
-  std::size_t start = 0;
-  while (start < line.size() && isBlank(line[start])) ++start;
-  if (start == line.size() || line[start] != '*') return false;
-  std::size_t end = line.size();
-  while (isBlank(line[end - 1])) --end;
-  std::string_view stars = line.substr(start, end - start);
-  return stars.size() >= 3 && stars.find_first_not_of('*') == std::string_view::npos;
-}
-
-LineBytes lineBytesOf(std::string_view line) {
-  LineBytes bytes;
-  // Most lines hold only printable ASCII, and then no flag is set.
-  if (line.size() >= 16 && !holdsUnprintable(line)) return bytes;
-  WordFlags flags;
-  std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) flags.add(loadWord(line.data() + i));
-  if (i < line.size() && line.size() >= 8) {
-    flags.add(loadWord(line.data() + line.size() - 8));
-  } else {
-    for (; i < line.size(); ++i) flags.add(static_cast<unsigned char>(line[i]), 0xff);
-  }
-  flags.addTo(bytes);
-  return bytes;
-}
-
-void LineFindings::take(std::string_view line, std::uint64_t number, const LineBytes& bytes) {
-  if (bytes.lf) lfLines.add(number);
-  if (looksLikeSeparator(line)) nearSeparators.add(number);
-}
 
 void LineFindings::append(const LineFindings& later, std::uint64_t lines) {
   nearSeparators.append(later.nearSeparators, lines);
   lfLines.append(later.lfLines, lines);
 }
 
-void JokeFindings::take(std::string_view line, const LineBytes& bytes) {
-  // A tab only widens a line: one of more bytes than columns allowed is wide whatever it holds.
-  openWide_ =
-      openWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
+void JokeFindings::takeOddBytes(std::string_view line, const LineBytes& bytes) {
   openUtf8_ = openUtf8_ || (bytes.high && isUtf8Text(line));
   openWindowsQuotes_ = openWindowsQuotes_ || (bytes.high && looksLikeWindowsQuotes(line));
   openControl_ = openControl_ || (bytes.control && holdsStrayControl(line));
-}
-
-void JokeFindings::endJoke(std::uint64_t joke, std::uint64_t lines) {
-  if (lines > kTallestJoke) tall_.add(joke);
-  if (openWide_) wide_.add(joke);
-  if (openUtf8_) utf8_.add(joke);
-  if (openWindowsQuotes_) windowsQuotes_.add(joke);
-  if (openControl_) control_.add(joke);
-  dropOpen();
 }
 
 void JokeFindings::append(const JokeFindings& later, std::uint64_t jokes) {
@@ -149,17 +81,6 @@ void JokeFindings::append(const JokeFindings& later, std::uint64_t jokes) {
   openUtf8_ = later.openUtf8_;
   openWindowsQuotes_ = later.openWindowsQuotes_;
   openControl_ = later.openControl_;
-}
-
-void JokeCopies::keep(std::uint64_t hash, std::uint64_t joke) {
-  // Room for all at once: pages the jokes never fill are never touched, and the table is never
-  // copied as it grows.
-  if (hashes_.capacity() == 0) hashes_.reserve(most_);
-  if (hashes_.size() < most_) {
-    hashes_.push_back(hash);
-  } else if (comparedTo_ == 0) {
-    comparedTo_ = joke - 1;
-  }
 }
 
 void JokeCopies::keepLongLine(std::uint64_t longLine, std::uint64_t jokeLines, std::uint64_t joke) {
@@ -204,21 +125,6 @@ void JokeCopies::append(const JokeCopies& later, std::uint64_t lines) {
 LookedForJokes::LookedForJokes(std::vector<std::uint64_t> fingerprints)
     : fingerprints_(std::move(fingerprints)), found_(fingerprints_.size()) {}
 
-void LookedForJokes::note(std::size_t which, std::uint64_t joke) {
-  Found& found = found_[which];
-  if (found.joke == 0) {
-    found.joke = joke;
-  } else if (found.sameAs == 0) {
-    found.sameAs = joke;
-  }
-}
-
-void LookedForJokes::take(std::uint64_t fingerprint, std::uint64_t joke) {
-  for (std::size_t i = 0; i < fingerprints_.size(); ++i) {
-    if (fingerprints_[i] == fingerprint) note(i, joke);
-  }
-}
-
 void LookedForJokes::append(const LookedForJokes& later, std::uint64_t jokes) {
   for (std::size_t i = 0; i < found_.size(); ++i) {
     for (std::uint64_t joke : {later.found_[i].joke, later.found_[i].sameAs}) {
@@ -227,8 +133,7 @@ void LookedForJokes::append(const LookedForJokes& later, std::uint64_t jokes) {
   }
 }
 
-void CodeFindings::take(std::string_view text, std::uint64_t joke, std::uint64_t line) {
-  if (families_ == 0 || !mayHoldActingCode(text)) return;
+void CodeFindings::takeCodes(std::string_view text, std::uint64_t joke, std::uint64_t line) {
   for (const ActingCode& code : actingCodesIn(text, families_)) {
     ++count_;
     ++inOpenJoke_;

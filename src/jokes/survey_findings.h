@@ -10,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_chunk.h"
+#include "base/byte_words.h"
 #include "text/acting_codes.h"
+#include "text/screen_size.h"
 
 namespace gagwit {
 
@@ -41,12 +44,57 @@ struct LineBytes {
   bool control = false;  // a byte below 32, or DEL
 };
 
+// The flags of the survey in words of a line, as masks, for lineBytesOf: not zero exactly when a
+// byte is one. They only gather, so a word may be looked at twice.
+struct WordFlags {
+  std::uint64_t lf = 0;
+  std::uint64_t tab = 0;
+  std::uint64_t high = 0;
+  std::uint64_t control = 0;
+
+  void add(std::uint64_t word, std::uint64_t kept = ~std::uint64_t{0}) {
+    lf |= matchingBytes(word, '\n') & kept;
+    tab |= matchingBytes(word, '\t') & kept;
+    high |= highBytes(word) & kept;
+    control |= (bytesBelow(word, 0x20) | matchingBytes(word, 0x7f)) & kept;
+  }
+
+  void addTo(LineBytes& bytes) const {
+    bytes.lf = lf != 0;
+    bytes.tab = tab != 0;
+    bytes.high = high != 0;
+    bytes.control = control != 0;
+  }
+};
+
 // The bytes of `line` as LineBytes, in one pass.
-LineBytes lineBytesOf(std::string_view line);
+inline LineBytes lineBytesOf(std::string_view line) {
+  LineBytes bytes;
+  // Most lines hold only printable ASCII, and then no flag is set.
+  if (line.size() >= 16 && !holdsUnprintable(line)) return bytes;
+  WordFlags flags;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) flags.add(loadWord(line.data() + i));
+  if (i < line.size() && line.size() >= 8) {
+    flags.add(loadWord(line.data() + line.size() - 8));
+  } else {
+    for (; i < line.size(); ++i) flags.add(static_cast<unsigned char>(line[i]), 0xff);
+  }
+  flags.addTo(bytes);
+  return bytes;
+}
 
 // Whether `line`, not a separator, looks like one: three or more asterisks and nothing else but
 // spaces or tabs around them.
-bool looksLikeSeparator(std::string_view line);
+inline bool looksLikeSeparator(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  if (start == line.size() || line[start] != '*') return false;
+  std::size_t end = line.size();
+  while (line[end - 1] == ' ' || line[end - 1] == '\t') --end;
+  std::string_view stars = line.substr(start, end - start);
+  return stars.size() >= 3 && stars.find_first_not_of('*') == std::string_view::npos;
+}
 
 // Lines that look like separators and lines that hold an LF, by line number.
 struct LineFindings {
@@ -54,7 +102,10 @@ struct LineFindings {
   Sample lfLines;         // as a file holds whose lines end in LF only
 
   // Takes line `number`, no separator, which holds `bytes`.
-  void take(std::string_view line, std::uint64_t number, const LineBytes& bytes);
+  void take(std::string_view line, std::uint64_t number, const LineBytes& bytes) {
+    if (bytes.lf) lfLines.add(number);
+    if (looksLikeSeparator(line)) nearSeparators.add(number);
+  }
   // Adds what `later` found, `lines` lines after these.
   void append(const LineFindings& later, std::uint64_t lines);
 };
@@ -70,7 +121,12 @@ class JokeFindings {
   const Sample& control() const { return control_; }  // a control byte but tab, LF and ESC
 
   // Takes a line of the joke that is open, which holds `bytes`.
-  void take(std::string_view line, const LineBytes& bytes);
+  void take(std::string_view line, const LineBytes& bytes) {
+    // A tab only widens a line: one of more bytes than columns allowed is wide whatever it holds.
+    openWide_ =
+        openWide_ || line.size() > kWidestLine || (bytes.tab && screenColumns(line) > kWidestLine);
+    if (bytes.high || bytes.control) takeOddBytes(line, bytes);
+  }
   // Marks the open joke wide: a line too long to hold, or one the chunks found wide.
   void widen() { openWide_ = true; }
   // Ends the open joke, joke `joke` of `lines` lines.
@@ -81,6 +137,8 @@ class JokeFindings {
   void append(const JokeFindings& later, std::uint64_t jokes);
 
  private:
+  void takeOddBytes(std::string_view line, const LineBytes& bytes);
+
   Sample tall_;
   Sample wide_;
   Sample utf8_;
@@ -182,7 +240,9 @@ class CodeFindings {
   explicit CodeFindings(CodeFamilies families = 0) : families_(families) {}
 
   // Takes line `line` of joke `joke`, whose codes are looked for where the survey looks for any.
-  void take(std::string_view text, std::uint64_t joke, std::uint64_t line);
+  void take(std::string_view text, std::uint64_t joke, std::uint64_t line) {
+    if (families_ != 0 && mayHoldActingCode(text)) takeCodes(text, joke, line);
+  }
   // Ends the open joke: its codes are shown.
   void endJoke() { inOpenJoke_ = 0; }
   // Ends the survey: the text after the last separator, joke `open`, is no joke, and its codes are
@@ -197,11 +257,50 @@ class CodeFindings {
   const std::vector<FoundCode>& codes() const { return codes_; }
 
  private:
+  void takeCodes(std::string_view text, std::uint64_t joke, std::uint64_t line);
+
   CodeFamilies families_;
   std::uint64_t count_ = 0;
   std::uint64_t inOpenJoke_ = 0;  // the codes found since the last separator
   std::vector<FoundCode> codes_;
 };
+
+// The calls a survey makes for each joke, here to be inlined into it.
+
+inline void JokeFindings::endJoke(std::uint64_t joke, std::uint64_t lines) {
+  if (lines > kTallestJoke) tall_.add(joke);
+  if (openWide_) wide_.add(joke);
+  if (openUtf8_) utf8_.add(joke);
+  if (openWindowsQuotes_) windowsQuotes_.add(joke);
+  if (openControl_) control_.add(joke);
+  dropOpen();
+}
+
+inline void JokeCopies::keep(std::uint64_t hash, std::uint64_t joke) {
+  // Room for all at once: pages the jokes never fill are never touched, and the table is never
+  // copied as it grows.
+  if (hashes_.capacity() == 0) hashes_.reserve(most_);
+  if (hashes_.size() < most_) {
+    hashes_.push_back(hash);
+  } else if (comparedTo_ == 0) {
+    comparedTo_ = joke - 1;
+  }
+}
+
+inline void LookedForJokes::note(std::size_t which, std::uint64_t joke) {
+  Found& found = found_[which];
+  if (found.joke == 0) {
+    found.joke = joke;
+  } else if (found.sameAs == 0) {
+    found.sameAs = joke;
+  }
+}
+
+inline void LookedForJokes::take(std::uint64_t fingerprint, std::uint64_t joke) {
+  for (std::size_t i = 0; i < fingerprints_.size(); ++i) {
+    if (fingerprints_[i] == fingerprint) note(i, joke);
+  }
+}
 
 }  // namespace gagwit
 

@@ -4,6 +4,8 @@
 // What the processor the program runs on can do, where the build cannot know it, and which of the
 // ways of looking at bytes each family of vector code takes on it.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -46,6 +48,31 @@ VectorUnit bestUnit(std::span<const VectorUnit> units);
 // From now on bestUnit takes no unit faster than `most` (none: no limit), as on a processor
 // without the faster ones: for measuring builds that compare units, and for tests.
 void limitVectorUnits(std::optional<VectorUnit> most);
+
+// A family of vector code's table of its units in this build, slowest first (the portable unit
+// first), each with the family's code for it: `Code` is a function pointer.
+template <class Code>
+struct UnitCode {
+  VectorUnit unit;
+  Code code;
+};
+
+// The units of `table`, for the family's xxxUnits().
+template <class Code, std::size_t kCount>
+constexpr std::array<VectorUnit, kCount> unitsOf(const UnitCode<Code> (&table)[kCount]) {
+  std::array<VectorUnit, kCount> units{};
+  for (std::size_t i = 0; i < kCount; ++i) units[i] = table[i].unit;
+  return units;
+}
+
+// The code of `unit` in `table`; the portable unit's where the table has none of it.
+template <class Code, std::size_t kCount>
+Code codeOf(const UnitCode<Code> (&table)[kCount], VectorUnit unit) {
+  for (const UnitCode<Code>& entry : table) {
+    if (entry.unit == unit) return entry.code;
+  }
+  return table[0].code;
+}
 
 // The x86 features a unit takes, as the system reports them.
 enum class X86Feature { kPopcnt, kAvx2, kAvx512F, kAvx512Bw, kAvx512Vl, kAvx512Vbmi };

@@ -7,45 +7,22 @@
 namespace gagwit {
 namespace {
 
-constexpr VectorUnit kScanUnits[] = {
-    VectorUnit::kPortable,
+constexpr UnitCode<ScanFrom> kScanCode[] = {
+    {VectorUnit::kPortable, scanPortable},
 #if defined(GAGWIT_BUILD_SSE2)
-    VectorUnit::kSse2,
+    {VectorUnit::kSse2, scanSse2},
 #endif
 #if defined(GAGWIT_BUILD_NEON)
-    VectorUnit::kNeon,
+    {VectorUnit::kNeon, scanNeon},
 #endif
 #if defined(GAGWIT_BUILD_AVX2)
-    VectorUnit::kAvx2,
+    {VectorUnit::kAvx2, scanAvx2},
 #endif
 #if defined(GAGWIT_BUILD_AVX512)
-    VectorUnit::kAvx512,
+    {VectorUnit::kAvx512, scanAvx512},
 #endif
 };
-
-// The code of `unit`, one of kScanUnits.
-ScanFrom scanFor(VectorUnit unit) {
-  switch (unit) {
-#if defined(GAGWIT_BUILD_AVX512)
-    case VectorUnit::kAvx512:
-      return scanAvx512;
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    case VectorUnit::kAvx2:
-      return scanAvx2;
-#endif
-#if defined(GAGWIT_BUILD_SSE2)
-    case VectorUnit::kSse2:
-      return scanSse2;
-#endif
-#if defined(GAGWIT_BUILD_NEON)
-    case VectorUnit::kNeon:
-      return scanNeon;
-#endif
-    default:
-      return scanPortable;
-  }
-}
+constexpr auto kScanUnits = unitsOf(kScanCode);
 
 // The bytes that the line reader treats apart from the text of a line.
 constexpr char kLineBytes[] = {'\r', '\n', '\0', kCtrlZ};
@@ -77,7 +54,7 @@ LineScan scanLines(const char* bytes, std::size_t start, std::size_t end, std::s
         break;
     }
   }
-  return scanFor(scanUnit())(plain, start + 1);
+  return codeOf(kScanCode, scanUnit())(plain, start + 1);
 }
 
 }  // namespace gagwit

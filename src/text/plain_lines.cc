@@ -10,38 +10,19 @@
 namespace gagwit {
 namespace {
 
-constexpr VectorUnit kPlainUnits[] = {
-    VectorUnit::kPortable,
+constexpr UnitCode<PlainChunks> kPlainCode[] = {
+    {VectorUnit::kPortable, plainChunksPortable},
 #if defined(GAGWIT_BUILD_BASELINE)
-    kBaselineUnit,
+    {kBaselineUnit, plainChunksBaseline},
 #endif
 #if defined(GAGWIT_BUILD_AVX2)
-    VectorUnit::kAvx2,
+    {VectorUnit::kAvx2, plainChunksAvx2},
 #endif
 #if defined(GAGWIT_BUILD_AVX512)
-    VectorUnit::kAvx512,
+    {VectorUnit::kAvx512, plainChunksAvx512},
 #endif
 };
-
-// The code of `unit`, one of kPlainUnits.
-PlainChunks plainChunksFor(VectorUnit unit) {
-  switch (unit) {
-#if defined(GAGWIT_BUILD_AVX512)
-    case VectorUnit::kAvx512:
-      return plainChunksAvx512;
-#endif
-#if defined(GAGWIT_BUILD_AVX2)
-    case VectorUnit::kAvx2:
-      return plainChunksAvx2;
-#endif
-#if defined(GAGWIT_BUILD_BASELINE)
-    case kBaselineUnit:
-      return plainChunksBaseline;
-#endif
-    default:
-      return plainChunksPortable;
-  }
-}
+constexpr auto kPlainUnits = unitsOf(kPlainCode);
 
 }  // namespace
 
@@ -55,9 +36,9 @@ std::size_t plainLinesEnd(const char* bytes, std::size_t from, std::size_t end,
   PlainReach reach{from, from, longest};
   // No byte comes before the first chunk, which the AVX units would look at: it goes to the
   // baseline, as the last bytes do.
-  bool going = plainChunksFor(std::min(unit, kBaselineUnit))(
+  bool going = codeOf(kPlainCode, std::min(unit, kBaselineUnit))(
       bytes, std::min(end, from + kChunkBytes), reach);
-  if (going && reach.at > from) going = plainChunksFor(unit)(bytes, end, reach);
+  if (going && reach.at > from) going = codeOf(kPlainCode, unit)(bytes, end, reach);
   if (going && reach.at < end) {
     // The last bytes padded with NUL bytes, which end the lines found there.
     char padded[kChunkBytes] = {};

@@ -33,8 +33,9 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
     if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
     Error error = lockFileError(system, target);
     if (error == EWOULDBLOCK) {
-      findings.warnings.push_back("another run is writing " + steps.asConfigured(name) +
-                                  " now; a run waits up to 60 seconds for it to finish");
+      findings.warnings.push_back(
+          {WarningKind::kRunInProgress, "another run is writing " + steps.asConfigured(name) +
+                                            " now; a run waits up to 60 seconds for it to finish"});
     } else if (error == ENOENT) {
       // A run makes the lock file; where its folder is missing, or takes no new file beside a
       // display file that is not there either, the run fails there, naming the display file.
@@ -54,10 +55,11 @@ void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
 void warnOfOtherNames(const RunSteps& steps, const std::string& name, const FileStatus& status,
                       Findings& findings) {
   findings.warnings.push_back(
-      steps.asConfigured(name) + " has " + std::to_string(status.links) +
-      " names (hard links): a run writes it in place, and a caller may see part of it while it "
-      "is written; on Linux, give each node's folder a symbolic link to one file instead (ln -s "
-      "../node1/joke.ans node2/joke.ans), which a run replaces through, whole");
+      {WarningKind::kHardLinks,
+       steps.asConfigured(name) + " has " + std::to_string(status.links) +
+           " names (hard links): a run writes it in place, and a caller may see part of it while "
+           "it is written; on Linux, give each node's folder a symbolic link to one file instead "
+           "(ln -s ../node1/joke.ans node2/joke.ans), which a run replaces through, whole"});
 }
 
 void warnOfLeftovers(System& system, const RunSteps& steps, const HeldName& target,
@@ -65,9 +67,10 @@ void warnOfLeftovers(System& system, const RunSteps& steps, const HeldName& targ
   std::size_t left = sparesAmong(target, folderEntries(system, target, name)).size();
   if (left > 0) {
     findings.warnings.push_back(
-        plural(left, "file", "files") + " beside " + steps.asConfigured(name) +
-        " left by runs that ended before their cleanup; a later run removes them once they are "
-        "an hour old");
+        {WarningKind::kLeftoverFiles,
+         plural(left, "file", "files") + " beside " + steps.asConfigured(name) +
+             " left by runs that ended before their cleanup; a later run removes them once they "
+             "are an hour old"});
   }
 }
 

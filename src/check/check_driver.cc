@@ -125,6 +125,7 @@ int runCheck(std::span<const char* const> arguments, System& system, std::ostrea
   checkOptions.strict = options.has("--strict");
   checkOptions.noRepeat = options.has("--no-repeat");
   checkOptions.codes = codes;
+  checkOptions.ignored = ignoredWarnings(options);
   if (!options.has("--quiet")) return reportCheck(argumentText, checkOptions, system, out);
   // The report only where it has something to say, on standard error.
   std::ostringstream report;

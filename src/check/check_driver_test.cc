@@ -53,7 +53,7 @@ TEST(CheckDriverTest, AFailingCallIsTheFailureARunWouldMeet) {
       // The locks are tried in the order of the files' names: joke.ans, then joke.txt.
       {"another run writing the plain file now", SystemCall::kLock, 2, EWOULDBLOCK, true, 0,
        "Warning: another run is writing joke.txt now; a run waits up to 60 seconds for it to "
-       "finish\nA run would succeed, with the warnings above.\n"},
+       "finish [run-in-progress]\nA run would succeed, with the warnings above.\n"},
       {"a read error in the collection", SystemCall::kRead, 2, EIO, false, 1,
        "Cannot read Joke Data file! - jokes.dat\n"
        "A run would fail: Input/output error.\n"},

@@ -1,5 +1,9 @@
 #include "check/check_options.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "text/bbs_codes.h"
 
 namespace gagwit {
@@ -23,6 +27,10 @@ const std::string_view kCheckHelp =
     "              would write, and nothing else\n"
     "  --colour, --color\n"
     "              with --show, the colour bulletin instead\n"
+    "  --ignore=NAME[,NAME]...\n"
+    "              leave out the warnings of these names, shown at the end of each\n"
+    "              warning's line (see gagwit-check(1)), from the report and from\n"
+    "              --strict; may be given again; a run's failure is never left out\n"
     "  --codes=FAMILY\n"
     "              the BBS family a run writes for, as gagwit --codes=FAMILY: pcboard\n"
     "              (the default), wildcat, mystic, renegade or none\n"
@@ -42,23 +50,65 @@ const std::string_view kCheckHelp =
 const std::string_view kCheckVersion = "gagwit-check (Gagwit) 2.0\n";
 
 std::span<const KnownOption> checkKnownOptions() {
-  static constexpr KnownOption kOptions[] = {
-      {"--help"},       {"--version"},     {"--strict"},
-      {"--no-repeat"},  {"--colour"},      {"--color", false, "--colour"},
-      {"--show", true}, {"--codes", true}, {"--quiet"}};
+  static constexpr KnownOption kOptions[] = {{"--help"},       {"--version"},
+                                             {"--strict"},     {"--no-repeat"},
+                                             {"--colour"},     {"--color", false, "--colour"},
+                                             {"--show", true}, {"--codes", true},
+                                             {"--quiet"},      {"--ignore", true}};
   return kOptions;
 }
+
+namespace {
+
+// The names of the --ignore options, each option's list parted at its commas, in order.
+std::vector<std::string_view> ignoredNames(const ParsedOptions& options) {
+  std::vector<std::string_view> names;
+  for (const GivenOption& given : options.given) {
+    if (given.name != "--ignore") continue;
+    std::string_view list = given.value;
+    for (std::size_t start = 0;;) {
+      std::size_t comma = list.find(',', start);
+      names.push_back(list.substr(start, comma - start));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+  }
+  return names;
+}
+
+// As GNU tools refuse an argument that is none of those an option takes.
+std::string invalidIgnore(std::string_view name) {
+  std::string misuse =
+      "invalid argument '" + std::string(name) + "' for '--ignore'\n" + "Valid arguments are:";
+  for (const WarningName& known : warningNames()) {
+    misuse += "\n  - '" + std::string(known.name) + "'";
+  }
+  return misuse;
+}
+
+}  // namespace
 
 std::string checkMisuseOf(const ParsedOptions& options) {
   bool show = options.has("--show");
   if (options.has("--colour") && !show) return "--colour goes with --show N";
-  for (std::string_view other : {"--strict", "--no-repeat", "--quiet"}) {
+  for (std::string_view other : {"--strict", "--no-repeat", "--quiet", "--ignore"}) {
     if (show && options.has(other)) return std::string(other) + " does not go with --show";
   }
   if (options.has("--codes") && !codeFamilyNamed(options.valueOf("--codes"))) {
     return unknownFamily(options.valueOf("--codes"));
   }
+  for (std::string_view name : ignoredNames(options)) {
+    if (!warningNamed(name)) return invalidIgnore(name);
+  }
   return {};
+}
+
+std::vector<WarningKind> ignoredWarnings(const ParsedOptions& options) {
+  std::vector<WarningKind> kinds;
+  for (std::string_view name : ignoredNames(options)) {
+    if (std::optional<WarningKind> kind = warningNamed(name)) kinds.push_back(*kind);
+  }
+  return kinds;
 }
 
 }  // namespace gagwit

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/warning_names.h"
 #include "console/program_options.h"
 
 namespace gagwit {
@@ -19,8 +21,13 @@ extern const std::string_view kCheckVersion;
 std::span<const KnownOption> checkKnownOptions();
 
 // How `options` misuse the options beyond what the GNU rules say: those that do not go
-// together, and a family of --codes that is none; empty where they do not.
+// together, a family of --codes that is none, a name of --ignore that names no warning; empty
+// where they do not.
 std::string checkMisuseOf(const ParsedOptions& options);
+
+// The warnings that the --ignore options name, each a list of names parted by commas.
+// REQUIRES: checkMisuseOf(options) is empty.
+std::vector<WarningKind> ignoredWarnings(const ParsedOptions& options);
 
 }  // namespace gagwit
 

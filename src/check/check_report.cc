@@ -1,5 +1,6 @@
 #include "check/check_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -114,12 +115,18 @@ int CheckReport::run(const std::string& argumentText) {
 
 void CheckReport::take(Findings findings) {
   for (std::string& note : findings.notes) findings_.notes.push_back(std::move(note));
-  for (std::string& warning : findings.warnings) findings_.warnings.push_back(std::move(warning));
+  for (Warning& warning : findings.warnings) {
+    bool ignored = std::find(options_.ignored.begin(), options_.ignored.end(), warning.kind) !=
+                   options_.ignored.end();
+    if (!ignored) findings_.warnings.push_back(std::move(warning));
+  }
 }
 
 void CheckReport::reportFindings() {
   for (const std::string& note : findings_.notes) report("Note: " + note);
-  for (const std::string& warning : findings_.warnings) report("Warning: " + warning);
+  for (const Warning& warning : findings_.warnings) {
+    report("Warning: " + warning.text + " [" + std::string(warningName(warning.kind)) + "]");
+  }
 }
 
 void CheckReport::checkConfiguration() {
@@ -203,9 +210,12 @@ void CheckReport::warnOfMixedPair() {
       (!plainShown_->bulletin || plainShown_->fingerprint == colourShown_->fingerprint)) {
     return;
   }
-  findings_.warnings.push_back(
-      "the two display files show different jokes: a run cut short left them so, or one was "
-      "edited by hand; the next run writes both anew");
+  Findings mixed;
+  mixed.warnings.push_back(
+      {WarningKind::kMixedPair,
+       "the two display files show different jokes: a run cut short left them so, or one was "
+       "edited by hand; the next run writes both anew"});
+  take(std::move(mixed));
 }
 
 // The line that names a file that is not there, and the folder it was looked up from.

@@ -7,7 +7,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "check/warning_names.h"
 #include "os/system.h"
 #include "text/bbs_codes.h"
 
@@ -24,6 +26,7 @@ struct CheckOptions {
   bool strict = false;    // warnings give an exit status of their own
   bool noRepeat = false;  // the run checked is one with --no-repeat, and its rotation is reported
   CodeFamily codes = CodeFamily::kPcboard;  // the family whose frame a run writes
+  std::vector<WarningKind> ignored;         // warnings left out of the report and of --strict
 };
 
 // Writes to `out` the report on the configuration that `argumentText` (a command tail reduced as

@@ -25,8 +25,9 @@ RotationReport checkRotation(System& system, const RunSteps& steps, std::uint64_
   }
   if (stored.text == RotationText::kDamaged) {
     report.line = "Rotation: " + configured + " is damaged";
-    report.findings.warnings.push_back(configured +
-                                       " is no rotation: a run says so and begins a new cycle");
+    report.findings.warnings.push_back(
+        {WarningKind::kRotationDamaged,
+         configured + " is no rotation: a run says so and begins a new cycle"});
     return report;
   }
   const RotationState& state = stored.state;

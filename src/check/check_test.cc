@@ -477,7 +477,7 @@ TEST_F(CheckTest, ADisplayFileWithAnotherNameIsWrittenInPlaceOrRefused) {
                              "place, and a caller may see part of it while it is written; on "
                              "Linux, give each node's folder a symbolic link to one file instead "
                              "(ln -s ../node1/joke.ans node2/joke.ans), which a run replaces "
-                             "through, whole\n"),
+                             "through, whole [hard-links]\n"),
             std::string::npos)
       << checked.out;
   EXPECT_EQ(testing::runBinary(dir.path(), {"gagwit.cfg"}).status, 0);
@@ -602,6 +602,66 @@ TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
       EXPECT_NE(result.out.find(test.said), std::string::npos) << result.out;
     }
   }
+}
+
+// Each warning ends with its name, which --ignore takes to leave it out of the report and of
+// --strict's status; a failure is never left out, and a name that is none is refused.
+TEST_F(CheckTest, AWarningIsLeftOutByItsName) {
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "****", "***", "two", "*** ", "***"}));
+  writeConfig({"Joke", "jokes.dat", "gray", "grey", "joke.ans", "joke.txt"});
+  const std::string lookalike =
+      "Warning: 2 lines (3, 6) look like separators but are not exactly ***; they show as joke "
+      "lines [separator-lookalike]\n";
+  const std::string colour = "[colour-name]\n";
+  const std::string tryHelp = "Try 'gagwit-check --help'.\n";
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> kept;  // warnings' lines in the report, or all of standard error
+    std::vector<std::string> left;  // lines not in it
+  } cases[] = {
+      {{"--strict"}, 3, {lookalike, colour}, {}},
+      {{"--strict", "--ignore=separator-lookalike"}, 3, {colour}, {lookalike}},
+      {{"--strict", "--ignore", "separator-lookalike,colour-name"},
+       0,
+       {"A run would succeed.\n"},
+       {lookalike, colour}},
+      {{"--ign=colour-name", "--strict", "--ignore=separator-lookalike"},
+       0,
+       {"A run would succeed.\n"},
+       {lookalike, colour}},
+      {{"--ignore=separator-lookalike,nonesuch"},
+       2,
+       {"gagwit-check: invalid argument 'nonesuch' for '--ignore'\nValid arguments are:\n  - "
+        "'byte-order-mark'\n",
+        "\n  - 'rotation-damaged'\n" + tryHelp},
+       {}},
+      {{"--ignore="}, 2, {"gagwit-check: invalid argument '' for '--ignore'\n"}, {}},
+      {{"--ignore=tall-joke", "--show", "1"},
+       2,
+       {"gagwit-check: --ignore does not go with --show\n" + tryHelp},
+       {}},
+  };
+  for (const Case& test : cases) {
+    std::string line;
+    for (const std::string& word : test.options) line += " " + word;
+    SCOPED_TRACE(line);
+    std::vector<std::string> arguments = test.options;
+    arguments.push_back("gagwit.cfg");
+    RunResult result = testing::runCheckBinary(dir.path(), arguments);
+    EXPECT_EQ(result.status, test.status);
+    const std::string& said = test.status == 2 ? result.err : result.out;
+    for (const std::string& kept : test.kept) {
+      EXPECT_NE(said.find(kept), std::string::npos) << said;
+    }
+    for (const std::string& left : test.left) {
+      EXPECT_EQ(said.find(left), std::string::npos) << said;
+    }
+    testing::CheckFixture::expectNamedWarnings(result.out);
+  }
+  // A failure stays whatever is ignored.
+  writeConfig({"Joke", "none.dat", "grey", "grey", "joke.ans", "joke.txt"});
+  EXPECT_EQ(check({"--ignore=separator-lookalike", "gagwit.cfg"}).status, 1);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ std::string joinedNames(const std::vector<std::string_view>& names, std::string_
   return text;
 }
 
-void warnOfColour(std::vector<std::string>& warnings, std::string_view line,
-                  std::string_view colour) {
+void warnOfColour(std::vector<Warning>& warnings, std::string_view line, std::string_view colour) {
   if (colour.empty() || !colourCodeFor(colour).empty()) return;
   std::string text = "line " + std::string(line) + " names no colour of the table: \"" +
                      std::string(colour) + "\"";
@@ -59,24 +58,26 @@ void warnOfColour(std::vector<std::string>& warnings, std::string_view line,
   } else {
     text += "; the table's names are " + joinedNames(colourNames(), ", ");
   }
-  warnings.push_back(text);
+  warnings.push_back({WarningKind::kColourName, text});
 }
 
-void warnOfNames(std::vector<std::string>& warnings, const JokeConfig& config) {
+void warnOfNames(std::vector<Warning>& warnings, const JokeConfig& config) {
   const std::pair<const std::string*, const char*> names[] = {
       {&config.dataFile, "2"}, {&config.colourFile, "5"}, {&config.plainFile, "6"}};
   for (const auto& [name, line] : names) {
     if (hasSpacesAround(*name)) {
-      warnings.push_back("line " + std::string(line) + " has spaces around the file name \"" +
-                         *name + "\"; they are part of the name");
+      warnings.push_back({WarningKind::kSpacesInName, "line " + std::string(line) +
+                                                          " has spaces around the file name \"" +
+                                                          *name + "\"; they are part of the name"});
     }
   }
   if (endsWithIgnoringCase(config.colourFile, ".asc") ||
       endsWithIgnoringCase(config.colourFile, ".txt") ||
       endsWithIgnoringCase(config.plainFile, ".ans")) {
     warnings.push_back(
-        "lines 5 and 6 look swapped: line 5 names the colour file (.ans), line 6 the plain "
-        "file (.asc)");
+        {WarningKind::kSwappedFiles,
+         "lines 5 and 6 look swapped: line 5 names the colour file (.ans), line 6 the plain "
+         "file (.asc)"});
   }
 }
 
@@ -87,36 +88,41 @@ std::string commandWord(const std::string& name) {
 
 // The warnings of what a run reads differently from what an editor shows, in the joke data file
 // `data`.
-void warnOfHiddenText(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+void warnOfHiddenText(std::vector<Warning>& warnings, const CollectionSurvey& lines,
                       const FileBytesSurvey& bytes, const std::string& data) {
   if (lines.startsWithMark()) {
-    warnings.push_back(lines.markHidesSeparator()
-                           ? "the file starts with a byte-order mark, which hides its first *** "
-                             "line: the first joke is never shown; save the file without one, "
-                             "or " +
-                                 importAdvice(data, "")
-                           : "the file starts with a byte-order mark, which a run takes for "
-                             "text of its first line; save the file without one, or " +
-                                 importAdvice(data, ""));
+    warnings.push_back({WarningKind::kByteOrderMark,
+                        lines.markHidesSeparator()
+                            ? "the file starts with a byte-order mark, which hides its first *** "
+                              "line: the first joke is never shown; save the file without one, "
+                              "or " +
+                                  importAdvice(data, "")
+                            : "the file starts with a byte-order mark, which a run takes for "
+                              "text of its first line; save the file without one, or " +
+                                  importAdvice(data, "")});
   }
   if (bytes.lfSeparators().count > 0) {
-    warnings.push_back(counted(bytes.lfSeparators(), "line of ***", "lines of ***", "ends", "end") +
-                       " in LF only, and a run takes no such line for a separator; " +
-                       importAdvice(data, "") + " (unix2dos converts the line ends too)");
+    warnings.push_back(
+        {WarningKind::kLfSeparator,
+         counted(bytes.lfSeparators(), "line of ***", "lines of ***", "ends", "end") +
+             " in LF only, and a run takes no such line for a separator; " +
+             importAdvice(data, "") + " (unix2dos converts the line ends too)"});
   } else if (lines.lineFindings().lfLines.count > 0) {
-    warnings.push_back(counted(lines.lineFindings().lfLines, "line", "lines", "holds", "hold") +
-                       " an LF with no CR before it; a run passes it to the display files as "
-                       "it is, and a caller's terminal goes down a line there without going "
-                       "back to its start; end the line with CR LF");
+    warnings.push_back({WarningKind::kLfLineEnd,
+                        counted(lines.lineFindings().lfLines, "line", "lines", "holds", "hold") +
+                            " an LF with no CR before it; a run passes it to the display files as "
+                            "it is, and a caller's terminal goes down a line there without going "
+                            "back to its start; end the line with CR LF"});
   }
   if (bytes.textAfterCtrlZ()) {
     std::uint64_t hidden = bytes.separatorsAfterCtrlZ();
     hidden = hidden >= 2 ? hidden - 1 : 0;
     warnings.push_back(
-        "a Ctrl-Z stands before the end of the file, where a run stops reading, so " +
-        (hidden > 0 ? plural(hidden, "joke", "jokes") + " after it never come up"
-                    : std::string("the text after it is never shown")) +
-        "; remove it (files joined with COPY keep one between them)");
+        {WarningKind::kCtrlZ,
+         "a Ctrl-Z stands before the end of the file, where a run stops reading, so " +
+             (hidden > 0 ? plural(hidden, "joke", "jokes") + " after it never come up"
+                         : std::string("the text after it is never shown")) +
+             "; remove it (files joined with COPY keep one between them)"});
   }
 }
 
@@ -129,56 +135,65 @@ std::string codeText(std::string_view code) {
 }
 
 // The warnings of the codes in jokes that BBS software acts on, each where it stands.
-void warnOfCodes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+void warnOfCodes(std::vector<Warning>& warnings, const CollectionSurvey& lines,
                  const std::string& data) {
   for (const FoundCode& code : lines.codes().codes()) {
-    warnings.push_back("joke " + std::to_string(code.joke) + ", line " + std::to_string(code.line) +
-                       ": " + codeText(code.text) + " - on " + std::string(code.board) + " it " +
-                       std::string(code.effect));
+    warnings.push_back({WarningKind::kActingCode,
+                        "joke " + std::to_string(code.joke) + ", line " +
+                            std::to_string(code.line) + ": " + codeText(code.text) + " - on " +
+                            std::string(code.board) + " it " + std::string(code.effect)});
   }
   if (lines.codes().count() == 0) return;
   std::uint64_t more = lines.codes().count() - lines.codes().codes().size();
   warnings.push_back(
-      (more > 0 ? plural(more, "more code", "more codes") + " of that kind, and every one above: "
-                : std::string("the codes above: ")) +
-      "a caller's BBS acts on them instead of showing them; " + importAdvice(data, "") +
-      ", which breaks each with a space");
+      {WarningKind::kActingCode,
+       (more > 0 ? plural(more, "more code", "more codes") + " of that kind, and every one above: "
+                 : std::string("the codes above: ")) +
+           "a caller's BBS acts on them instead of showing them; " + importAdvice(data, "") +
+           ", which breaks each with a space"});
 }
 
 // The warnings of jokes that callers would see badly, in the joke data file `data`.
-void warnOfJokes(std::vector<std::string>& warnings, const CollectionSurvey& lines,
+void warnOfJokes(std::vector<Warning>& warnings, const CollectionSurvey& lines,
                  const std::string& data) {
   if (lines.jokeFindings().utf8().count > 0) {
-    warnings.push_back(counted(lines.jokeFindings().utf8(), "joke", "jokes", "is", "are") +
-                       " in UTF-8 text, which a caller's CP437 terminal shows garbled; " +
-                       importAdvice(data, "--from=utf-8 ") +
-                       " (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)");
+    warnings.push_back(
+        {WarningKind::kUtf8, counted(lines.jokeFindings().utf8(), "joke", "jokes", "is", "are") +
+                                 " in UTF-8 text, which a caller's CP437 terminal shows garbled; " +
+                                 importAdvice(data, "--from=utf-8 ") +
+                                 " (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"});
   }
   if (lines.jokeFindings().windowsQuotes().count > 0) {
     warnings.push_back(
-        counted(lines.jokeFindings().windowsQuotes(), "joke", "jokes", "holds", "hold") +
-        " Windows-1252 curly quotes, as Notepad saves them as \"ANSI\", which a "
-        "caller's CP437 terminal shows as letters (an opening double quote as "
-        "an o with a circumflex, a closing one as an o with a diaeresis); " +
-        importAdvice(data, "--from=windows-1252 "));
+        {WarningKind::kWindowsQuotes,
+         counted(lines.jokeFindings().windowsQuotes(), "joke", "jokes", "holds", "hold") +
+             " Windows-1252 curly quotes, as Notepad saves them as \"ANSI\", which a "
+             "caller's CP437 terminal shows as letters (an opening double quote as "
+             "an o with a circumflex, a closing one as an o with a diaeresis); " +
+             importAdvice(data, "--from=windows-1252 ")});
   }
   if (lines.jokeFindings().control().count > 0) {
-    warnings.push_back(counted(lines.jokeFindings().control(), "joke", "jokes", "holds", "hold") +
-                       " control bytes other than ESC and tab, which a caller's terminal may act "
-                       "on; remove them");
+    warnings.push_back(
+        {WarningKind::kControlBytes,
+         counted(lines.jokeFindings().control(), "joke", "jokes", "holds", "hold") +
+             " control bytes other than ESC and tab, which a caller's terminal may act "
+             "on; remove them"});
   }
   if (lines.copies().copies().count > 0) {
-    warnings.push_back(counted(lines.copies().copies(), "joke", "jokes", "repeats", "repeat") +
-                       " an earlier joke byte for byte; remove the copies");
+    warnings.push_back({WarningKind::kRepeatedJoke,
+                        counted(lines.copies().copies(), "joke", "jokes", "repeats", "repeat") +
+                            " an earlier joke byte for byte; remove the copies"});
   }
   if (lines.jokeFindings().tall().count > 0) {
-    warnings.push_back(counted(lines.jokeFindings().tall(), "joke", "jokes", "is", "are") +
-                       " taller than " + std::to_string(kTallestJoke) +
-                       " lines, too tall for one screen");
+    warnings.push_back({WarningKind::kTallJoke,
+                        counted(lines.jokeFindings().tall(), "joke", "jokes", "is", "are") +
+                            " taller than " + std::to_string(kTallestJoke) +
+                            " lines, too tall for one screen"});
   }
   if (lines.jokeFindings().wide().count > 0) {
-    warnings.push_back(counted(lines.jokeFindings().wide(), "joke", "jokes", "has", "have") +
-                       " lines wider than " + std::to_string(kWidestLine) + " columns");
+    warnings.push_back({WarningKind::kWideJoke,
+                        counted(lines.jokeFindings().wide(), "joke", "jokes", "has", "have") +
+                            " lines wider than " + std::to_string(kWidestLine) + " columns"});
   }
 }
 
@@ -192,40 +207,46 @@ std::string importAdvice(const std::string& data, std::string_view options) {
 
 Findings configurationFindings(const JokeConfig& config, CodeFamilies families) {
   Findings findings;
-  std::vector<std::string>& warnings = findings.warnings;
+  std::vector<Warning>& warnings = findings.warnings;
   if (config.title.starts_with(kByteOrderMark)) {
     warnings.push_back(
-        "the configuration starts with a byte-order mark, which becomes part of the title; save "
-        "it without one");
+        {WarningKind::kByteOrderMark,
+         "the configuration starts with a byte-order mark, which becomes part of the title; save "
+         "it without one"});
   }
   const std::string* lines[] = {&config.title,      &config.dataFile,   &config.titleColour,
                                 &config.jokeColour, &config.colourFile, &config.plainFile};
   for (std::size_t i = 0; i < std::size(lines); ++i) {
     if (lines[i]->find('\n') != std::string::npos) {
-      warnings.push_back("line " + std::to_string(i + 1) + " holds an LF line end; " +
-                         std::string(kLfAdvice));
+      warnings.push_back(
+          {WarningKind::kLfLineEnd,
+           "line " + std::to_string(i + 1) + " holds an LF line end; " + std::string(kLfAdvice)});
     }
   }
   std::string_view title = config.title;
   if (title.starts_with(kByteOrderMark)) title.remove_prefix(kByteOrderMark.size());
   if (readAsUtf8(title) == Utf8Reading::kUtf8) {
     warnings.push_back(
-        "line 1, the title, is UTF-8 text, which a caller's CP437 terminal shows garbled; write "
-        "it in plain ASCII, or save the configuration in CP437");
+        {WarningKind::kUtf8,
+         "line 1, the title, is UTF-8 text, which a caller's CP437 terminal shows garbled; write "
+         "it in plain ASCII, or save the configuration in CP437"});
   } else if (looksLikeWindowsQuotes(title)) {
     warnings.push_back(
-        "line 1, the title, holds Windows-1252 curly quotes, which a caller's CP437 terminal "
-        "shows as letters; write straight quotes there");
+        {WarningKind::kWindowsQuotes,
+         "line 1, the title, holds Windows-1252 curly quotes, which a caller's CP437 terminal "
+         "shows as letters; write straight quotes there"});
   }
   if (std::uint64_t columns = screenColumns(config.title); columns > kWidestLine) {
-    warnings.push_back("line 1, the title, is " + std::to_string(columns) +
-                       " columns wide; a screen shows " + std::to_string(kWidestLine) +
-                       " without wrapping");
+    warnings.push_back(
+        {WarningKind::kWideTitle, "line 1, the title, is " + std::to_string(columns) +
+                                      " columns wide; a screen shows " +
+                                      std::to_string(kWidestLine) + " without wrapping"});
   }
   for (const ActingCode& code : actingCodesIn(config.title, families)) {
     warnings.push_back(
-        "line 1, the title: " + codeText(config.title.substr(code.start, code.size)) + " - on " +
-        std::string(code.board) + " it " + std::string(code.effect));
+        {WarningKind::kActingCode,
+         "line 1, the title: " + codeText(config.title.substr(code.start, code.size)) + " - on " +
+             std::string(code.board) + " it " + std::string(code.effect)});
   }
   warnOfColour(warnings, "3 (the title's colour)", config.titleColour);
   warnOfColour(warnings, "4 (the jokes' colour)", config.jokeColour);
@@ -236,7 +257,7 @@ Findings configurationFindings(const JokeConfig& config, CodeFamilies families) 
 Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey& bytes,
                             const std::string& data) {
   Findings findings;
-  std::vector<std::string>& warnings = findings.warnings;
+  std::vector<Warning>& warnings = findings.warnings;
   if (lines.textBefore() > 0) {
     findings.notes.push_back(plural(lines.textBefore(), "line", "lines") +
                              " of text before the first *** line: a header, never shown");
@@ -247,30 +268,34 @@ Findings collectionFindings(const CollectionSurvey& lines, const FileBytesSurvey
   }
   warnOfHiddenText(warnings, lines, bytes, data);
   if (lines.textAfter() > 0) {
-    warnings.push_back(plural(lines.textAfter(), "line", "lines") +
-                       " of text after the last *** line, never shown");
+    warnings.push_back(
+        {WarningKind::kTextAfterJokes, plural(lines.textAfter(), "line", "lines") +
+                                           " of text after the last *** line, never shown"});
   }
   if (lines.lineFindings().nearSeparators.count > 0) {
     bool one = lines.lineFindings().nearSeparators.count == 1;
     warnings.push_back(
-        counted(lines.lineFindings().nearSeparators, "line", "lines", "looks", "look") +
-        (one ? " like a separator but is not exactly ***; it shows as a joke line"
-             : " like separators but are not exactly ***; they show as joke "
-               "lines"));
+        {WarningKind::kSeparatorLookalike,
+         counted(lines.lineFindings().nearSeparators, "line", "lines", "looks", "look") +
+             (one ? " like a separator but is not exactly ***; it shows as a joke line"
+                  : " like separators but are not exactly ***; they show as joke "
+                    "lines")});
   }
   if (bytes.percentLines().count > 0) {
     bool one = bytes.percentLines().count == 1;
     warnings.push_back(
-        counted(bytes.percentLines(), "line of %", "lines of %", "looks", "look") +
-        (one ? " like another program's separator" : " like another program's separators") +
-        "; jokes stand between lines of exactly ***; if it is a fortune file, " +
-        importAdvice(data, ""));
+        {WarningKind::kPercentSeparator,
+         counted(bytes.percentLines(), "line of %", "lines of %", "looks", "look") +
+             (one ? " like another program's separator" : " like another program's separators") +
+             "; jokes stand between lines of exactly ***; if it is a fortune file, " +
+             importAdvice(data, "")});
   }
   if (lines.longLine() > 0) {
     std::uint64_t lost = lines.separators() - lines.reachableSeparators();
-    warnings.push_back("line " + std::to_string(lines.longLine()) + " is longer than " +
-                       std::to_string(kLongestLine) + " bytes: a run counts no further, and " +
-                       plural(lost, "joke", "jokes") + " after it cannot come up");
+    warnings.push_back({WarningKind::kLongLine,
+                        "line " + std::to_string(lines.longLine()) + " is longer than " +
+                            std::to_string(kLongestLine) + " bytes: a run counts no further, and " +
+                            plural(lost, "joke", "jokes") + " after it cannot come up"});
   }
   warnOfJokes(warnings, lines, data);
   warnOfCodes(warnings, lines, data);

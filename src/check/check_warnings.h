@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/warning_names.h"
 #include "jokes/collection_survey.h"
 #include "jokes/file_bytes_survey.h"
 #include "text/joke_config.h"
@@ -17,7 +18,7 @@ namespace gagwit {
 
 struct Findings {
   std::vector<std::string> notes;
-  std::vector<std::string> warnings;
+  std::vector<Warning> warnings;
 };
 
 // The findings of a configuration as a run reads it: a byte-order mark, LF line ends, a title too

@@ -300,7 +300,8 @@ TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {
        "Rotation: joke.txt.rotation is not there yet: a run begins a cycle of 3 jokes\n"},
       {"two runs in", "+", 0, "Rotation: 2 of 3 shown in this cycle\n"},
       {"damaged", "garbage\n", 0,
-       "Warning: joke.txt.rotation is no rotation: a run says so and begins a new cycle\n"},
+       "Warning: joke.txt.rotation is no rotation: a run says so and begins a new cycle "
+       "[rotation-damaged]\n"},
       {"newer", "gagwit-rotation 9\n", 1, "A run would fail: written by a newer gagwit.\n"},
   };
   for (const Case& test : cases) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "check/warning_names.h"
 #include "testing/fixtures.h"
 #include "testing/test_process.h"
 
@@ -19,14 +21,27 @@ class CheckFixture : public ::testing::Test {
     writeFile(dir / "gagwit.cfg", crlf(lines));
   }
 
-  // Runs the check, and checks that it left the folder as it was and said nothing on standard
-  // error.
+  // Runs the check, and checks that it left the folder as it was, said nothing on standard
+  // error and named every warning it gave.
   RunResult check(const std::vector<std::string>& arguments = {"gagwit.cfg"}) {
     std::vector<std::string> before = listFolder(dir.path());
     RunResult result = runCheckBinary(dir.path(), arguments);
     EXPECT_EQ(listFolder(dir.path()), before);
     EXPECT_EQ(result.err, "");
+    expectNamedWarnings(result.out);
     return result;
+  }
+
+  // Each line of `report` that is a warning ends with the name of a kind of warning, in brackets.
+  static void expectNamedWarnings(const std::string& report) {
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("Warning: ")) continue;
+      std::size_t open = line.rfind(" [");
+      bool named = open != std::string::npos && line.ends_with("]") &&
+                   warningNamed(line.substr(open + 2, line.size() - open - 3)).has_value();
+      EXPECT_TRUE(named) << line;
+    }
   }
 
   TempDir dir;

@@ -10,7 +10,6 @@
 namespace gagwit {
 
 RotationReport checkRotation(System& system, const RunSteps& steps, std::uint64_t jokes) {
-  refuseUnrotatable(system, steps.plainName());
   std::string name = rotationFileName(steps.plainName());
   if (Error error = unchangeableError(system, holdName(system, name))) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};

@@ -347,10 +347,10 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
 // message.
 void expectSameVerdict(const RunResult& checked, const RunResult& run) {
   EXPECT_EQ(checked.status, run.status) << checked.out << run.err;
-  std::string message = run.err.substr(0, run.err.find('\n') + 1);
-  EXPECT_EQ(run.status != 0, !message.empty());
+  // The run's message, whole: a long one goes on past its first line, naming the file there.
+  EXPECT_EQ(run.status != 0, !run.err.empty());
   if (run.status != 0) {
-    EXPECT_NE(checked.out.find(message), std::string::npos) << checked.out << run.err;
+    EXPECT_NE(checked.out.find(run.err), std::string::npos) << checked.out << run.err;
   }
 }
 
@@ -361,7 +361,11 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
     const char* comment;
     std::vector<std::string> config;  // empty: the configuration is `argument`
     std::string argument = "gagwit.cfg";
+    std::vector<std::string> options = {};  // before the argument, for both programs
+    std::vector<std::string> folders = {};  // made where a run's files go, for this case only
   };
+  const std::vector<std::string> good = {"Joke", "jokes.dat", "grey",
+                                         "grey", "joke.ans",  "joke.txt"};
   std::vector<Case> cases = {
       {"a good configuration", {"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}},
       {"a folder named as the colour file",
@@ -378,6 +382,23 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
       {"a long line in a later joke",
        {"Joke", "longlater.dat", "grey", "grey", "joke.ans", "joke.txt"}},
       {"endless input as the configuration", {}, testing::deviceName()},
+      {"--no-repeat", good, "gagwit.cfg", {"--no-repeat"}},
+      {"--no-repeat, the rotation file a folder",
+       good,
+       "gagwit.cfg",
+       {"--no-repeat"},
+       {"joke.txt.rotation"}},
+      {"--no-repeat, the rotation file and a lock file folders",
+       good,
+       "gagwit.cfg",
+       {"--no-repeat"},
+       {"joke.txt.rotation", ".joke.ans.gagwit-lock"}},
+      {"a lock file a folder", good, "gagwit.cfg", {}, {".joke.ans.gagwit-lock"}},
+      {"a lock file and a display file folders",
+       {"Joke", "jokes.dat", "grey", "grey", "folder", "joke.txt"},
+       "gagwit.cfg",
+       {},
+       {".joke.txt.gagwit-lock"}},
   };
   testing::makeFolder(dir / "folder");
   writeFile(dir / "jokes.dat", kJokes);
@@ -397,16 +418,23 @@ TEST_F(CheckTest, PredictsTheRunsVerdict) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.comment);
     if (!test.config.empty()) writeFile(dir / "gagwit.cfg", crlf(test.config));
-    expectSameVerdict(check({test.argument}), testing::runBinary(dir.path(), {test.argument}));
-    for (const char* name : {"joke.ans", "joke.txt", "same.txt"})
+    for (const std::string& folder : test.folders) {
+      std::filesystem::remove(dir / folder);  // a lock file an earlier run left
+      testing::makeFolder(dir / folder);
+    }
+    std::vector<std::string> arguments = test.options;
+    arguments.push_back(test.argument);
+    expectSameVerdict(check(arguments), testing::runBinary(dir.path(), arguments));
+    for (const char* name : {"joke.ans", "joke.txt", "same.txt", "joke.txt.rotation"})
       std::filesystem::remove(dir / name);
     // And as a user who may write nothing here.
     if (testing::canRunAsOthers()) {
       SCOPED_TRACE("as nobody");
       const testing::Account nobody = {65534, 65534, {65534}};
-      expectSameVerdict(testing::runBinaryAs(nobody, dir.path(), {test.argument}, true),
-                        testing::runBinaryAs(nobody, dir.path(), {test.argument}));
+      expectSameVerdict(testing::runBinaryAs(nobody, dir.path(), arguments, true),
+                        testing::runBinaryAs(nobody, dir.path(), arguments));
     }
+    for (const std::string& folder : test.folders) std::filesystem::remove_all(dir / folder);
   }
 }
 

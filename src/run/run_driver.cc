@@ -109,7 +109,6 @@ void RunDriver::writingPhase() {
   steps_.jokesAmong(separators_);
   steps_.findDisplayFiles();
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
-  if (options_.noRepeat) refuseUnrotatable(system_, steps_.plainName());
   steps_.rewindData(*data_);
   // The checkpoints hold for the file counted only: one changed since is read from its start.
   bool sameFile = dataStamp_ && data_->stamp() == dataStamp_;

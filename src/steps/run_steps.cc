@@ -71,6 +71,7 @@ void RunSteps::refuseUnsafeDisplayFiles(bool rotation) {
   colourPlace_ = holdName(system_, colourName_, heldFolders_);
   refuseUnsafeDisplayNames(system_, plainName_, colourName_, plainPlace_, colourPlace_,
                            inputIdentities(), rotation);
+  if (rotation) refuseUnrotatable(system_, plainName_);
 }
 
 const std::string& RunSteps::asConfigured(const std::string& name) const {

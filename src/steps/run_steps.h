@@ -43,7 +43,9 @@ class RunSteps {
 
   // Finds both display files, then holds their folders and refuses names that would overwrite
   // each other or an input, the rotation file's with `rotation` (--no-repeat) and the lock
-  // files' included.
+  // files' included; with `rotation`, refuses a plain display file that cannot be replaced, or a
+  // rotation file that is no file. The steps after it, in both programs: the locks, the files
+  // left by runs cut short, the display files' owners and modes, then the rotation's reading.
   // REQUIRES: openData() has succeeded.
   void findDisplayFiles();
   void refuseUnsafeDisplayFiles(bool rotation);

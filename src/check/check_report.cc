@@ -179,10 +179,8 @@ void CheckReport::lookForShownJokes() {
   } catch (const RunFailure&) {
     return;
   }
-  std::string_view jokeCode = colourCodeFor(steps_.config().jokeColour);
-  FrameTokens frame = frameTokensOf(options_.codes);
-  plainShown_ = readShownJoke(system_, steps_.plainName(), false, jokeCode, frame);
-  colourShown_ = readShownJoke(system_, steps_.colourName(), true, jokeCode, frame);
+  plainShown_ = readShownJoke(system_, steps_.plainName(), false, steps_.config(), options_.codes);
+  colourShown_ = readShownJoke(system_, steps_.colourName(), true, steps_.config(), options_.codes);
   survey_.lookFor(
       {plainShown_ ? plainShown_->fingerprint : 0, colourShown_ ? colourShown_->fingerprint : 0});
 }

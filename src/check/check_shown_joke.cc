@@ -1,10 +1,13 @@
 #include "check/check_shown_joke.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "display/colour_table.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
@@ -74,10 +77,50 @@ bool framed(const std::vector<std::string_view>& lines, bool colour, FrameTokens
   return true;
 }
 
+// The family whose frame `lines` hold: `family` where they hold its frame, else the first other
+// that fits; none where no family's does.
+std::optional<CodeFamily> frameFamily(const std::vector<std::string_view>& lines, bool colour,
+                                      CodeFamily family) {
+  if (framed(lines, colour, frameTokensOf(family))) return family;
+  for (CodeFamily other : {CodeFamily::kPcboard, CodeFamily::kWildcat, CodeFamily::kMystic,
+                           CodeFamily::kRenegade, CodeFamily::kNone}) {
+    if (framed(lines, colour, frameTokensOf(other))) return other;
+  }
+  return std::nullopt;
+}
+
+// The SGR sequence that starts `line` ("ESC[1;33;40m"), or nothing where none does.
+std::string_view leadingSgr(std::string_view line) {
+  if (!line.starts_with("\x1b[")) return {};
+  std::size_t end = line.find_first_not_of("0123456789;", 2);
+  if (end == std::string_view::npos || line[end] != 'm') return {};
+  return line.substr(0, end + 1);
+}
+
+// The colour code that starts `line`: `expected` where it starts with it, else the SGR sequence
+// it starts with, or none.
+std::string_view codeOf(std::string_view line, std::string_view expected) {
+  return line.starts_with(expected) ? expected : leadingSgr(line);
+}
+
+// The colour code that starts every line of `lines`: `expected` where they all start with it,
+// else the one the first starts with where they all start with that; nothing where neither.
+std::optional<std::string_view> codeOfAll(std::span<const std::string_view> lines,
+                                          std::string_view expected) {
+  auto allStartWith = [&lines](std::string_view code) {
+    return std::all_of(lines.begin(), lines.end(),
+                       [code](std::string_view line) { return line.starts_with(code); });
+  };
+  if (allStartWith(expected)) return expected;
+  std::string_view first = lines.empty() ? std::string_view() : leadingSgr(lines.front());
+  if (!first.empty() && allStartWith(first)) return first;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, bool colour,
-                                       std::string_view jokeCode, FrameTokens frame) {
+                                       const JokeConfig& config, CodeFamily family) {
   std::unique_ptr<ReadableFile> file;
   if (retryingInterrupted([&] { return system.openForReading(name, file); }) != 0) return {};
   FileStatus status;
@@ -88,17 +131,30 @@ std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, 
   shown.written = status.modified;
   std::optional<std::vector<std::string_view>> lines;
   if (content->size() <= kLargestBulletin) lines = linesOf(*content);
-  if (!lines || !framed(*lines, colour, frame)) return shown;
+  std::optional<CodeFamily> framedFor;
+  if (lines) framedFor = frameFamily(*lines, colour, family);
+  if (!framedFor) return shown;
+  FrameTokens frame = frameTokensOf(*framedFor);
   std::size_t begin = linesBefore(frame);
   std::size_t end = lines->size() - linesAfter(frame, colour);
+  // Each line of the colour file starts with the colour a run gave it (none for a colour name
+  // that is no colour): the title's, and the jokes' on every joke line.
+  std::string_view title = (*lines)[begin - 3];
+  std::string_view titleCode = colour ? codeOf(title, colourCodeFor(config.titleColour)) : "";
+  title.remove_prefix(titleCode.size());
+  std::span<const std::string_view> jokeLines(lines->data() + begin, end - begin);
+  std::optional<std::string_view> jokeCode = std::string_view();
+  if (colour) jokeCode = codeOfAll(jokeLines, colourCodeFor(config.jokeColour));
+  if (!jokeCode) return shown;
   std::string joke;
-  for (std::size_t i = begin; i < end; ++i) {
-    std::string_view line = (*lines)[i];
-    if (colour && !line.starts_with(jokeCode)) return shown;
-    joke.append(colour ? line.substr(jokeCode.size()) : line).append(kLineEnd);
-  }
+  for (std::string_view line : jokeLines)
+    joke.append(line.substr(jokeCode->size())).append(kLineEnd);
   shown.bulletin = true;
   shown.fingerprint = jokeFingerprint(joke, end - begin);
+  shown.otherColours = colour && (titleCode != colourCodeFor(config.titleColour) ||
+                                  *jokeCode != colourCodeFor(config.jokeColour));
+  shown.otherTitle = title != config.title;
+  if (*framedFor != family) shown.otherFamily = framedFor;
   return shown;
 }
 
@@ -111,6 +167,13 @@ std::string shownJokeText(System& system, const ShownJoke& shown,
   }
   std::string joke = ": shows joke " + std::to_string(found.joke);
   if (found.sameAs != 0) joke += ", the same as joke " + std::to_string(found.sameAs);
+  std::string differs;
+  if (shown.otherColours) differs += "other colours";
+  if (shown.otherTitle) differs += std::string(differs.empty() ? "" : " and ") + "another title";
+  if (!differs.empty()) joke += ", with " + differs;
+  if (shown.otherFamily) {
+    joke += ", framed for --codes=" + std::string(codeFamilyName(*shown.otherFamily));
+  }
   return joke + ", " + written;
 }
 

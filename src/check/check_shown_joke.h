@@ -12,6 +12,7 @@
 #include "jokes/collection_survey.h"
 #include "os/system.h"
 #include "text/bbs_codes.h"
+#include "text/joke_config.h"
 
 namespace gagwit {
 
@@ -20,17 +21,23 @@ struct ShownJoke {
   bool bulletin = false;          // whether it holds the frame of a bulletin
   std::uint64_t fingerprint = 0;  // of its joke lines (see jokeFingerprint), for a bulletin
   std::int64_t written = 0;       // when its content was last written, in ns since 1970
+  // How a bulletin differs from one that a run writes now, its joke aside.
+  bool otherColours = false;              // the title's or the jokes' colour
+  bool otherTitle = false;                // the title's text
+  std::optional<CodeFamily> otherFamily;  // the frame, another family's
 };
 
 // The joke the display file `name` shows, where it is a regular file that can be read; nothing
-// otherwise. The joke lines of a colour file (`colour`) each start with `jokeCode`; the bulletin
-// is framed by `frame`.
+// otherwise. The joke is told by its text alone: a bulletin written with other colours, another
+// title or another family's frame (`family` is the one a run writes now) shows its joke all the
+// same, and says how it differs.
 std::optional<ShownJoke> readShownJoke(System& system, const std::string& name, bool colour,
-                                       std::string_view jokeCode, FrameTokens frame);
+                                       const JokeConfig& config, CodeFamily family);
 
 // What the report says of a display file that shows `shown`, where the collection holds it as
-// `found`: ": shows joke 49, written 2026-12-24 00:05" (local time), or that it shows none of the
-// collection's jokes.
+// `found`: ": shows joke 49, written 2026-12-24 00:05" (local time), with how it differs from
+// what a run writes now (": shows joke 49, with other colours, written ..."), or that it shows
+// none of the collection's jokes.
 std::string shownJokeText(System& system, const ShownJoke& shown,
                           const CollectionSurvey::Found& found);
 

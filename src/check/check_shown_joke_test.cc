@@ -109,5 +109,81 @@ TEST_F(ShownJokeCheckTest, EachDisplayFileSaysWhichJokeItShows) {
   EXPECT_EQ(ran.out.find(mixed), std::string::npos) << ran.out;
 }
 
+// A bulletin that a run wrote before the configuration or --codes changed shows its joke all the
+// same, and says how it differs; one whose joke lines were edited shows none.
+TEST_F(ShownJokeCheckTest, ABulletinWrittenOtherwiseShowsItsJokeAndHow) {
+  const std::vector<std::string> config = {"Joke",   "jokes.dat", "grey",
+                                           "yellow", "joke.ans",  "joke.txt"};
+  // Joke 2 stands three times: the same as the first copy after it.
+  writeFile(dir / "jokes.dat", crlf({"***", "one", "***", "two", "lines", "***", "two", "lines",
+                                     "***", "two", "lines", "***"}));
+  const std::string plain = "Plain display file: joke.txt, found as joke.txt";
+  const std::string colour = "Colour display file: joke.ans, found as joke.ans";
+  const std::string mixed = "Warning: the two display files show different jokes";
+  const std::string none =
+      ": shows none of the collection's jokes (an older collection, or edited by hand), written "
+      "DATE";
+  struct Case {
+    const char* comment;
+    std::vector<std::string> writtenWith;  // the configuration and the options of the bulletin
+    std::vector<std::string> options;
+    std::string plainSaid;
+    std::string colourSaid;
+    std::string colourEdit = {};  // a joke line's bytes taken out of the colour file
+  } cases[] = {
+      {"the jokes' colour changed since",
+       {"Joke", "jokes.dat", "grey", "green", "joke.ans", "joke.txt"},
+       {},
+       ": shows joke 2, the same as joke 3, written DATE",
+       ": shows joke 2, the same as joke 3, with other colours, written DATE"},
+      {"the title's colour changed since",
+       {"Joke", "jokes.dat", "bright white", "yellow", "joke.ans", "joke.txt"},
+       {},
+       ": shows joke 2, the same as joke 3, written DATE",
+       ": shows joke 2, the same as joke 3, with other colours, written DATE"},
+      {"the title changed since",
+       {"Old title", "jokes.dat", "grey", "yellow", "joke.ans", "joke.txt"},
+       {},
+       ": shows joke 2, the same as joke 3, with another title, written DATE",
+       ": shows joke 2, the same as joke 3, with another title, written DATE"},
+      {"written for another family",
+       config,
+       {"--codes=mystic"},
+       ": shows joke 2, the same as joke 3, framed for --codes=mystic, written DATE",
+       ": shows joke 2, the same as joke 3, framed for --codes=mystic, written DATE"},
+      {"written for another family whose clear line is the same, its pause another",
+       config,
+       {"--codes=wildcat"},
+       ": shows joke 2, the same as joke 3, framed for --codes=wildcat, written DATE",
+       ": shows joke 2, the same as joke 3, framed for --codes=wildcat, written DATE"},
+      {"a joke line without its colour",
+       config,
+       {},
+       ": shows joke 2, the same as joke 3, written DATE",
+       none,
+       "\x1b[1;33;40mlines"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.comment);
+    writeConfig(test.writtenWith);
+    for (bool isColour : {false, true}) {
+      std::vector<std::string> arguments = test.options;
+      arguments.insert(arguments.end(), {"--show", "2", "gagwit.cfg"});
+      if (isColour) arguments.push_back("--colour");
+      std::string bulletin = check(arguments).out;
+      if (isColour && !test.colourEdit.empty()) {
+        bulletin.replace(bulletin.find(test.colourEdit), test.colourEdit.size(), "lines");
+      }
+      writeFile(dir / (isColour ? "joke.ans" : "joke.txt"), bulletin);
+    }
+    writeConfig(config);
+    RunResult result = check();
+    EXPECT_EQ(lineOn(result.out, plain + ":"), plain + test.plainSaid);
+    EXPECT_EQ(lineOn(result.out, colour + ":"), colour + test.colourSaid);
+    bool edited = !test.colourEdit.empty();
+    EXPECT_EQ(result.out.find(mixed) != std::string::npos, edited) << result.out;
+  }
+}
+
 }  // namespace
 }  // namespace gagwit

@@ -26,6 +26,13 @@ FrameTokens frameTokensOf(CodeFamily family) {
   return kFamilies[0].frame;
 }
 
+std::string_view codeFamilyName(CodeFamily family) {
+  for (const Family& each : kFamilies) {
+    if (each.family == family) return each.name;
+  }
+  return kFamilies[0].name;
+}
+
 std::string unknownFamily(std::string_view word) {
   return "unknown --codes family '" + std::string(word) + "'; the families are " +
          std::string(kCodeFamilyNames);

@@ -31,6 +31,9 @@ FrameTokens frameTokensOf(CodeFamily family);
 // The family named by `word`, one of the lower-case names of kCodeFamilyNames exactly.
 std::optional<CodeFamily> codeFamilyNamed(std::string_view word);
 
+// The name of `family`, as --codes takes it: "pcboard".
+std::string_view codeFamilyName(CodeFamily family);
+
 // The families' names, as messages list them.
 inline constexpr std::string_view kCodeFamilyNames = "pcboard, wildcat, mystic, renegade, none";
 

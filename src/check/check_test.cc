@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "os/paths.h"
 #include "testing/check_fixture.h"
 #include "testing/faulty_run.h"
 #include "testing/fixtures.h"
@@ -26,6 +27,8 @@ using testing::writeFile;
 
 const std::string kJokes = crlf({"***", "one", "***", "two", "***"});
 const std::string kConfig = crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"});
+// How the check has a mended collection put in place on this system.
+const std::string kPutInPlace = replaceAdvice("jokes.dat.new", "jokes.dat");
 
 using CheckTest = testing::CheckFixture;
 
@@ -109,8 +112,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"No Jokes in data file! - jokes.dat",
         "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
         "CR LF; lines of % look like another program's separators: if it is a fortune file, "
-        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to "
-        "jokes.dat."}},
+        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then " +
+            kPutInPlace + "."}},
       {"a line too long in the first joke",
        crlf({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"***", std::string(32767, 'x'), "***", "short joke", "***"}),
@@ -186,22 +189,23 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"No Jokes in data file! - jokes.dat",
         "A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
         "CR LF; 3 lines of *** end in LF only: mend it with gagwit-import -o jokes.dat.new "
-        "jokes.dat, then rename jokes.dat.new to jokes.dat."}},
+        "jokes.dat, then " +
+            kPutInPlace + "."}},
       {"another program's separators, with LF line ends",
        kConfig,
        "%\none\n%\ntwo\n%\n",
        1,
        {"A run would fail: 0 separator lines; jokes stand between lines of exactly *** ending in "
         "CR LF; lines of % look like another program's separators: if it is a fortune file, "
-        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to "
-        "jokes.dat."}},
+        "mend it with gagwit-import -o jokes.dat.new jokes.dat, then " +
+        kPutInPlace + "."}},
       {"one separator of a CR LF file ending in LF only",
        kConfig,
        crlf({"***", "one", "***"}) + "two\n***\nthree\r\n***\r\n",
        0,
        {"Warning: 1 line of *** (5) ends in LF only, and a run takes no such line for a "
-        "separator; mend it with gagwit-import -o jokes.dat.new jokes.dat, then rename "
-        "jokes.dat.new to jokes.dat (unix2dos converts the line ends too)"}},
+        "separator; mend it with gagwit-import -o jokes.dat.new jokes.dat, then " +
+        kPutInPlace + " (unix2dos converts the line ends too)"}},
       {"a lone LF inside a joke",
        kConfig,
        crlf({"***", "one\ntwo", "***"}),
@@ -215,7 +219,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        0,
        {"Warning: the file starts with a byte-order mark, which hides its first *** line: the "
         "first joke is never shown; save the file without one, or mend it with gagwit-import -o "
-        "jokes.dat.new jokes.dat, then rename jokes.dat.new to jokes.dat",
+        "jokes.dat.new jokes.dat, then " +
+            kPutInPlace,
         "Note: 2 lines of text before the first *** line: a header, never shown",
         "Joke data file: jokes.dat, found as jokes.dat: 1 joke"}},
       {"a byte-order mark before a header",
@@ -224,15 +229,16 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        0,
        {"Warning: the file starts with a byte-order mark, which a run takes for text of its "
         "first line; save the file without one, or mend it with gagwit-import -o jokes.dat.new "
-        "jokes.dat, then rename jokes.dat.new to jokes.dat"}},
+        "jokes.dat, then " +
+        kPutInPlace}},
       {"UTF-8 text",
        kConfig,
        crlf({"***", "Caf\xc3\xa9", "***", "\xe2\x80\x9cNo carrier\xe2\x80\x9d", "***",
              "\xc9\xcd\xbb CP437", "***"}),
        0,
        {"Warning: 2 jokes (1, 2) are in UTF-8 text, which a caller's CP437 terminal shows "
-        "garbled; mend it with gagwit-import --from=utf-8 -o jokes.dat.new jokes.dat, then rename "
-        "jokes.dat.new to jokes.dat (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"}},
+        "garbled; mend it with gagwit-import --from=utf-8 -o jokes.dat.new jokes.dat, then " +
+        kPutInPlace + " (iconv -f UTF-8 -t CP437//TRANSLIT converts it too)"}},
       {"codes a BBS acts on, in a joke and in the title",
        crlf({"Jokes @HANGUP@", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        crlf({"@HANGUP@ in a header", "***", "Knock knock", "@EXEC:x@ @TYPE:/etc/passwd@ |DE %BN",
@@ -245,8 +251,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
         "every caller",
         "Warning: joke 2, line 1: \"%\" - on PCBoard it shows the file the line names",
         "Warning: the codes above: a caller's BBS acts on them instead of showing them; mend it "
-        "with gagwit-import -o jokes.dat.new jokes.dat, then rename jokes.dat.new to jokes.dat, "
-        "which breaks each with a space"}},
+        "with gagwit-import -o jokes.dat.new jokes.dat, then " +
+            kPutInPlace + ", which breaks each with a space"}},
       {"a title in UTF-8",
        crlf({"Caf\xc3\xa9 du jour", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        kJokes,
@@ -266,8 +272,8 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        {"Warning: 2 jokes (1, 2) hold Windows-1252 curly quotes, as Notepad saves them as "
         "\"ANSI\", which a caller's CP437 terminal shows as letters (an opening double quote as "
         "an o with a circumflex, a closing one as an o with a diaeresis); mend it with "
-        "gagwit-import --from=windows-1252 -o jokes.dat.new jokes.dat, then rename jokes.dat.new "
-        "to jokes.dat"}},
+        "gagwit-import --from=windows-1252 -o jokes.dat.new jokes.dat, then " +
+        kPutInPlace}},
       {"a control byte",
        kConfig,
        crlf({"***", "ring\x07", "***", "\x1b[1mbold\x1b[0m\tand tab", "***"}),

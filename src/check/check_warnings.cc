@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "console/words.h"
 #include "display/colour_table.h"
+#include "os/paths.h"
 #include "text/character_set.h"
 #include "text/shown_bytes.h"
 #include "text/text_lines.h"
@@ -202,7 +203,7 @@ void warnOfJokes(std::vector<Warning>& warnings, const CollectionSurvey& lines,
 std::string importAdvice(const std::string& data, std::string_view options) {
   std::string mended = commandWord(data + ".new");
   return "mend it with gagwit-import " + std::string(options) + "-o " + mended + " " +
-         commandWord(data) + ", then rename " + mended + " to " + commandWord(data);
+         commandWord(data) + ", then " + replaceAdvice(mended, commandWord(data));
 }
 
 Findings configurationFindings(const JokeConfig& config, CodeFamilies families) {

@@ -32,6 +32,10 @@ std::string rootOf(std::string_view path);
 // from the current folder.
 bool isAbsolute(std::string_view name);
 
+// How a sysop puts the file `from` in place of `to` at this system's command line, each name as
+// the command line takes it: "rename FROM to TO" on POSIX, "move /y FROM TO" on Windows.
+std::string replaceAdvice(std::string_view from, std::string_view to);
+
 // The name of what the symbolic link at `path` points to, given the link's text `link`.
 std::string linkTargetName(const std::string& path, const std::string& link);
 

@@ -9,6 +9,10 @@ std::string folderOf(const std::string& path) {
 
 bool namesIgnoreCase() { return false; }
 
+std::string replaceAdvice(std::string_view from, std::string_view to) {
+  return "rename " + std::string(from) + " to " + std::string(to);
+}
+
 bool isSeparator(char c) { return c == '/'; }
 
 std::string rootOf(std::string_view path) { return path.starts_with('/') ? "/" : ""; }

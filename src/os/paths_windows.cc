@@ -32,6 +32,10 @@ std::string folderOf(const std::string& path) {
 
 bool namesIgnoreCase() { return true; }
 
+std::string replaceAdvice(std::string_view from, std::string_view to) {
+  return "move /y " + std::string(from) + " " + std::string(to);
+}
+
 std::string nameKey(std::string_view name) {
   while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
   return upperCaseAscii(name);

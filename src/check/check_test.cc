@@ -614,6 +614,12 @@ TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
       {{"--", "--help"}, 1, "File Not Found! - --HELP\n"},
       {{"my", "--", "file.cfg", "--strict"}, 1, "File Not Found! - MY FILE.CFG --STRICT\n"},
       {{"--x", "my", "file.cfg"}, 2, "gagwit-check: unrecognized option '--x'\n" + tryHelp},
+      // As GNU tools name them: an unknown option with its value, a value missing from the option
+      // in full.
+      {{"--x=v", "my", "file.cfg"}, 2, "gagwit-check: unrecognized option '--x=v'\n" + tryHelp},
+      {{"my", "file.cfg", "--sho"},
+       2,
+       "gagwit-check: option '--show' requires an argument\n" + tryHelp},
       {{"my", "file.cfg", "--strict=yes"},
        2,
        "gagwit-check: option '--strict' doesn't allow an argument\n" + tryHelp},

@@ -233,10 +233,17 @@ std::string CheckReport::missingHint(const RunFailure& failure) {
       data ? steps_.config().dataFile : steps_.asConfigured(failure.name);
   std::string configFolder = folderOf(steps_.configName());
   if (configFolder.empty() || isAbsolute(configured)) return hint;
-  std::string beside = resolveName(system_, configFolder + configured);
-  bool found = data ? fileType(system_, beside) == FileType::kRegular
-                    : fileType(system_, folderOf(beside)) == FileType::kFolder;
-  return found ? hint + "; from the configuration's folder it would be " + beside : hint;
+  // A look that fails is said, not thrown past the report.
+  std::string beside = configFolder + configured;
+  try {
+    beside = resolveName(system_, beside);
+    bool found = data ? fileType(system_, beside) == FileType::kRegular
+                      : fileType(system_, folderOf(beside)) == FileType::kFolder;
+    return found ? hint + "; from the configuration's folder it would be " + beside : hint;
+  } catch (const RunFailure& look) {
+    return hint + "; from the configuration's folder, " + look.name +
+           " cannot be looked at: " + causeOf(look);
+  }
 }
 
 std::string CheckReport::configCause(const RunFailure& failure) {

@@ -558,6 +558,31 @@ TEST_F(CheckTest, AMissingFileIsNamedWithTheFolderItWasLookedUpFrom) {
   EXPECT_NE(result.out.find("not found from the folder " + folder + "\n"), std::string::npos)
       << result.out;
 #endif
+  // Where the name beside the configuration cannot be looked at, the hint says so, and the check
+  // ends as the run does.
+  if (!testing::makeSymbolicLink("loop", dir / "jokes/loop")) return;
+  struct Case {
+    const char* what;
+    std::vector<std::string> config;
+    std::string ending;
+  } cases[] = {
+      {"the collection a link to itself there",
+       {"Joke", "loop", "grey", "grey", "joke.ans", "joke.txt"},
+       "from the configuration's folder, jokes/loop cannot be looked at: Too many levels of "
+       "symbolic links.\n"},
+      {"a display file's folder a link to itself there",
+       {"Joke", "jokes/jokes.dat", "grey", "grey", "joke.ans", "loop/joke.txt"},
+       "from the configuration's folder, jokes/loop/joke.txt cannot be looked at: Too many "
+       "levels of symbolic links.\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    writeFile(dir / "jokes/gagwit.cfg", crlf(test.config));
+    RunResult looked = check({"jokes/gagwit.cfg"});
+    EXPECT_EQ(looked.status, 1);
+    EXPECT_TRUE(looked.out.ends_with(test.ending)) << looked.out;
+    EXPECT_EQ(testing::runBinary(dir.path(), {"jokes/gagwit.cfg"}).status, 1);
+  }
 }
 
 // With --quiet a check that passes says nothing, and one that does not writes its whole report

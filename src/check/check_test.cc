@@ -253,6 +253,17 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
         "Warning: the codes above: a caller's BBS acts on them instead of showing them; mend it "
         "with gagwit-import -o jokes.dat.new jokes.dat, then " +
             kPutInPlace + ", which breaks each with a space"}},
+      {"a line command after a lone LF, in the title and in a joke",
+       crlf({"Title\n!run.ppe", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
+       crlf({"***", "one", "x\n%C:\\AUTOEXEC.BAT", "***"}),
+       0,
+       {"Warning: line 1 holds an LF with no CR before it, where a caller's terminal goes down a "
+        "line; remove it from the line (a converter of line ends would part the line in two, and "
+        "the configuration's lines after it would move) [lf-line-end]",
+        "Warning: line 1, the title, after its LF: \"!\" - on PCBoard it runs the script the line "
+        "names [acting-code]",
+        "Warning: joke 1, line 2, after its LF: \"%\" - on PCBoard it shows the file the line "
+        "names [acting-code]"}},
       {"a title in UTF-8",
        crlf({"Caf\xc3\xa9 du jour", "jokes.dat", "grey", "grey", "joke.ans", "joke.txt"}),
        kJokes,

@@ -141,8 +141,9 @@ void warnOfCodes(std::vector<Warning>& warnings, const CollectionSurvey& lines,
   for (const FoundCode& code : lines.codes().codes()) {
     warnings.push_back({WarningKind::kActingCode,
                         "joke " + std::to_string(code.joke) + ", line " +
-                            std::to_string(code.line) + ": " + codeText(code.text) + " - on " +
-                            std::string(code.board) + " it " + std::string(code.effect)});
+                            std::to_string(code.line) + (code.afterLf ? ", after its LF" : "") +
+                            ": " + codeText(code.text) + " - on " + std::string(code.board) +
+                            " it " + std::string(code.effect)});
   }
   if (lines.codes().count() == 0) return;
   std::uint64_t more = lines.codes().count() - lines.codes().codes().size();
@@ -221,7 +222,10 @@ Findings configurationFindings(const JokeConfig& config, CodeFamilies families) 
     if (lines[i]->find('\n') != std::string::npos) {
       warnings.push_back(
           {WarningKind::kLfLineEnd,
-           "line " + std::to_string(i + 1) + " holds an LF line end; " + std::string(kLfAdvice)});
+           "line " + std::to_string(i + 1) +
+               " holds an LF with no CR before it, where a caller's terminal goes down a line; "
+               "remove it from the line (a converter of line ends would part the line in two, "
+               "and the configuration's lines after it would move)"});
     }
   }
   std::string_view title = config.title;
@@ -246,7 +250,8 @@ Findings configurationFindings(const JokeConfig& config, CodeFamilies families) 
   for (const ActingCode& code : actingCodesIn(config.title, families)) {
     warnings.push_back(
         {WarningKind::kActingCode,
-         "line 1, the title: " + codeText(config.title.substr(code.start, code.size)) + " - on " +
+         std::string(code.afterLf ? "line 1, the title, after its LF: " : "line 1, the title: ") +
+             codeText(config.title.substr(code.start, code.size)) + " - on " +
              std::string(code.board) + " it " + std::string(code.effect)});
   }
   warnOfColour(warnings, "3 (the title's colour)", config.titleColour);

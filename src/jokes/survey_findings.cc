@@ -140,7 +140,7 @@ void CodeFindings::takeCodes(std::string_view text, std::uint64_t joke, std::uin
     if (codes_.size() == kKept) continue;
     codes_.push_back({joke, line,
                       std::string(text.substr(code.start, std::min<std::size_t>(code.size, 40))),
-                      code.board, code.effect});
+                      code.board, code.effect, code.afterLf});
   }
 }
 

@@ -230,6 +230,7 @@ struct FoundCode {
   std::string text;        // the code as it stands, its first 40 bytes at most
   std::string_view board;
   std::string_view effect;
+  bool afterLf = false;  // a line command after an LF of the line (see ActingCode)
 };
 
 // The codes of BBS software in jokes: how many, and the first kKept of them.

@@ -94,6 +94,20 @@ constexpr CtrlACode kCtrlACodes[] = {
     {'z', "ends the display there"},
 };
 
+// The line commands where a line starts: at the start of `line`, and after each of its LFs.
+void findLineCommands(std::string_view line, std::vector<ActingCode>& found) {
+  for (std::size_t at = 0; at < line.size();) {
+    for (const LineCommand& command : kLineCommands) {
+      if (line[at] == command.lead) {
+        found.push_back({at, 1, at, false, "PCBoard", command.effect, at > 0});
+      }
+    }
+    std::size_t lf = line.find('\n', at);
+    if (lf == std::string_view::npos) break;
+    at = lf + 1;
+  }
+}
+
 void findCtrlACodes(std::string_view line, std::vector<ActingCode>& found) {
   for (std::size_t at = line.find('\x01'); at != std::string_view::npos && at + 1 < line.size();
        at = line.find('\x01', at + 2)) {
@@ -159,18 +173,14 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
 
 bool mayHoldActingCode(std::string_view line) {
   // A search of the library's for each byte, many bytes at a time: most lines hold none of them.
-  return startsWithCommand(line) ||
+  return startsWithCommand(line) || line.find('\n') != std::string_view::npos ||
          std::any_of(kCodeLeads.begin(), kCodeLeads.end(),
                      [&](char lead) { return line.find(lead) != std::string_view::npos; });
 }
 
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families) {
   std::vector<ActingCode> found;
-  if ((families & kPcboardLine) != 0 && !line.empty()) {
-    for (const LineCommand& command : kLineCommands) {
-      if (line[0] == command.lead) found.push_back({0, 1, 0, false, "PCBoard", command.effect});
-    }
-  }
+  if ((families & kPcboardLine) != 0) findLineCommands(line, found);
   if ((families & kPcboardLine) != 0) {
     findMacros(line, found);
     findCtrlACodes(line, found);

@@ -33,6 +33,9 @@ struct ActingCode {
   bool dropped = false;     // a Ctrl-A code, which no reader sees: it is dropped, not broken
   std::string_view board;   // the software that acts on it: "Synchronet", "Mystic"
   std::string_view effect;  // what it does, after "it": "disconnects the caller"
+  // A line command that starts a line only for a reader that parts lines at an LF alone: it
+  // stands right after an LF of the line.
+  bool afterLf = false;
 };
 
 // The bytes that start a code of some family wherever they stand: "@" (the PCBoard family's
@@ -50,12 +53,14 @@ constexpr bool startsWithCommand(std::string_view line) {
   return !line.empty() && kCommandLeads.find(line.front()) != std::string_view::npos;
 }
 
-// Whether `line` may hold a code of any family: it holds a byte of kCodeLeads or starts with one
-// of kCommandLeads. A line that may not holds none.
+// Whether `line` may hold a code of any family: it holds a byte of kCodeLeads or an LF, or starts
+// with one of kCommandLeads. A line that may not holds none.
 bool mayHoldActingCode(std::string_view line);
 
 // The codes of `families` that the line `line` of a display file holds, in order. A code of the
-// PCBoard family is found in any letter case, as its re-implementations take it.
+// PCBoard family is found in any letter case, as its re-implementations take it; its line
+// commands where the line starts, and after each LF in it, where a reader that parts lines at an
+// LF alone starts one.
 std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies families);
 
 // Breaks every code of `families` in `line` with a space (see ActingCode::breakAt), and drops

@@ -61,6 +61,11 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
       {"a line that runs a script", "!script.ppe", pcboard, {"!"}, " !script.ppe"},
       {"a line that shows a menu", "$menu", pcboard, {"$"}, " $menu"},
       {"a line that shows a file", "%/etc/passwd", pcboard, {"%"}, " %/etc/passwd"},
+      {"line commands after LFs, where a reader that parts lines at LF alone starts lines",
+       "x\n!run.ppe\n$menu a!",
+       pcboard,
+       {"!", "$"},
+       "x\n !run.ppe\n $menu a!"},
       {"harmless text: addresses, prices, per cent",
        "mail sysop@bbs.example, $5, 50% off, a!",
        kEveryFamily,
@@ -107,8 +112,9 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
     // The table of the bytes that start codes names the first byte of each: a line without them
     // is passed over by the line readers, the import and the finder alike.
     for (const ActingCode& code : actingCodesIn(test.line, test.families)) {
+      bool startsLine = code.start == 0 || test.line[code.start - 1] == '\n';
       EXPECT_TRUE(startsCode(test.line[code.start]) ||
-                  (code.start == 0 && startsWithCommand(test.line)))
+                  (startsLine && startsWithCommand(test.line.substr(code.start))))
           << code.start;
     }
     if (!test.codes.empty()) {

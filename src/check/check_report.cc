@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -74,6 +75,7 @@ class CheckReport {
     return name == steps_.plainName() || name == steps_.colourName();
   }
   std::string missingHint(const RunFailure& failure);
+  std::string rotationAdvice(const std::string& name);
   int fail(const RunFailure& failure);
 
   System& system_;
@@ -283,8 +285,31 @@ std::string CheckReport::causeOf(const RunFailure& failure) {
         return failure.reason + "; " + std::string(kCannotLockAdvice);
       }
       if (!failure.reason.empty()) return failure.reason;
+      if (failure.error == EACCES || failure.error == EPERM) {
+        if (std::string advice = rotationAdvice(failure.name); !advice.empty()) {
+          return errorText(failure.error) + "; " + advice;
+        }
+      }
       return failure.error != 0 ? errorText(failure.error) : "not a regular file";
   }
+}
+
+// For a rotation file `name` that this account may not read or replace: whose it is, and what to
+// do; empty for any other file, or one that cannot be looked at.
+std::string CheckReport::rotationAdvice(const std::string& name) {
+  if (steps_.plainName().empty() || name != rotationFileName(steps_.plainName())) return {};
+  FileStatus status;
+  try {
+    status = statusOf(system_, holdName(system_, name));
+  } catch (const RunFailure&) {
+    return {};
+  }
+  if (status.type != FileType::kRegular) return {};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.mode & 07777));
+  return "it is user " + std::to_string(status.owner) + "'s, mode " + mode +
+         ": give it to the account that runs the job (chown), or remove it, and a run begins a "
+         "new cycle";
 }
 
 int CheckReport::fail(const RunFailure& failure) {

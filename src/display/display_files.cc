@@ -61,8 +61,9 @@ void DisplayFilePair::writeClosing(FrameTokens frame) {
   colour_.writeLine(kResetCode);
 }
 
-void DisplayFilePair::replaceAlongside(const std::string& name, std::string_view content) {
-  std::unique_ptr<ByteSink> sink = replacement_->add(name);
+void DisplayFilePair::replaceAlongside(const std::string& name, std::string_view content,
+                                       const std::string& like) {
+  std::unique_ptr<ByteSink> sink = replacement_->add(name, like);
   sink->write(content);
   sink->close();
 }

@@ -48,8 +48,10 @@ class DisplayFilePair {
   void writeClosing(FrameTokens frame);
 
   // Makes `content` the new content of the file `name` (as found), put in place with the pair and
-  // after it, and put back with it. Throws RunFailure (kCreateFailed, kWriteFailed) naming it.
-  void replaceAlongside(const std::string& name, std::string_view content);
+  // after it, and put back with it; as root, given away like the display file `like` (see
+  // ReplacementSet::add). Throws RunFailure (kCreateFailed, kWriteFailed) naming it.
+  void replaceAlongside(const std::string& name, std::string_view content,
+                        const std::string& like = {});
 
   // Finishes the plain file, then the colour file, and puts both in place. Throws RunFailure
   // (kWriteFailed) naming the file that failed.

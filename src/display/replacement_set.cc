@@ -182,6 +182,23 @@ void ReplacementSet::keepAttributes(Staged& staged, const FileStatus& earlier) {
   }
 }
 
+void ReplacementSet::giveAwayLike(Staged& staged, const FileStatus& earlier,
+                                  const std::string& like) {
+  bool existed = earlier.type != FileType::kMissing;
+  if (system_.userId() != 0 || (existed && earlier.owner != 0)) return;
+  auto model = std::find_if(staged_.begin(), staged_.end(),
+                            [&like](const auto& other) { return other->name == like; });
+  FileStatus folder;
+  if (model == staged_.end() || system_.statusAt(*staged.place.folder, "", folder) != 0) return;
+  const Staged& likeStaged = **model;
+  std::uint32_t group = likeStaged.existed ? likeStaged.decided.group : folder.group;
+  Error error = 0;
+  if (!existed && likeStaged.existed) error = staged.file->setMode(likeStaged.decided.mode);
+  if (error == 0) error = staged.file->setGroup(group);
+  if (error == 0) error = staged.file->setOwner(folder.owner);
+  if (error != 0) throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, error};
+}
+
 void ReplacementSet::failToKeep(const Staged& staged, bool group, std::uint32_t id) {
   throw RunFailure{RunFailure::Kind::kCreateFailed, staged.name, EPERM,
                    keepingFailure(system_, group, id)};
@@ -248,7 +265,7 @@ void ReplacementSet::refuseInput(const Staged& staged, const FileStatus& status)
   }
 }
 
-std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
+std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name, const std::string& like) {
   if (Error error = unusableNameError(name)) {
     throw RunFailure{RunFailure::Kind::kCreateFailed, name, error};
   }
@@ -272,6 +289,7 @@ std::unique_ptr<ByteSink> ReplacementSet::add(const std::string& name) {
   if (facts.clearable()) clearLeftovers(system_, staged.place, name, entriesBeside(staged));
   Error createError = facts.replaceable() ? createTemporary(staged) : 0;
   if (staged.file && staged.existed) keepAttributes(staged, earlier);
+  if (staged.file && !like.empty()) giveAwayLike(staged, earlier, like);
   WritePlan plan = writeWayFor(earlier.type, createError, facts.stuck || facts.linked);
   if (refuseInPlace_ && plan.way == WriteWay::kInPlace && earlier.type == FileType::kRegular) {
     refuseRegularInPlace(facts, createError, name);

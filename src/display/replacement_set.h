@@ -48,7 +48,11 @@ class ReplacementSet {
   // is a file with other names (hard links), which keeps them current, after a copy of its earlier
   // content that is written back should the run fail (see keepsOtherLinks for those refused).
   // Throws RunFailure (kCreateFailed) naming `name`.
-  std::unique_ptr<ByteSink> add(const std::string& name);
+  // With `like`, a file added before: as root, a new file, and one of root's, goes to the
+  // folder's owner as a lock file does, with the group of `like` (the folder's where `like` is
+  // new too) and, where it is new, the permission bits of `like`: the account that runs the job
+  // can then go on with it after root ran it once.
+  std::unique_ptr<ByteSink> add(const std::string& name, const std::string& like = {});
 
   // Whether a file added is written in place.
   bool writesInPlace() const;
@@ -84,6 +88,7 @@ class ReplacementSet {
                                          const std::string& name);
   void refuseInput(const Staged& staged, const FileStatus& status);
   void keepAttributes(Staged& staged, const FileStatus& earlier);
+  void giveAwayLike(Staged& staged, const FileStatus& earlier, const std::string& like);
   const std::vector<std::string>& entriesBeside(const Staged& staged);
   [[noreturn]] void failToKeep(const Staged& staged, bool group, std::uint32_t id);
   std::string spareName(const Staged& staged, SparePurpose purpose);

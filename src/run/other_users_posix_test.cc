@@ -213,6 +213,50 @@ TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerRunsTheJob) {
   expectSameVerdict(checked, locked, ".joke.ans.gagwit-lock: cannot lock it: Permission denied");
 }
 
+// Root ran --no-repeat once under umask 077: the rotation file it made goes to the folder's owner,
+// as its lock files do, so that the BBS's account goes on with the cycle; one of root's that an
+// earlier run left gets the folder's owner the next time root runs.
+TEST_F(OtherUsersTest, AfterRootsFirstRunTheFoldersOwnerGoesOnWithTheRotation) {
+  make("bbs", kBbs, kBbsGroup, 0755);
+  writeFile(dir / "jokes.dat", "***\r\nOne\r\n***\r\nTwo\r\n***\r\nThree\r\n***\r\n");
+  writeFile(dir / "gagwit.cfg", configFor("jokes.dat", "bbs/joke.ans", "bbs/joke.txt"));
+  std::vector<std::string> arguments = {"--no-repeat", "gagwit.cfg"};
+  mode_t umask = ::umask(077);
+  RunResult first = testing::runBinaryAs(kRoot, dir.path(), arguments);
+  ::umask(umask);
+  ASSERT_EQ(first.status, 0) << first.err;
+  struct stat rotation = statusOf("bbs/joke.txt.rotation");
+  struct stat plain = statusOf("bbs/joke.txt");
+  // The display files were new as well: the folder's group, as the lock files get it.
+  EXPECT_EQ(rotation.st_uid, kBbs);
+  EXPECT_EQ(rotation.st_gid, kBbsGroup);
+  EXPECT_EQ(rotation.st_mode & 07777, plain.st_mode & 07777);
+  std::string cycle = readFile(dir / "bbs/joke.txt.rotation");
+  RunResult checked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments, true);
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  RunResult result = testing::runBinaryAs(kBbsAccount, dir.path(), arguments);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(readFile(dir / "bbs/joke.txt.rotation"), cycle);
+  // A rotation file of root's, left so by an earlier run, goes to the folder's owner too, with
+  // the display file's group.
+  ASSERT_EQ(::chown((dir / "bbs/joke.txt.rotation").c_str(), 0, 0), 0);
+  ASSERT_EQ(testing::runBinaryAs(kRoot, dir.path(), arguments).status, 0);
+  EXPECT_EQ(statusOf("bbs/joke.txt.rotation").st_uid, kBbs);
+  EXPECT_EQ(statusOf("bbs/joke.txt.rotation").st_gid, statusOf("bbs/joke.txt").st_gid);
+  // One of root's that the account can neither read nor replace fails its runs, and the check
+  // says whose it is and what to do.
+  ASSERT_EQ(::chown((dir / "bbs/joke.txt.rotation").c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod((dir / "bbs/joke.txt.rotation").c_str(), 0600), 0);
+  checked = testing::runBinaryAs(kBbsAccount, dir.path(), arguments, true);
+  result = testing::runBinaryAs(kBbsAccount, dir.path(), arguments);
+  EXPECT_EQ(result.status, 1);
+  expectSameVerdict(checked, result, "joke.txt.rotation: Permission denied");
+  EXPECT_NE(checked.out.find("it is user 0's, mode 0600: give it to the account that runs the job "
+                             "(chown), or remove it, and a run begins a new cycle"),
+            std::string::npos)
+      << checked.out;
+}
+
 // Display files of the user's own in a folder of root's that takes no new file from the user: the
 // run writes them in place, each its own lock, and makes nothing beside them.
 TEST_F(OtherUsersTest, TheUsersOwnFilesInAFolderOfRootsAreWrittenInPlace) {

@@ -138,7 +138,7 @@ std::uint64_t RunDriver::rotatedJoke(DisplayFilePair& pair) {
     throw RunFailure{RunFailure::Kind::kRandomFailed, "the system's random source", 0,
                      "it gives the same keys again and again"};
   }
-  pair.replaceAlongside(name, formatRotation(stored.state));
+  pair.replaceAlongside(name, formatRotation(stored.state), steps_.plainName());
   return joke;
 }
 

@@ -78,6 +78,14 @@ std::string keepingFailure(System& system, bool group, std::uint32_t id) {
 
 std::string unkeepableAttribute(System& system, const FileStatus& earlier,
                                 const FileStatus& folder) {
+  // An id this user namespace does not map can be given to no file, root's or not.
+  if (readersNeedGroup(earlier.mode) && !idMappedHere(system, true, earlier.group)) {
+    return keepingFailure(system, true, earlier.group);
+  }
+  if (earlier.owner != 0 && readersNeedOwner(earlier.mode) &&
+      !idMappedHere(system, false, earlier.owner)) {
+    return keepingFailure(system, false, earlier.owner);
+  }
   std::uint32_t user = system.userId();
   std::vector<std::uint32_t> groups = system.groupIds();
   if (user == 0 || groups.empty()) return {};  // root keeps both; or the system keeps neither

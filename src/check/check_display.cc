@@ -22,15 +22,16 @@ namespace {
 void checkLocks(System& system, const RunSteps& steps, Findings& findings) {
   std::map<std::string, std::pair<HeldName, std::string>> targets;
   for (const std::string& name : {steps.plainName(), steps.colourName()}) {
-    if (unusableNameError(name) != 0) continue;
     HeldName held = holdName(system, name);
     std::string key = held.name;
     targets.emplace(std::move(key), std::make_pair(std::move(held), name));
   }
   for (const auto& [key, entry] : targets) {
     const auto& [target, name] = entry;
-    FileType type = statusOf(system, target).type;
+    FileType type = target.status.type;
     if (type != FileType::kRegular && type != FileType::kMissing) continue;  // a device
+    // A name whose folder cannot be held (one that ends in a slash, say) fails the run there.
+    if (!target.folder) throw RunFailure{RunFailure::Kind::kCreateFailed, name, target.error};
     Error error = lockFileError(system, target);
     if (error == EWOULDBLOCK) {
       findings.warnings.push_back(

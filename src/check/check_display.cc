@@ -9,6 +9,7 @@
 #include "base/run_failure.h"
 #include "console/words.h"
 #include "display/display_rules.h"
+#include "display/rotation_file.h"
 #include "display/spare_files.h"
 #include "os/paths.h"
 #include "text/file_names.h"
@@ -111,11 +112,19 @@ void checkWritable(System& system, const RunSteps& steps, const std::string& nam
 
 }  // namespace
 
-Findings checkDisplayWrites(System& system, const RunSteps& steps) {
+Findings checkDisplayWrites(System& system, const RunSteps& steps, bool rotation) {
   Findings findings;
   checkLocks(system, steps, findings);
   checkWritable(system, steps, steps.plainName(), findings);
   checkWritable(system, steps, steps.colourName(), findings);
+  if (rotation) {
+    // A run clears what runs cut short left beside the rotation file too.
+    std::string name = rotationFileName(steps.plainName());
+    HeldName target = holdName(system, name);
+    DisplayFacts facts =
+        displayFacts(system, target, name, [&] { return folderEntries(system, target, name); });
+    if (facts.clearable()) warnOfLeftovers(system, steps, target, name, findings);
+  }
   return findings;
 }
 

@@ -12,11 +12,12 @@
 namespace gagwit {
 
 // The findings on the display files that `steps` found: another run writing one now, spare files
-// that runs cut short left beside one. Throws the RunFailure of a run where it would fail to lock
-// or write one: a lock file that cannot be locked, a folder that takes no new file, a file with
-// other names that may not be written in place, an immutable file.
+// that runs cut short left beside one, and beside the rotation file with `rotation`. Throws the
+// RunFailure of a run where it would fail to lock or write one: a lock file that cannot be
+// locked, a folder that takes no new file, a file with other names that may not be written in
+// place, an immutable file.
 // REQUIRES: steps.refuseUnsafeDisplayFiles() has succeeded.
-Findings checkDisplayWrites(System& system, const RunSteps& steps);
+Findings checkDisplayWrites(System& system, const RunSteps& steps, bool rotation);
 
 // How to mend a lock file that cannot be locked.
 inline constexpr std::string_view kCannotLockAdvice =

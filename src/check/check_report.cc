@@ -164,7 +164,7 @@ void CheckReport::checkDisplayFiles() {
   reportDisplayName("Plain display file", config.plainFile, steps_.plainName(), plainShown_, 0);
   warnOfMixedPair();
   steps_.refuseUnsafeDisplayFiles(options_.noRepeat);
-  take(checkDisplayWrites(system_, steps_));
+  take(checkDisplayWrites(system_, steps_, options_.noRepeat));
   if (options_.noRepeat) {
     RotationReport rotation = checkRotation(system_, steps_, survey_.reachableSeparators() - 1);
     report(rotation.line);

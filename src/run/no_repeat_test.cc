@@ -321,6 +321,14 @@ TEST_F(NoRepeatTest, TheCheckReportsTheRotationAndPredictsTheRun) {
     RunResult ran = testing::runBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
     EXPECT_EQ(ran.status, test.status) << ran.err;
   }
+  // What a run cut short left beside the rotation file is counted as beside the display files.
+  writeFile(dir / ".joke.txt.rotation.99999-0.gagwit-new", "x");
+  RunResult leftover = testing::runCheckBinary(dir.path(), {"--no-repeat", "gagwit.cfg"});
+  EXPECT_NE(leftover.out.find("Warning: 1 file beside joke.txt.rotation left by runs that ended "
+                              "before their cleanup"),
+            std::string::npos)
+      << leftover.out;
+  std::remove((dir / ".joke.txt.rotation.99999-0.gagwit-new").c_str());
   // More jokes than the cycle began with: a note, which --strict lets pass.
   std::remove((dir / "joke.txt.rotation").c_str());
   runOnce();

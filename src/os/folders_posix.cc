@@ -216,7 +216,17 @@ Error RealSystem::unlinkAt(Folder& folder, const std::string& entry) {
 
 Error RealSystem::writableAt(Folder& folder, const std::string& entry) {
   if (!validName(entry)) return ENOENT;
-  return result(::faccessat(fdOf(folder), entryName(entry), W_OK, 0));
+  if (Error error = result(::faccessat(fdOf(folder), entryName(entry), W_OK, 0))) return error;
+#if defined(STATX_ATTR_APPEND)
+  // An append-only or immutable file takes no new content from its start, nor a new file in its
+  // place; such a folder takes no rename. The permission bits do not say so.
+  struct statx info {};
+  if (::statx(fdOf(folder), entryName(entry), AT_SYMLINK_NOFOLLOW, 0, &info) == 0) {
+    std::uint64_t unchangeable = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    if ((info.stx_attributes & info.stx_attributes_mask & unchangeable) != 0) return EPERM;
+  }
+#endif
+  return 0;
 }
 
 Error RealSystem::lockFileAt(Folder& folder, const std::string& entry, bool create,

@@ -214,7 +214,8 @@ class System {
   // Makes the renames into `folder` durable.
   virtual Error syncFolder(const std::string& folder) = 0;
   // Whether this process may write the file `name`, or create files in the folder `name`;
-  // nothing is opened or changed.
+  // nothing is opened or changed. In a held folder (writableAt), also EPERM for a file or folder
+  // marked append-only or immutable, where the system tells.
   virtual Error writable(const std::string& name) = 0;
   // Takes an exclusive lock on the file `name` without waiting: EWOULDBLOCK while another process
   // holds one. With `create` a missing file is made, new (never through a link, and never one

@@ -684,6 +684,26 @@ TEST_F(CheckTest, ACommandLineAsGnuToolsTakeIt) {
   }
 }
 
+// A display file named by a descriptor of the run's cannot be seen: the check says so, whatever it
+// then finds on a descriptor of its own of that number.
+TEST_F(CheckTest, ADescriptorOfTheRunsIsNamedAsOne) {
+  writeFile(dir / "jokes.dat", kJokes);
+  for (const char* name : {"/dev/fd/987", "/proc/self/fd/987"}) {
+    SCOPED_TRACE(name);
+    writeConfig({"Joke", "jokes.dat", "grey", "grey", "joke.ans", name});
+    RunResult result = testing::runCheckBinary(dir.path(), {"gagwit.cfg"});
+    EXPECT_NE(result.out.find("Warning: line 6 names " + std::string(name) +
+                              ", the run's own descriptor 987: a run writes whatever that "
+                              "descriptor is open on then, which this check cannot see; what it "
+                              "says of that file is of its own descriptor 987 [descriptor-name]\n"),
+              std::string::npos)
+        << result.out;
+  }
+  writeConfig({"Joke", "jokes.dat", "grey", "grey", "joke.ans", "/dev/fd/x"});
+  EXPECT_EQ(testing::runCheckBinary(dir.path(), {"gagwit.cfg"}).out.find("[descriptor-name]"),
+            std::string::npos);
+}
+
 // Each warning ends with its name, which --ignore takes to leave it out of the report and of
 // --strict's status; a failure is never left out, and a name that is none is refused.
 TEST_F(CheckTest, AWarningIsLeftOutByItsName) {

@@ -34,6 +34,18 @@ bool hasSpacesAround(std::string_view text) {
   return !text.empty() && (text.front() == ' ' || text.back() == ' ');
 }
 
+// The number N of a name that opens a process's own descriptor N ("/dev/fd/N",
+// "/proc/self/fd/N"); empty for any other name.
+std::string_view descriptorOf(std::string_view name) {
+  for (std::string_view start : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+    if (!name.starts_with(start)) continue;
+    std::string_view number = name.substr(start.size());
+    bool digits = !number.empty() && number.find_first_not_of("0123456789") == number.npos;
+    return digits ? number : std::string_view();
+  }
+  return {};
+}
+
 bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          equalIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
@@ -71,6 +83,17 @@ void warnOfNames(std::vector<Warning>& warnings, const JokeConfig& config) {
                                                           " has spaces around the file name \"" +
                                                           *name + "\"; they are part of the name"});
     }
+  }
+  for (const auto& [name, line] : names) {
+    std::string_view descriptor = descriptorOf(*name);
+    if (line[0] == '2' || descriptor.empty()) continue;
+    warnings.push_back(
+        {WarningKind::kDescriptorName,
+         "line " + std::string(line) + " names " + *name + ", the run's own descriptor " +
+             std::string(descriptor) +
+             ": a run writes whatever that descriptor is open on then, "
+             "which this check cannot see; what it says of that file is of its own descriptor " +
+             std::string(descriptor)});
   }
   if (endsWithIgnoringCase(config.colourFile, ".asc") ||
       endsWithIgnoringCase(config.colourFile, ".txt") ||

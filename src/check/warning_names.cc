@@ -18,6 +18,8 @@ constexpr WarningName kNames[] = {
     {Kind::kColourName, "colour-name", "a colour line names no colour of the table"},
     {Kind::kSpacesInName, "spaces-in-name", "spaces around a file name, which are part of it"},
     {Kind::kSwappedFiles, "swapped-files", "the colour and plain display files look swapped"},
+    {Kind::kDescriptorName, "descriptor-name",
+     "a display file named by a descriptor of the run's (/dev/fd/N), which no check can see"},
     {Kind::kCtrlZ, "ctrl-z", "a Ctrl-Z before the end of the collection, where a run stops"},
     {Kind::kTextAfterJokes, "text-after-jokes", "text after the last *** line, never shown"},
     {Kind::kSeparatorLookalike, "separator-lookalike",

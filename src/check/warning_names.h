@@ -21,6 +21,7 @@ enum class WarningKind {
   kColourName,
   kSpacesInName,
   kSwappedFiles,
+  kDescriptorName,
   kCtrlZ,
   kTextAfterJokes,
   kSeparatorLookalike,

@@ -30,7 +30,7 @@ void surveyCollection(std::unique_ptr<ByteSource> source, const std::string& nam
       surveyInParts(*bytes, name, parts, survey, bytesSurvey,
                     [&mapped](std::size_t from, std::size_t size) { mapped.giveBack(from, size); });
       source->finish();  // a file cut short under the survey fails it here
-      survey.finish();
+      survey.finish(parts);
       return;
     }
   }

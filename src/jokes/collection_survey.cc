@@ -86,8 +86,8 @@ std::uint64_t jokeFingerprint(std::string_view lines, std::uint64_t count) {
   return JokeHash().finishWith(lines) ^ count;
 }
 
-void CollectionSurvey::finish() {
-  copies_.finish();
+void CollectionSurvey::finish(unsigned threads) {
+  copies_.finish(threads);
   // Text after the last separator is no joke: its codes are never shown.
   codes_.finish(separators_);
 }

@@ -44,8 +44,8 @@ class CollectionSurvey {
   void addLineBlock(std::string_view block);
   // Takes the next line, which was too long for the line reader: a run counts no further.
   void addLongLine();
-  // Ends the survey: the copies of jokes are found.
-  void finish();
+  // Ends the survey: the copies of jokes are found, on up to `threads` threads at once.
+  void finish(unsigned threads = 1);
 
   // A survey of a later part of the same collection, one that starts right after a separator
   // line, looking for what this one looks for.
@@ -53,7 +53,8 @@ class CollectionSurvey {
   // Takes what `part`, made by forPartAfterSeparator, found in the lines right after those this
   // survey has taken, as if this survey had taken them.
   // REQUIRES: the last line this survey took is a separator; neither survey finished.
-  void append(const CollectionSurvey& part);
+  // The part's kept hashes are taken over, not copied.
+  void append(CollectionSurvey&& part);
   // Looks, as the lines are taken, for the jokes of these fingerprints (see jokeFingerprint).
   // REQUIRES: before the first line is taken.
   void lookFor(std::vector<std::uint64_t> fingerprints) {

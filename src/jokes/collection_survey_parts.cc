@@ -1,6 +1,8 @@
 // A survey taken in parts, each from right after a separator line: the numbers a part counts from
 // its own start are moved on by what the parts before it counted.
 
+#include <utility>
+
 #include "jokes/collection_survey.h"
 
 namespace gagwit {
@@ -16,7 +18,7 @@ CollectionSurvey CollectionSurvey::forPartAfterSeparator() const {
   return part;
 }
 
-void CollectionSurvey::append(const CollectionSurvey& part) {
+void CollectionSurvey::append(CollectionSurvey&& part) {
   const std::uint64_t lines = lines_;
   const std::uint64_t jokes = separators_ - 1;  // the part's joke n is joke jokes + n
   if (longLine_ == 0 && part.longLine_ != 0) {
@@ -25,7 +27,7 @@ void CollectionSurvey::append(const CollectionSurvey& part) {
   }
   // The jokes looked for are found up to the first line too long only.
   if (longLine_ == 0 || longLine_ > lines) lookedFor_.append(part.lookedFor_, jokes);
-  copies_.append(part.copies_, lines);
+  copies_.append(std::move(part.copies_), lines);
   codes_.append(part.codes_, jokes);
   lineFindings_.append(part.lineFindings_, lines);
   jokeFindings_.append(part.jokeFindings_, jokes);

@@ -4,23 +4,24 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace gagwit {
 namespace {
 
-// What repeatedHashes should find: the hashes equal to the one before them once sorted.
-std::vector<std::uint64_t> repeatedBySorting(std::vector<std::uint64_t> hashes) {
-  std::sort(hashes.begin(), hashes.end());
-  std::vector<std::uint64_t> repeated;
-  for (std::size_t i = 1; i < hashes.size(); ++i) {
-    if (hashes[i] == hashes[i - 1] && (repeated.empty() || repeated.back() != hashes[i])) {
-      repeated.push_back(hashes[i]);
-    }
+// What copiedJokes should find: each joke, in order, whose hash an earlier one had.
+CopiedJokes copiedInOrder(const std::vector<std::uint64_t>& hashes, std::size_t kept) {
+  CopiedJokes copied;
+  std::set<std::uint64_t> seen;
+  for (std::size_t i = 0; i < hashes.size(); ++i) {
+    if (seen.insert(hashes[i]).second) continue;
+    ++copied.count;
+    if (copied.first.size() < kept) copied.first.push_back(i + 1);
   }
-  return repeated;
+  return copied;
 }
 
-TEST(RepeatedHashesTest, FindsEachHashHeldMoreThanOnce) {
+TEST(RepeatedHashesTest, FindsEachJokeWhoseHashAnEarlierOneHad) {
   struct Case {
     const char* name;
     std::size_t count;
@@ -37,6 +38,8 @@ TEST(RepeatedHashesTest, FindsEachHashHeldMoreThanOnce) {
       // More than a set takes at once: the group is sorted instead.
       {"a group too large for its set", 150'000, 0xff00'0000'0000'0000, 2},
       {"nearly all copies of a few", 150'000, 0xffff'ffff'ffff'fff0, 0},
+      // Enough for threads of their own.
+      {"spread over threads, many copies", 400'000, 0, 3},
   };
   for (const Case& c : cases) {
     std::mt19937_64 generator(c.count);
@@ -52,7 +55,25 @@ TEST(RepeatedHashesTest, FindsEachHashHeldMoreThanOnce) {
         hashes.insert(hashes.begin() + place, hash);
       }
     }
-    EXPECT_EQ(repeatedHashes(hashes), repeatedBySorting(hashes)) << c.name;
+    for (std::size_t kept : {0, 5, 100}) {
+      CopiedJokes copied = copiedJokes(hashes, kept);
+      CopiedJokes expected = copiedInOrder(hashes, kept);
+      EXPECT_EQ(copied.count, expected.count) << c.name << ", " << kept;
+      EXPECT_EQ(copied.first, expected.first) << c.name << ", " << kept;
+    }
+    // In pieces of any size, some empty, as surveys of parts keep them, on threads at once.
+    std::vector<std::vector<std::uint64_t>> pieces(1);
+    for (std::uint64_t hash : hashes) {
+      if (generator() % 20'000 == 0) pieces.emplace_back();
+      pieces.back().push_back(hash);
+    }
+    pieces.emplace_back();
+    CopiedJokes expected = copiedInOrder(hashes, 5);
+    for (unsigned threads : {1, 3}) {
+      CopiedJokes copied = copiedJokes(pieces, 5, threads);
+      EXPECT_EQ(copied.count, expected.count) << c.name << ", " << threads << " threads";
+      EXPECT_EQ(copied.first, expected.first) << c.name << ", " << threads << " threads";
+    }
   }
 }
 

@@ -84,7 +84,7 @@ void JokeFindings::append(const JokeFindings& later, std::uint64_t jokes) {
 }
 
 void JokeCopies::keepLongLine(std::uint64_t longLine, std::uint64_t jokeLines, std::uint64_t joke) {
-  if (hashes_.size() < most_) longLineJokes_.push_back({hashes_.size(), longLine, jokeLines});
+  if (kept_ < most_) longLineJokes_.push_back({kept_, longLine, jokeLines});
   keep(longLineHash(longLine, jokeLines), joke);
 }
 
@@ -93,33 +93,40 @@ std::uint64_t JokeCopies::longLineHash(std::uint64_t longLine, std::uint64_t jok
   return (longLine | std::uint64_t{1} << 63) ^ jokeLines;
 }
 
-void JokeCopies::finish() {
-  std::vector<std::uint64_t> repeated = repeatedHashes(hashes_);
-  // In joke order, the first joke of each such hash is the one the others copy.
-  std::vector<bool> seen(repeated.size());
-  for (std::size_t i = 0; !repeated.empty() && i < hashes_.size(); ++i) {
-    auto found = std::lower_bound(repeated.begin(), repeated.end(), hashes_[i]);
-    if (found == repeated.end() || *found != hashes_[i]) continue;
-    auto place = static_cast<std::size_t>(found - repeated.begin());
-    if (seen[place]) copies_.add(i + 1);  // jokes are kept from the first, in order
-    seen[place] = true;
-  }
+void JokeCopies::finish(unsigned threads) {
+  CopiedJokes copied = copiedJokes(hashes_, Sample::kKept, threads);
+  copies_.count = copied.count;
+  copies_.first = std::move(copied.first);
   hashes_ = {};
+  kept_ = 0;
 }
 
-void JokeCopies::append(const JokeCopies& later, std::uint64_t lines) {
-  std::size_t room = most_ - hashes_.size();
-  if (comparedTo_ == 0 && later.hashes_.size() > room) comparedTo_ = most_;
-  auto kept =
-      later.hashes_.begin() + static_cast<std::ptrdiff_t>(std::min(room, later.hashes_.size()));
-  if (hashes_.capacity() == 0) hashes_.reserve(most_);
-  std::size_t first = hashes_.size();
-  hashes_.insert(hashes_.end(), later.hashes_.begin(), kept);
-  for (const LongLineJoke& joke : later.longLineJokes_) {
-    if (first + joke.kept >= hashes_.size()) break;
-    longLineJokes_.push_back({first + joke.kept, lines + joke.longLine, joke.jokeLines});
-    hashes_[first + joke.kept] = longLineHash(lines + joke.longLine, joke.jokeLines);
+std::uint64_t& JokeCopies::hashAt(std::size_t place) {
+  for (std::vector<std::uint64_t>& piece : hashes_) {
+    if (place < piece.size()) return piece[place];
+    place -= piece.size();
   }
+  return hashes_.back().back();  // never: a place is below kept_
+}
+
+void JokeCopies::append(JokeCopies&& later, std::uint64_t lines) {
+  std::size_t taken = std::min(most_ - kept_, later.kept_);
+  if (comparedTo_ == 0 && later.kept_ > taken) comparedTo_ = most_;
+  // Their lines moved on, where later's own places still tell them.
+  for (const LongLineJoke& joke : later.longLineJokes_) {
+    if (joke.kept >= taken) break;
+    longLineJokes_.push_back({kept_ + joke.kept, lines + joke.longLine, joke.jokeLines});
+    later.hashAt(joke.kept) = longLineHash(lines + joke.longLine, joke.jokeLines);
+  }
+  for (std::vector<std::uint64_t>& piece : later.hashes_) {
+    if (taken == 0) break;
+    if (piece.size() > taken) piece.resize(taken);
+    taken -= piece.size();
+    kept_ += piece.size();
+    hashes_.push_back(std::move(piece));
+  }
+  later.hashes_.clear();
+  later.kept_ = 0;
 }
 
 LookedForJokes::LookedForJokes(std::vector<std::uint64_t> fingerprints)

@@ -165,10 +165,10 @@ class JokeCopies {
   // Keeps joke `joke`, the next, whose line `longLine` was too long for its bytes to be seen: a
   // joke of its own, told by its place.
   void keepLongLine(std::uint64_t longLine, std::uint64_t jokeLines, std::uint64_t joke);
-  // Finds the copies among the jokes kept.
-  void finish();
-  // Adds what `later` kept, `lines` lines after these.
-  void append(const JokeCopies& later, std::uint64_t lines);
+  // Finds the copies among the jokes kept, on up to `threads` threads at once.
+  void finish(unsigned threads = 1);
+  // Adds what `later` kept, `lines` lines after these: its hashes are taken over as they are.
+  void append(JokeCopies&& later, std::uint64_t lines);
 
   // A survey of the same bound.
   JokeCopies sameBound() const { return JokeCopies(most_); }
@@ -180,12 +180,16 @@ class JokeCopies {
 
  private:
   static std::uint64_t longLineHash(std::uint64_t longLine, std::uint64_t jokeLines);
+  std::uint64_t& hashAt(std::size_t place);
 
   std::size_t most_;
-  std::vector<std::uint64_t> hashes_;  // of jokes 1, 2, ... in turn
+  // The hashes of jokes 1, 2, ... in turn, in the pieces that surveys of parts kept, so that
+  // joining them copies none.
+  std::vector<std::vector<std::uint64_t>> hashes_;
+  std::size_t kept_ = 0;  // the hashes in all the pieces
   // The jokes kept with a line too long, for append to move their lines on.
   struct LongLineJoke {
-    std::size_t kept;  // its place in hashes_
+    std::size_t kept;  // its place among the hashes
     std::uint64_t longLine;
     std::uint64_t jokeLines;
   };
@@ -280,9 +284,10 @@ inline void JokeFindings::endJoke(std::uint64_t joke, std::uint64_t lines) {
 inline void JokeCopies::keep(std::uint64_t hash, std::uint64_t joke) {
   // Room for all at once: pages the jokes never fill are never touched, and the table is never
   // copied as it grows.
-  if (hashes_.capacity() == 0) hashes_.reserve(most_);
-  if (hashes_.size() < most_) {
-    hashes_.push_back(hash);
+  if (hashes_.empty()) hashes_.emplace_back().reserve(most_);
+  if (kept_ < most_) {
+    hashes_.back().push_back(hash);
+    ++kept_;
   } else if (comparedTo_ == 0) {
     comparedTo_ = joke - 1;
   }

@@ -98,7 +98,7 @@ TEST(SurveyFindingsTest, EachAppendIsTakingTheLinesAfter) {
     first.lines.append(later.lines, first.lineCount);
     first.jokes.append(later.jokes, cut);
     first.codes.append(later.codes, cut);
-    first.copies.append(later.copies, first.lineCount);
+    first.copies.append(std::move(later.copies), first.lineCount);
     first.lookedFor.append(later.lookedFor, cut);
     whole.copies.finish();
     first.copies.finish();

@@ -149,7 +149,7 @@ void surveyInParts(std::string_view bytes, const std::string& name, unsigned par
       bytesSurvey.add(bytes.substr(starts[i]));
       break;
     }
-    survey.append(surveys[i]);
+    survey.append(std::move(surveys[i]));
     bytesSurvey.append(bytesSurveys[i]);
   }
   bytesSurvey.finish();

@@ -3,9 +3,11 @@
 // LAYOUT "bare" leaves the header out, so that the file starts with its first separator;
 // "stars" ends every joke with a line "****", which looks like a separator and is none;
 // "fortune" writes a fortune file in UTF-8, as Linux keeps them: jokes each followed by a line
-// "%", LF line ends, and words with curly quotes, accents and dashes among the plain ones.
+// "%", LF line ends, and words with curly quotes, accents and dashes among the plain ones;
+// "repeated" writes 5,600 short jokes (one to four lines) over and over, without a header, as a
+// collection of many jokes that stand there hundreds of times each.
 //
-//   gagwit_make_jokes BYTES FILE [header|bare|stars|fortune]
+//   gagwit_make_jokes BYTES FILE [header|bare|stars|fortune|repeated]
 
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +18,11 @@
 int main(int argc, char** argv) {
   std::string layout = argc == 4 ? argv[3] : "header";
   bool fortune = layout == "fortune";
+  bool repeated = layout == "repeated";
   if ((argc != 3 && argc != 4) ||
-      (layout != "header" && layout != "bare" && layout != "stars" && !fortune)) {
-    std::fprintf(stderr, "usage: gagwit_make_jokes BYTES FILE [header|bare|stars|fortune]\n");
+      (layout != "header" && layout != "bare" && layout != "stars" && !fortune && !repeated)) {
+    std::fprintf(stderr,
+                 "usage: gagwit_make_jokes BYTES FILE [header|bare|stars|fortune|repeated]\n");
     return 2;
   }
   const std::uint64_t target = std::strtoull(argv[1], nullptr, 10);
@@ -36,6 +40,28 @@ int main(int argc, char** argv) {
                                            "\xe2\x80\xa6"};
   const char* const lineEnd = fortune ? "\n" : "\r\n";
   std::mt19937_64 random(20261222);
+  if (repeated) {
+    std::string jokes = "";
+    for (int joke = 0; joke < 5600; ++joke) {
+      int lines = 1 + static_cast<int>(random() % 4);
+      for (int line = 0; line < lines; ++line) {
+        int words = 4 + static_cast<int>(random() % 9);
+        for (int word = 0; word < words; ++word) {
+          if (word > 0) jokes += ' ';
+          jokes += kWords[random() % (sizeof kWords / sizeof kWords[0])];
+        }
+        jokes += "\r\n";
+      }
+      jokes += "***\r\n";
+    }
+    std::uint64_t written = 5;
+    std::fwrite("***\r\n", 1, 5, out);
+    while (written + jokes.size() < target) {
+      std::fwrite(jokes.data(), 1, jokes.size(), out);
+      written += jokes.size();
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+  }
   std::string chunk = layout == "bare" ? "***\r\n"
                       : fortune
                           ? ""

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -168,8 +169,9 @@ CopiedJokes copiedJokes(std::span<const std::vector<std::uint64_t>> hashes, std:
     }
     starts[g + 1] = at;
   }
-  std::vector<std::uint64_t> grouped(size);
-  std::vector<std::uint32_t> jokes(size);
+  // Left unset until placed: setting them first would double the writing.
+  std::unique_ptr<std::uint64_t[]> grouped(new std::uint64_t[size]);
+  std::unique_ptr<std::uint32_t[]> jokes(new std::uint32_t[size]);
   inParallel(pieces, [&](unsigned piece) {
     std::array<std::size_t, kGroups>& place = next[piece];
     forEach(pieceStart(piece), pieceStart(piece + 1), [&](std::size_t i, std::uint64_t hash) {
@@ -183,7 +185,7 @@ CopiedJokes copiedJokes(std::span<const std::vector<std::uint64_t>> hashes, std:
   inParallel(pieces, [&](unsigned piece) {
     HashSet set;
     for (std::size_t g = kGroups * piece / pieces; g < kGroups * (piece + 1) / pieces; ++g) {
-      addCopies(grouped.data() + starts[g], jokes.data() + starts[g], starts[g + 1] - starts[g], g,
+      addCopies(grouped.get() + starts[g], jokes.get() + starts[g], starts[g + 1] - starts[g], g,
                 set, copies[piece]);
     }
   });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <latch>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -122,8 +123,12 @@ void surveyInParts(std::string_view bytes, const std::string& name, unsigned par
   }
   std::vector<FileBytesSurvey> bytesSurveys(surveys.size());
   std::vector<std::unique_ptr<Worker>> workers;
+  // The parts start once every thread is made: a thread made while others take faults on the
+  // mapping waits for them, which held back the last parts by milliseconds.
+  std::latch made(static_cast<std::ptrdiff_t>(surveys.size()) + 1);
   for (std::size_t i = 0; i < surveys.size(); ++i) {
     workers.push_back(std::make_unique<Worker>([&, i] {
+      made.arrive_and_wait();
       std::string_view part = bytes.substr(starts[i], starts[i + 1] - starts[i]);
       auto source = std::make_unique<PartSource>(part, starts[i], bytesSurveys[i], passed);
       PartSource& partSource = *source;
@@ -132,6 +137,7 @@ void surveyInParts(std::string_view bytes, const std::string& name, unsigned par
       partSource.readToEnd();
     }));
   }
+  made.count_down();
   std::exception_ptr failure;
   for (const std::unique_ptr<Worker>& worker : workers) {
     try {

@@ -39,6 +39,9 @@ std::string noJokesCause(const CollectionSurvey& lines, const FileBytesSurvey& b
 // of the joke data file `data` beside it, and what to do then.
 std::string importAdvice(const std::string& data, std::string_view options);
 
+// A code as the report shows it: in double quotes, its control bytes shown.
+std::string codeText(std::string_view code);
+
 // What to do with a file whose lines end in LF only.
 inline constexpr std::string_view kLfAdvice =
     "convert the file to CR LF line ends, for example with unix2dos";

@@ -52,7 +52,7 @@ constexpr int bitCount(std::uint64_t word) {
 // A mask with the high bit of each byte of `word` that is `byte`, and no other bit.
 constexpr std::uint64_t exactMatches(std::uint64_t word, unsigned char byte) {
   constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7f;
-  word ^= 0x0101010101010101 * byte;
+  word ^= std::uint64_t{0x0101010101010101} * byte;
   return ~(((word & kLows) + kLows) | word) & ~kLows;
 }
 

@@ -1,13 +1,12 @@
 // gagwit-check's findings of a configuration as a run reads it.
 
-#include "check/check_warnings.h"
-
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "base/ascii.h"
+#include "check/check_warnings.h"
 #include "display/colour_table.h"
 #include "text/character_set.h"
 #include "text/screen_size.h"

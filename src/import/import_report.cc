@@ -212,20 +212,18 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
           << (one ? " like a separator but is not exactly ***, and shows as a joke line.\n"
                   : " like separators but are not exactly ***, and show as joke lines.\n");
   }
-  *out_ << "One screen of the bulletin shows a joke of up to " << kTallestJoke
-        << " lines of " << kWidestLine << " columns";
+  *out_ << "One screen of the bulletin shows a joke of up to " << kTallestJoke << " lines of "
+        << kWidestLine << " columns";
   std::vector<std::string> unfit;
   if (import.tallForScreen() > 0) {
     unfit.push_back(
         plural(import.tallForScreen(), "joke written is taller", "jokes written are taller") +
-        " (--max-lines " + std::to_string(kTallestJoke) +
-        " leaves such jokes out)");
+        " (--max-lines " + std::to_string(kTallestJoke) + " leaves such jokes out)");
   }
   if (import.wideForScreen() > 0) {
     unfit.push_back(
         plural(import.wideForScreen(), "joke written is wider", "jokes written are wider") +
-        " (--max-width " + std::to_string(kWidestLine) +
-        " leaves such jokes out)");
+        " (--max-width " + std::to_string(kWidestLine) + " leaves such jokes out)");
   }
   *out_ << (unfit.empty() ? std::string(".\n") : "; " + listed(unfit) + ".\n");
 }

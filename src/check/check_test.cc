@@ -290,7 +290,10 @@ TEST_F(CheckTest, WarningsAndFailuresSayWhatIsWrong) {
        crlf({"***", "ring\x07", "***", "\x1b[1mbold\x1b[0m\tand tab", "***"}),
        0,
        {"Warning: 1 joke (1) holds control bytes other than ESC and tab, which a caller's "
-        "terminal may act on; remove them"}},
+        "terminal may act on; remove them",
+        "Warning: 1 joke (2) holds escape sequences (ESC), which the plain display file carries as "
+        "they are to callers without ANSI, who see them as text; keep them out of the jokes, or "
+        "have the board send callers the colour file alone [escape-codes]"}},
       {"two files joined, a Ctrl-Z between them",
        kConfig,
        crlf({"***", "a", "***"}) + "\x1a" + crlf({"***", "b", "***", "c", "***"}),

@@ -119,6 +119,14 @@ void warnOfJokes(std::vector<Warning>& warnings, const CollectionSurvey& lines,
              " control bytes other than ESC and tab, which a caller's terminal may act "
              "on; remove them"});
   }
+  if (lines.jokeFindings().escapes().count > 0) {
+    warnings.push_back(
+        {WarningKind::kEscapeCodes,
+         counted(lines.jokeFindings().escapes(), "joke", "jokes", "holds", "hold") +
+             " escape sequences (ESC), which the plain display file carries as they are to "
+             "callers without ANSI, who see them as text; keep them out of the jokes, or have the "
+             "board send callers the colour file alone"});
+  }
   if (lines.copies().copies().count > 0) {
     warnings.push_back({WarningKind::kRepeatedJoke,
                         counted(lines.copies().copies(), "joke", "jokes", "repeats", "repeat") +

@@ -27,6 +27,8 @@ constexpr WarningName kNames[] = {
     {Kind::kPercentSeparator, "percent-separator", "lines of %, as another program's separators"},
     {Kind::kLongLine, "long-line", "a line too long for a run, which counts no further"},
     {Kind::kControlBytes, "control-bytes", "control bytes a caller's terminal may act on"},
+    {Kind::kEscapeCodes, "escape-codes",
+     "escape sequences, which the plain display file carries to callers without ANSI"},
     {Kind::kRepeatedJoke, "repeated-joke", "a joke that repeats an earlier one byte for byte"},
     {Kind::kTallJoke, "tall-joke", "a joke too tall for one screen"},
     {Kind::kWideJoke, "wide-joke", "a joke with lines wider than a screen"},

@@ -28,6 +28,7 @@ enum class WarningKind {
   kPercentSeparator,
   kLongLine,
   kControlBytes,
+  kEscapeCodes,
   kRepeatedJoke,
   kTallJoke,
   kWideJoke,

@@ -69,6 +69,7 @@ void JokeFindings::takeOddBytes(std::string_view line, const LineBytes& bytes) {
   openUtf8_ = openUtf8_ || (bytes.high && isUtf8Text(line));
   openWindowsQuotes_ = openWindowsQuotes_ || (bytes.high && looksLikeWindowsQuotes(line));
   openControl_ = openControl_ || (bytes.control && holdsStrayControl(line));
+  openEscapes_ = openEscapes_ || (bytes.control && line.find('\x1b') != std::string_view::npos);
 }
 
 void JokeFindings::append(const JokeFindings& later, std::uint64_t jokes) {
@@ -77,10 +78,12 @@ void JokeFindings::append(const JokeFindings& later, std::uint64_t jokes) {
   utf8_.append(later.utf8_, jokes);
   windowsQuotes_.append(later.windowsQuotes_, jokes);
   control_.append(later.control_, jokes);
+  escapes_.append(later.escapes_, jokes);
   openWide_ = later.openWide_;
   openUtf8_ = later.openUtf8_;
   openWindowsQuotes_ = later.openWindowsQuotes_;
   openControl_ = later.openControl_;
+  openEscapes_ = later.openEscapes_;
 }
 
 void JokeCopies::keepLongLine(std::uint64_t longLine, std::uint64_t jokeLines, std::uint64_t joke) {

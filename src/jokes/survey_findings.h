@@ -119,6 +119,8 @@ class JokeFindings {
   const Sample& utf8() const { return utf8_; }                    // text saved as UTF-8
   const Sample& windowsQuotes() const { return windowsQuotes_; }  // see looksLikeWindowsQuotes
   const Sample& control() const { return control_; }  // a control byte but tab, LF and ESC
+  // Escape sequences (ESC), which the plain display file carries to callers without ANSI.
+  const Sample& escapes() const { return escapes_; }
 
   // Takes a line of the joke that is open, which holds `bytes`.
   void take(std::string_view line, const LineBytes& bytes) {
@@ -132,7 +134,9 @@ class JokeFindings {
   // Ends the open joke, joke `joke` of `lines` lines.
   void endJoke(std::uint64_t joke, std::uint64_t lines);
   // Forgets the open joke, text before the first separator.
-  void dropOpen() { openWide_ = openUtf8_ = openWindowsQuotes_ = openControl_ = false; }
+  void dropOpen() {
+    openWide_ = openUtf8_ = openWindowsQuotes_ = openControl_ = openEscapes_ = false;
+  }
   // Adds what `later` found, `jokes` jokes after these; the open joke is later's.
   void append(const JokeFindings& later, std::uint64_t jokes);
 
@@ -144,10 +148,12 @@ class JokeFindings {
   Sample utf8_;
   Sample windowsQuotes_;
   Sample control_;
+  Sample escapes_;
   bool openWide_ = false;
   bool openUtf8_ = false;
   bool openWindowsQuotes_ = false;
   bool openControl_ = false;
+  bool openEscapes_ = false;
 };
 
 // The jokes whose lines are those of an earlier joke, byte for byte, by joke number: each joke's
@@ -278,6 +284,7 @@ inline void JokeFindings::endJoke(std::uint64_t joke, std::uint64_t lines) {
   if (openUtf8_) utf8_.add(joke);
   if (openWindowsQuotes_) windowsQuotes_.add(joke);
   if (openControl_) control_.add(joke);
+  if (openEscapes_) escapes_.add(joke);
   dropOpen();
 }
 

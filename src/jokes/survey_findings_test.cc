@@ -24,10 +24,13 @@ using Jokes = std::vector<std::vector<std::string>>;
 
 Jokes randomJokes(std::mt19937& random) {
   // A line of each kind the collectors note, and plain ones.
-  const std::string lines[] = {
-      "plain",          "****",     " *** ", "an\nLF", "caf\xc3\xa9",
-      "\x93quoted\x94", "ring\x07", "\ttab", "a | b",  std::string(kWidestLine + 1, 'w'),
-      "@HANGUP@",       "|CL",      "%CL"};
+  const std::string lines[] = {"plain",       "****",
+                               " *** ",       "an\nLF",
+                               "caf\xc3\xa9", "\x93quoted\x94",
+                               "ring\x07",    "\ttab",
+                               "a | b",       std::string(kWidestLine + 1, 'w'),
+                               "@HANGUP@",    "\x1b[1mbold\x1b[0m",
+                               "|CL",         "%CL"};
   Jokes jokes(1 + random() % 30);
   for (auto& joke : jokes) {
     joke.resize(random() % (kTallestJoke + 3));
@@ -81,7 +84,8 @@ std::string text(const Collected& collected) {
          "\ntall " + text(collected.jokes.tall()) + ", wide " + text(collected.jokes.wide()) +
          ", utf8 " + text(collected.jokes.utf8()) + ", quotes " +
          text(collected.jokes.windowsQuotes()) + ", control " + text(collected.jokes.control()) +
-         "\ncodes " + std::to_string(collected.codes.count()) + ": " + codes + "\ncopies " +
+         ", escapes " + text(collected.jokes.escapes()) + "\ncodes " +
+         std::to_string(collected.codes.count()) + ": " + codes + "\ncopies " +
          text(collected.copies.copies()) + "\nfound " + found;
 }
 
@@ -110,13 +114,13 @@ TEST(SurveyFindingsTest, EachCollectorNotesWhatItIsFor) {
   Jokes jokes = {{"****", "plain"},
                  {"caf\xc3\xa9", "\x93quoted\x94"},
                  {"ring\x07", std::string(kWidestLine + 1, 'w'), "an\nLF"},
-                 {"@HANGUP@ and |CL", "plain", "plain"},
+                 {"@HANGUP@ and |CL", "plain", "\x1b[1mbold\x1b[0m"},
                  std::vector<std::string>(kTallestJoke + 1, "plain")};
   Collected collected = collect(jokes, 0, jokes.size());
   collected.copies.finish();
   EXPECT_EQ(text(collected),
             "near 1:[1], lf 1:[9]\n"
-            "tall 1:[5], wide 1:[3], utf8 1:[2], quotes 1:[2], control 1:[3]\n"
+            "tall 1:[5], wide 1:[3], utf8 1:[2], quotes 1:[2], control 1:[3], escapes 1:[4]\n"
             "codes 2: 4.1 @HANGUP@; 4.1 |CL; \n"
             "copies 2:[2, 4]\n"
             "found 3/4 0/0 ");

@@ -55,6 +55,7 @@ void expectSame(const CollectionSurvey& got, const CollectionSurvey& whole) {
              return s.jokeFindings().windowsQuotes();
            },
            [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().control(); },
+           [](const CollectionSurvey& s) -> const Sample& { return s.jokeFindings().escapes(); },
            [](const CollectionSurvey& s) -> const Sample& { return s.copies().copies(); }}) {
     EXPECT_EQ(sample(which(got)), sample(which(whole))) << "sample " << kind;
     ++kind;

@@ -67,6 +67,7 @@ inline std::string surveyFindings(const CollectionSurvey& survey) {
   sample("wide", survey.jokeFindings().wide());
   sample("UTF-8", survey.jokeFindings().utf8());
   sample("control", survey.jokeFindings().control());
+  sample("escapes", survey.jokeFindings().escapes());
   sample("copies", survey.copies().copies());
   sample("Windows quotes", survey.jokeFindings().windowsQuotes());
   out << "codes " << survey.codes().count() << ":";

@@ -12,6 +12,7 @@
 
 #include "testing/bulletin.h"
 #include "testing/fixtures.h"
+#include "testing/other_users.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -35,12 +36,7 @@ const Account kSysopAccount = {kSysop, kSysop, {kSysop, kBbsGroup}};
 class OtherUsersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::canRunAsOthers()) {
-      // In CI the machine must allow these runs: a skip there would hide that they never ran.
-      const char* ci = std::getenv("CI");
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << "cannot run as other users here";
-      GTEST_SKIP() << "running as other users needs root";
-    }
+    GAGWIT_REQUIRE_OTHER_USERS();
     writeFile(dir / "jokes.dat", "***\r\nOne joke\r\n***\r\n");
   }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "testing/fixtures.h"
+#include "testing/other_users.h"
 #include "testing/test_process.h"
 
 namespace gagwit {
@@ -68,11 +69,7 @@ class ProtectedSymlinks {
 class RacesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::canRunAsOthers()) {
-      const char* ci = std::getenv("CI");
-      if (ci != nullptr && std::string(ci) == "true") FAIL() << "cannot run as other users here";
-      GTEST_SKIP() << "running as other users needs root";
-    }
+    GAGWIT_REQUIRE_OTHER_USERS();
     make(runner, kRunner, 0755);
     make(shared, {0, 0, {}}, 01777);
     for (const auto& [name, bytes] : kept) writeFile(runner + "/" + name, bytes);

@@ -33,7 +33,7 @@ const std::string_view kCheckHelp =
     "              --strict; may be given again; a run's failure is never left out\n"
     "  --codes=FAMILY\n"
     "              the BBS family a run writes for, as gagwit --codes=FAMILY: pcboard\n"
-    "              (the default), wildcat, mystic, renegade or none\n"
+    "              (the default), wildcat, mystic, renegade, wwiv or none\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "  --          end the options: the words after it are CONFIG, even if they start\n"

@@ -82,8 +82,7 @@ bool framed(const std::vector<std::string_view>& lines, bool colour, FrameTokens
 std::optional<CodeFamily> frameFamily(const std::vector<std::string_view>& lines, bool colour,
                                       CodeFamily family) {
   if (framed(lines, colour, frameTokensOf(family))) return family;
-  for (CodeFamily other : {CodeFamily::kPcboard, CodeFamily::kWildcat, CodeFamily::kMystic,
-                           CodeFamily::kRenegade, CodeFamily::kNone}) {
+  for (CodeFamily other : kCodeFamilies) {
     if (framed(lines, colour, frameTokensOf(other))) return other;
   }
   return std::nullopt;

@@ -37,10 +37,10 @@ constexpr std::string_view kHelp =
     "  --strict    change no character CP437 lacks: refuse the file instead\n"
     "  --codes=FAMILY\n"
     "              break only the codes that BBS software of FAMILY acts on (pcboard,\n"
-    "              wildcat, mystic, renegade or none, as gagwit --codes=FAMILY);\n"
-    "              without it, the codes of every family\n"
+    "              wildcat, mystic, renegade, wwiv or none, as gagwit\n"
+    "              --codes=FAMILY); without it, the codes of every family\n"
     "  --keep-codes\n"
-    "              keep every code, Ctrl-A codes too, as it is\n"
+    "              keep every code, Ctrl-A, Ctrl-C and Ctrl-O codes too, as it is\n"
     "  --quiet     report nothing but failures\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
@@ -127,7 +127,7 @@ ImportOptions importOptionsOf(const ParsedOptions& options, std::string& misuse)
   }
   if (options.has("--keep-codes")) {
     import.defuseCodes = 0;
-    import.keepCtrlACodes = true;
+    import.keepControlCodes = true;
   }
   import.rot13 = options.has("--rot13");
   import.unique = options.has("--unique");

@@ -189,6 +189,10 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
   if (cleanup.ctrlACodes > 0) {
     lines.push_back(plural(cleanup.ctrlACodes, "Ctrl-A code", "Ctrl-A codes") + " dropped");
   }
+  if (cleanup.wwivCodes > 0) {
+    lines.push_back(plural(cleanup.wwivCodes, "Ctrl-C or Ctrl-O code", "Ctrl-C and Ctrl-O codes") +
+                    " dropped");
+  }
   if (import.starLinesParted() > 0) {
     lines.push_back(
         plural(import.starLinesParted(), "line of *** inside a joke", "lines of *** inside jokes") +

@@ -308,7 +308,7 @@ TEST_F(ImportTest, ACommandLineAsGnuToolsTakeIt) {
        "gagwit-import: option '--unique' doesn't allow an argument\n"},
       {{"--codes=bogus", "good.txt"},
        "gagwit-import: unknown --codes family 'bogus'; the families are pcboard, wildcat, mystic, "
-       "renegade, none\n"},
+       "renegade, wwiv, none\n"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.err);

@@ -13,9 +13,9 @@
 
 namespace gagwit {
 
-// Each unit compares a chunk with the bytes of these tables one by one, the printable ones: a
-// Ctrl-A is among the unprintable bytes that every line with one is marked for.
-static_assert(kCodeLeads == std::string_view("@|%\x01") && kCommandLeads == "!$",
+// Each unit compares a chunk with the bytes of these tables one by one, the printable ones: the
+// control bytes are among the unprintable bytes that every line with one is marked for.
+static_assert(kCodeLeads == std::string_view("@|%\x01\x03\x0c\x0f") && kCommandLeads == "!$",
               "the units compare with the bytes that start codes: change them with the tables");
 
 using MarkChunks = std::size_t (*)(const char* bytes, std::size_t at, std::size_t count,

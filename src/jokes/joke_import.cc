@@ -106,7 +106,7 @@ std::size_t JokeImport::mend(std::string_view& read, const ForeignLineReader& re
   if (reader.lineHasControlBytes()) {
     if (read.data() != line.data()) line.assign(read);
     // Dropped control bytes may leave a line that starts with a code.
-    if (cleanLine(line, cleanup_, options_.keepCtrlACodes))
+    if (cleanLine(line, cleanup_, options_.keepControlCodes))
       codes = codes || mayHoldActingCode(line);
     read = line;
   }

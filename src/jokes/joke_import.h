@@ -26,7 +26,7 @@ struct ImportOptions {
   bool rot13 = false;                // the text's letters are rotated by 13, as fortune's -o files
   bool unique = false;               // copies of an earlier joke are left out
   bool strict = false;               // a text that needs a character changed is refused
-  bool keepCtrlACodes = false;
+  bool keepControlCodes = false;
   // The families whose codes are broken with a space, so that no BBS acts on them; none: kept.
   CodeFamilies defuseCodes = kEveryFamily;
   std::uint64_t maxLines = 0;  // taller jokes are left out; 0 for any height

@@ -54,7 +54,7 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
   blank.split = EntryKind::kBlank;
   ImportOptions keepCodes;
   keepCodes.defuseCodes = 0;
-  keepCodes.keepCtrlACodes = true;
+  keepCodes.keepControlCodes = true;
   ImportOptions mysticCodes;
   mysticCodes.defuseCodes = familiesOf(CodeFamily::kMystic);
   struct Case {

@@ -51,11 +51,8 @@ TEST_F(CodesTest, EachFamilyGetsItsFrameAndPcboardIsTheDefault) {
     std::string clear;
     std::string pause;
   } cases[] = {
-      {"pcboard", "@CLS@", "@MORE@"},
-      {"wildcat", "@CLS@", "@PAUSE@"},
-      {"mystic", "|CL", "|PA"},
-      {"renegade", "%CL", "%PA"},
-      {"none", "", ""},
+      {"pcboard", "@CLS@", "@MORE@"}, {"wildcat", "@CLS@", "@PAUSE@"}, {"mystic", "|CL", "|PA"},
+      {"renegade", "%CL", "%PA"},     {"wwiv", "|[2J", "|{pausescr}"}, {"none", "", ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.family);
@@ -93,7 +90,8 @@ TEST_F(CodesTest, TheOptionGoesWithNoRepeatAndRefusesAnUnknownFamily) {
   TempDir fresh;
   writeFile(fresh / "jokes.dat", "***\r\nThe one joke.\r\n***\r\n");
   writeFile(fresh / "gagwit.cfg", configFor("jokes.dat", "joke.ans", "joke.txt"));
-  const std::string families = "; the families are pcboard, wildcat, mystic, renegade, none\n";
+  const std::string families =
+      "; the families are pcboard, wildcat, mystic, renegade, wwiv, none\n";
   for (const char* family : {"Mystic", "", "pcb"}) {
     SCOPED_TRACE(family);
     RunResult result =
@@ -118,19 +116,28 @@ TEST_F(CodesTest, TheOptionGoesWithNoRepeatAndRefusesAnUnknownFamily) {
 TEST_F(CodesTest, TheCheckFindsEachFamilysCodesAndTheImportBreaksThem) {
   const std::string jokes =
       "Knock knock @HANGUP@\n|DF/etc/passwd| %BN\n%\n"
-      "!run me\n%CL %PA\n%\nmail sysop@bbs.example, 50% off, $5\n%\n";
+      "!run me\n%CL %PA\n$menu\n%\nmail sysop@bbs.example, 50% off, $5\n%\n"
+      "Hi |@N, |{sleep 1500}|07 \x03"
+      "5!\n%\n";
   writeFile(dir / "fortunes", jokes);
   writeFile(dir / "jokes.dat",
             "***\r\n" + testing::crlf({"Knock knock @HANGUP@", "|DF/etc/passwd| %BN", "***",
-                                       "!run me", "%CL %PA", "***"}));
+                                       "!run me", "%CL %PA", "$menu", "***",
+                                       "Hi |@N, |{sleep 1500}|07 \x03"
+                                       "5!",
+                                       "***"}));
   struct Case {
     const char* family;
     std::vector<std::string> found;  // each code the check names
   } cases[] = {
-      {"pcboard", {"\"@HANGUP@\"", "\"!\"", "\"%\""}},
-      {"wildcat", {"\"@HANGUP@\"", "\"!\"", "\"%\""}},
-      {"mystic", {"\"|DF\""}},
+      {"pcboard",
+       {"\"@HANGUP@\"", "\"!\"", "\"$\"", "\"%\"", "\"|07\" - on Synchronet it changes"}},
+      {"wildcat", {"\"@HANGUP@\"", "\"!\"", "\"$\"", "\"%\"", "\"|07\""}},
+      {"mystic", {"\"|DF\"", "\"|07\" - on Mystic it changes the joke's colour"}},
       {"renegade", {"\"%CL\"", "\"%PA\""}},
+      {"wwiv",
+       {"\"|@N\" - on WWIV it prints the caller's data", "\"|{sleep 1500}\"", "\"|07\"",
+        "\"^C5\" - on WWIV it changes the joke's colour"}},
       {"none", {"\"%BN\"", "\"%CL\"", "\"%PA\""}},
   };
   for (const Case& test : cases) {
@@ -146,16 +153,18 @@ TEST_F(CodesTest, TheCheckFindsEachFamilysCodesAndTheImportBreaksThem) {
     EXPECT_EQ(named, test.found.size()) << checked.out;
     for (const std::string& code : test.found) {
       EXPECT_NE(checked.out.find(", line "), std::string::npos);
-      EXPECT_NE(checked.out.find(": " + code + " - on "), std::string::npos) << code << checked.out;
+      EXPECT_NE(checked.out.find(": " + code), std::string::npos) << code << checked.out;
     }
   }
   RunResult imported = testing::runImportBinary(
       dir.path(), {"--unique", "--max-lines=12", "--max-width=79", "-o", "jokes.dat", "fortunes"});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(readFile(dir / "jokes.dat"),
-            "***\r\nKnock knock @HANGUP @\r\n| DF/etc/passwd| % BN\r\n***\r\n !run me\r\n % CL % "
-            "PA\r\n***\r\nmail sysop@bbs.example, 50% off, $5\r\n***\r\n");
-  EXPECT_NE(imported.err.find("7 codes that BBS software acts on broken with a space"),
+  EXPECT_EQ(
+      readFile(dir / "jokes.dat"),
+      "***\r\nKnock knock @HANGUP @\r\n| DF/etc/passwd| % BN\r\n***\r\n !run me\r\n % CL % "
+      "PA\r\n $menu\r\n***\r\nmail sysop@bbs.example, 50% off, $5\r\n***\r\nHi | @N, | {sleep "
+      "1500}| 07 !\r\n***\r\n");
+  EXPECT_NE(imported.err.find("11 codes that BBS software acts on broken with a space"),
             std::string::npos)
       << imported.err;
   for (const Case& test : cases) {

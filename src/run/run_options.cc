@@ -29,6 +29,7 @@ const std::string_view kRunHelp =
     "               wildcat   @CLS@, @PAUSE@ (Wildcat!, Synchronet)\n"
     "               mystic    |CL, |PA (Mystic)\n"
     "               renegade  %CL, %PA (Renegade, Telegard)\n"
+    "               wwiv      |[2J, |{pausescr} (WWIV)\n"
     "               none      neither line (ENiGMA, menus that clear and pause)\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"

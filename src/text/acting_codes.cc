@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "text/acting_codes_internal.h"
 
 namespace gagwit {
 namespace {
@@ -11,6 +12,7 @@ constexpr CodeFamilies kPcboardLine = familiesOf(CodeFamily::kPcboard);
 constexpr CodeFamilies kMysticCodes = familiesOf(CodeFamily::kMystic);
 constexpr CodeFamilies kRenegadeCodes = familiesOf(CodeFamily::kRenegade);
 constexpr CodeFamilies kEnigmaCodes = familiesOf(CodeFamily::kNone);
+constexpr CodeFamilies kWwivCodes = familiesOf(CodeFamily::kWwiv);
 
 // An @ macro of the PCBoard family: its name, whole (ending in "@") or the beginning of one
 // whose rest is a value (ending in ":" or "=", or "!").
@@ -157,7 +159,8 @@ void findPipes(std::string_view line, CodeFamilies families, std::vector<ActingC
     std::string_view code = line.substr(at + 1, 2);
     if ((families & kEnigmaCodes) != 0 && lead == '%' && isCapital(code[0]) && isCapital(code[1])) {
       found.push_back(
-          {at, 3, at + 1, false, "ENiGMA 1/2", "is replaced with the board's own text"});
+          {at, 3, at + 1, false, "ENiGMA 1/2",
+           "is replaced with the board's own text, which overwrites the text after it"});
       continue;
     }
     for (const Pipe& pipe : kPipes) {
@@ -187,6 +190,12 @@ std::vector<ActingCode> actingCodesIn(std::string_view line, CodeFamilies famili
   }
   if ((families & (kMysticCodes | kRenegadeCodes | kEnigmaCodes)) != 0) {
     findPipes(line, families, found);
+  }
+  // WWIV takes any pipe colour, those of the others too.
+  if ((families & kWwivCodes) != 0) {
+    findWwivCodes(line, found);
+  } else if ((families & (kPcboardLine | kMysticCodes)) != 0) {
+    findPipeColours(line, found, (families & kPcboardLine) != 0 ? "Synchronet" : "Mystic");
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const ActingCode& a, const ActingCode& b) { return a.start < b.start; });

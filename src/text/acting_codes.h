@@ -22,7 +22,8 @@ constexpr CodeFamilies familiesOf(CodeFamily family) {
 }
 inline constexpr CodeFamilies kEveryFamily =
     familiesOf(CodeFamily::kPcboard) | familiesOf(CodeFamily::kMystic) |
-    familiesOf(CodeFamily::kRenegade) | familiesOf(CodeFamily::kNone);
+    familiesOf(CodeFamily::kRenegade) | familiesOf(CodeFamily::kNone) |
+    familiesOf(CodeFamily::kWwiv);
 
 // A code found in a line.
 struct ActingCode {
@@ -30,7 +31,9 @@ struct ActingCode {
   std::size_t size = 0;   // its bytes
   // Where a space breaks it, so that no BBS acts on it while a reader still sees it.
   std::size_t breakAt = 0;
-  bool dropped = false;     // a Ctrl-A code, which no reader sees: it is dropped, not broken
+  // A code of control bytes (Ctrl-A, Ctrl-C, Ctrl-O, Ctrl-L), which no reader sees: it is dropped,
+  // not broken.
+  bool dropped = false;
   std::string_view board;   // the software that acts on it: "Synchronet", "Mystic"
   std::string_view effect;  // what it does, after "it": "disconnects the caller"
   // A line command that starts a line only for a reader that parts lines at an LF alone: it
@@ -39,9 +42,10 @@ struct ActingCode {
 };
 
 // The bytes that start a code of some family wherever they stand: "@" (the PCBoard family's
-// macros), "|" and "%" (pipe codes) and Ctrl-A (Synchronet's). The line readers note them, the
-// import looks again where a line changed, and the finder looks no further in a line without them.
-inline constexpr std::string_view kCodeLeads = "@|%\x01";
+// macros), "|" and "%" (pipe codes), Ctrl-A (Synchronet's), and Ctrl-C, Ctrl-L and Ctrl-O
+// (WWIV's). The line readers note them, the import looks again where a line changed, and the
+// finder looks no further in a line without them.
+inline constexpr std::string_view kCodeLeads = "@|%\x01\x03\x0c\x0f";
 // The bytes that make a line of a plain display file a command where it starts with one (the
 // PCBoard family), beyond those of kCodeLeads.
 inline constexpr std::string_view kCommandLeads = "!$";

@@ -26,6 +26,7 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
   const CodeFamilies mystic = familiesOf(CodeFamily::kMystic);
   const CodeFamilies renegade = familiesOf(CodeFamily::kRenegade);
   const CodeFamilies enigma = familiesOf(CodeFamily::kNone);
+  const CodeFamilies wwiv = familiesOf(CodeFamily::kWwiv);
   struct Case {
     const char* what;
     std::string line;
@@ -105,6 +106,38 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
        pcboard | renegade,
        {"%", "%CL"},
        " % CL"},
+      {"WWIV's macros, expressions, movements and colours",
+       "|@N |@R |@p |@! |{user.name} |{sleep 1500} |{set pause off} |[10C |[2J |[K |#5 |# |12 |7x",
+       wwiv,
+       {"|@N", "|@R", "|@p", "|@!", "|{user.name}", "|{sleep 1500}", "|{set pause off}", "|[10C",
+        "|[2J", "|[K", "|#5", "|#", "|12", "|7"},
+       "| @N | @R | @p | @! | {user.name} | {sleep 1500} | {set pause off} | [10C | [2J | [K | #5 "
+       "| # | 12 | 7x"},
+      {"WWIV's codes of control bytes, dropped: Ctrl-C and a colour, Ctrl-O and two, Ctrl-L",
+       "a\x03"
+       "5b\x0f"
+       "xNc\x0c"
+       "d\x03",
+       wwiv,
+       {"\x03"
+        "5",
+        "\x0f"
+        "xN",
+        "\x0c"},
+       "abcd\x03"},
+      {"WWIV's text: a pipe before no code, an expression never closed, a movement of no kind",
+       "|| |x |[5H |[x |{no close a|",
+       wwiv,
+       {},
+       "|| |x |[5H |[x |{no close a|"},
+      {"a code's bytes start no other on WWIV", "|@|1 \x03|7", wwiv, {"|@|", "\x03|"}, "| @| 1 7"},
+      {"pipe colours 00 to 23 on Synchronet",
+       "|00|07|15|23|24|7 |99",
+       pcboard,
+       {"|00", "|07", "|15", "|23"},
+       "| 00| 07| 15| 23|24|7 |99"},
+      {"pipe colours on Mystic", "|07 text |16", mystic, {"|07", "|16"}, "| 07 text | 16"},
+      {"no pipe colours on Renegade or ENiGMA", "|07 |12", renegade | enigma, {}, "|07 |12"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.what);
@@ -135,6 +168,43 @@ TEST(ActingCodesTest, EachCodeSaysWhatItDoes) {
   EXPECT_EQ(codes[0].effect, "shows that file to every caller");
   EXPECT_EQ(codes[1].board, "Mystic");
   EXPECT_EQ(codes[1].effect, "shows the file it names");
+
+  struct Case {
+    std::string line;
+    CodeFamily family;
+    std::string_view board;
+    std::string_view effect;
+  } cases[] = {
+      {"|07", CodeFamily::kPcboard, "Synchronet", "changes the joke's colour"},
+      {"|07", CodeFamily::kMystic, "Mystic", "changes the joke's colour"},
+      {"|07", CodeFamily::kWwiv, "WWIV", "changes the joke's colour"},
+      {"\x03"
+       "4",
+       CodeFamily::kWwiv, "WWIV", "changes the joke's colour"},
+      {"|@N", CodeFamily::kWwiv, "WWIV", "prints the caller's data"},
+      {"|@p", CodeFamily::kWwiv, "WWIV", "prints the caller's data"},
+      {"\x0f"
+       "xR",
+       CodeFamily::kWwiv, "WWIV", "prints the caller's data"},
+      {"|@Y", CodeFamily::kWwiv, "WWIV", "prints the board's data"},
+      {"|@!", CodeFamily::kWwiv, "WWIV", "pauses for a key"},
+      {"|{pausescr}", CodeFamily::kWwiv, "WWIV", "pauses for a key"},
+      {"|{ sleep 1500}", CodeFamily::kWwiv, "WWIV", "holds the caller's screen"},
+      {"|{set pause off}", CodeFamily::kWwiv, "WWIV", "changes the caller's settings"},
+      {"|{user.name}", CodeFamily::kWwiv, "WWIV", "prints the caller's data"},
+      {"|[2J", CodeFamily::kWwiv, "WWIV", "clears the caller's screen"},
+      {"\x0c", CodeFamily::kWwiv, "WWIV", "clears the caller's screen"},
+      {"|[3;4H", CodeFamily::kWwiv, "WWIV", "moves the cursor"},
+      {"%UN", CodeFamily::kNone, "ENiGMA 1/2",
+       "is replaced with the board's own text, which overwrites the text after it"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.line);
+    codes = actingCodesIn(test.line, familiesOf(test.family));
+    ASSERT_EQ(codes.size(), 1u);
+    EXPECT_EQ(codes[0].board, test.board);
+    EXPECT_EQ(codes[0].effect, test.effect);
+  }
 }
 
 }  // namespace

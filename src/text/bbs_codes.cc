@@ -14,6 +14,9 @@ constexpr Family kFamilies[] = {
     {"wildcat", CodeFamily::kWildcat, {"@CLS@", "@PAUSE@"}},
     {"mystic", CodeFamily::kMystic, {"|CL", "|PA"}},
     {"renegade", CodeFamily::kRenegade, {"%CL", "%PA"}},
+    // WWIV's own bulletins clear with the movement code and pause with the expression; both act
+    // for callers with ANSI and without, which WWIV clears with a form feed.
+    {"wwiv", CodeFamily::kWwiv, {"|[2J", "|{pausescr}"}},
     {"none", CodeFamily::kNone, {"", ""}},
 };
 

@@ -16,7 +16,13 @@ enum class CodeFamily {
   kMystic,    // Mystic: |CL and |PA
   kRenegade,  // Renegade and Telegard's line: %CL and %PA
   kNone,      // ENiGMA½ and any board whose menu clears and pauses: neither line
+  kWwiv,      // WWIV: |[2J and |{pausescr}
 };
+
+// Every family, in the order messages list them.
+inline constexpr CodeFamily kCodeFamilies[] = {CodeFamily::kPcboard, CodeFamily::kWildcat,
+                                               CodeFamily::kMystic,  CodeFamily::kRenegade,
+                                               CodeFamily::kWwiv,    CodeFamily::kNone};
 
 // The lines that frame a bulletin for a family: the first, which clears the screen, and the one
 // before the end, which pauses; empty where the family takes none, and the line is left out.
@@ -35,7 +41,8 @@ std::optional<CodeFamily> codeFamilyNamed(std::string_view word);
 std::string_view codeFamilyName(CodeFamily family);
 
 // The families' names, as messages list them.
-inline constexpr std::string_view kCodeFamilyNames = "pcboard, wildcat, mystic, renegade, none";
+inline constexpr std::string_view kCodeFamilyNames =
+    "pcboard, wildcat, mystic, renegade, wwiv, none";
 
 // What is wrong with `word` where it names no family: "unknown --codes family 'X'; the families
 // are pcboard, ...".

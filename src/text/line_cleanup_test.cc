@@ -34,6 +34,18 @@ TEST(LineCleanupTest, ControlBytesAreDoneOrDropped) {
       {"a Ctrl-A code", "\x01hred\x01n plain", "red plain", {0, 0, 2}},
       {"a Ctrl-A at the end is no code", "x\x01", "x", {0, 1, 0}},
       {"a Ctrl-A before a control byte is no code", std::string("x\x01\0y", 4), "xy", {0, 2, 0}},
+      {"a Ctrl-A takes a Ctrl-A after it, not the byte after that", "A\x01\x01Z", "AZ", {0, 0, 1}},
+      {"WWIV's colour and macro",
+       "a\x03"
+       "5b\x0f"
+       "xNc",
+       "abc",
+       {0, 0, 0, 2}},
+      {"a Ctrl-C or Ctrl-O at the end or before a control byte is no code",
+       "x\x03\x07y\x0f"
+       "a",
+       "xya",
+       {0, 3, 0}},
       {"ESC and tab stay", "\x1b[0m\t", "\x1b[0m\t", {}},
   };
   for (const Case& test : cases) {
@@ -45,15 +57,22 @@ TEST(LineCleanupTest, ControlBytesAreDoneOrDropped) {
     EXPECT_EQ(cleanup.overstrikes, test.counted.overstrikes);
     EXPECT_EQ(cleanup.controls, test.counted.controls);
     EXPECT_EQ(cleanup.ctrlACodes, test.counted.ctrlACodes);
+    EXPECT_EQ(cleanup.wwivCodes, test.counted.wwivCodes);
   }
 }
 
-TEST(LineCleanupTest, CtrlACodesAreKeptWhenAsked) {
-  std::string line = std::string("\x01hred\x01n plain\x07\x01\0", 16);
+TEST(LineCleanupTest, CodesOfControlBytesAreKeptWhenAsked) {
+  std::string line = std::string(
+      "\x01hred\x01n \x03"
+      "5plain\x0fxN\x07\x01\0",
+      21);
   LineCleanup cleanup;
   cleanLine(line, cleanup, true);
-  EXPECT_EQ(line, "\x01hred\x01n plain");
+  EXPECT_EQ(line,
+            "\x01hred\x01n \x03"
+            "5plain\x0fxN");
   EXPECT_EQ(cleanup.ctrlACodes, 0u);
+  EXPECT_EQ(cleanup.wwivCodes, 0u);
   EXPECT_EQ(cleanup.controls, 3u);  // the bell, and the Ctrl-A and NUL that make no code
 }
 

@@ -1,0 +1,14 @@
+NAME = "synchronet"
+COMMIT = ""
+SOURCE = "synchronet"
+FAMILIES = []
+CALLERS = [True]
+CALLERS_DATA = []
+
+
+class Board:
+    def __init__(self, boards_dir, work, log):
+        pass
+
+    def present(self):
+        return False

@@ -92,11 +92,14 @@ class Seen:
 
     def paused(self):
         """Whether the board waited for a key right after the bulletin: it went quiet with at most
-        a prompt's line after the joke, and went on once a key came."""
+        a prompt's line after the joke (and the family's tokens, where it shows them), and went on
+        once a key came."""
         if self.waited is None or not self.went_on or self.hung_up:
             return False
-        after = screen_of(self.waited[len(self.shown):]).text().strip()
-        return len(after.splitlines()) <= 1 and len(after) < 80
+        after = screen_of(self.waited[len(self.shown):]).text()
+        # A token shown as text is told of by tokens_shown.
+        after = [line for line in after.splitlines() if line.strip() not in TOKENS + [""]]
+        return len(after) <= 1 and sum(len(line) for line in after) < 80
 
     def bytes_as_sent(self):
         """Whether every joke line arrived byte for byte."""

@@ -163,12 +163,24 @@ class Caller:
         self.connection.sendall(bytes([IAC, answer, option]))
 
 
+class BbsScreen(pyte.Screen):
+    """pyte's screen, taking the extra parameters that some boards give cursor movements
+    ("ESC[0;1D"), as terminals do: the first counts."""
+
+
+for _name in ["cursor_up", "cursor_up1", "cursor_down", "cursor_down1", "cursor_forward",
+              "cursor_back", "cursor_to_column", "cursor_to_line"]:
+    def _first_only(self, count=None, *ignored, _move=getattr(pyte.Screen, _name)):
+        return _move(self, count)
+    setattr(BbsScreen, _name, _first_only)
+
+
 class Screen:
     """An 80x25 BBS terminal: CP437, and a form feed clears the screen (pyte takes it for a line
     feed)."""
 
     def __init__(self):
-        self.screen = pyte.Screen(COLUMNS, ROWS)
+        self.screen = BbsScreen(COLUMNS, ROWS)
         self.stream = pyte.Stream(self.screen)
 
     def feed(self, data):

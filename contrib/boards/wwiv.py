@@ -14,6 +14,7 @@ COMMIT = "56dfa23"
 SOURCE = "wwiv"
 FAMILIES = ["wwiv"]  # the family the README names for it
 CALLERS = [True, False]  # callers with ANSI and without
+PLAIN_KEEPS_BYTES = True  # a caller without ANSI is sent the bytes of the plain file
 PROGRAMS = ["bbs/bbs", "wwivconfig/wwivconfig", "wwivd/wwivd", "wwivutil/wwivutil"]
 USER = {"name": "CALLER ONE", "real name": "Real Caller", "password": "SECRET",
         "phone": "555-123-4567", "data phone": "555-765-4321"}
@@ -30,9 +31,13 @@ class Board:
         self.process = None
         self.listener = None
 
-    def present(self):
-        return os.path.isfile(os.path.join(self.source, "CMakeLists.txt")) and os.path.isfile(
-            os.path.join(self.source, "deps", "my_basic", "core", "my_basic.c"))
+    def missing(self):
+        """What the board lacks to be built and run here, or None."""
+        if not os.path.isfile(os.path.join(self.source, "CMakeLists.txt")):
+            return "its source is not in " + self.source
+        if not os.path.isfile(os.path.join(self.source, "deps", "my_basic", "core", "my_basic.c")):
+            return "its submodule deps/my_basic is not checked out"
+        return None
 
     def build(self):
         """Builds bbs and its tools where they are not built yet, with Debian's libraries."""

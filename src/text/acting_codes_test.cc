@@ -72,7 +72,16 @@ TEST(ActingCodesTest, EachFamilysCodesAreFoundAndBroken) {
        kEveryFamily,
        {},
        "mail sysop@bbs.example, $5, 50% off, a!"},
-      {"an @ macro that is none", "@USER@ and @NAME:x@", pcboard, {}, "@USER@ and @NAME:x@"},
+      {"an @ macro that is none",
+       "@USERS@ and @NAME:x@ @BBS@",
+       pcboard,
+       {},
+       "@USERS@ and @NAME:x@ @BBS@"},
+      {"the caller's data, in any letter case",
+       "@USER@ @first@ @Phone@ @NETMAIL@ @REALNAME@",
+       pcboard,
+       {"@USER@", "@first@", "@Phone@", "@NETMAIL@", "@REALNAME@"},
+       "@USER @ @first @ @Phone @ @NETMAIL @ @REALNAME @"},
       {"an @ shared between two names", "@x@HANGUP@", pcboard, {"@HANGUP@"}, "@x@HANGUP @"},
       {"Synchronet's Ctrl-A codes that act, dropped; its colours stay",
        "\x01hred\x01,\x01;\x01.\x01\"x.txt\x01Z\x01z end",
@@ -176,6 +185,7 @@ TEST(ActingCodesTest, EachCodeSaysWhatItDoes) {
     std::string_view effect;
   } cases[] = {
       {"|07", CodeFamily::kPcboard, "Synchronet", "changes the joke's colour"},
+      {"@USER@", CodeFamily::kPcboard, "PCBoard and Synchronet", "prints the caller's data"},
       {"|07", CodeFamily::kMystic, "Mystic", "changes the joke's colour"},
       {"|07", CodeFamily::kWwiv, "WWIV", "changes the joke's colour"},
       {"\x03"

@@ -3,7 +3,7 @@
 import os
 import subprocess
 
-from caller import screen_of
+from caller import screen_of  # noqa: F401 (run-boards takes it from here too)
 
 FAMILIES = ["pcboard", "wildcat", "mystic", "renegade", "wwiv", "none"]
 TOKENS = ["@CLS@", "@MORE@", "@PAUSE@", "|CL", "|PA", "%CL", "%PA", "|[2J", "|{pausescr}"]

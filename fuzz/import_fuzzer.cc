@@ -1,7 +1,7 @@
 // Checks gagwit-import's reading of any text: the collection it makes is the same however the
 // text is handed out, it is one that a run reads as the jokes written (a *** line first and after
 // each joke, CR LF line ends, no line of *** inside a joke, no control byte but tab and ESC, and
-// Ctrl-A where codes are kept), and
+// the Ctrl-A, Ctrl-C and Ctrl-O of codes where codes are kept), and
 // with codes broken none of the check's lists finds a code in it. The first input byte chooses the
 // options and how many bytes each read hands out; the rest is the text.
 
@@ -45,7 +45,8 @@ bool wellMade(std::string_view collection, bool codesBroken) {
     std::string_view line = collection.substr(start, end - start);
     for (char c : line) {
       auto byte = static_cast<unsigned char>(c);
-      bool kept = c == '\t' || c == '\x1b' || (c == '\x01' && !codesBroken);
+      bool code = c == '\x01' || c == '\x03' || c == '\x0f';
+      bool kept = c == '\t' || c == '\x1b' || (code && !codesBroken);
       if ((byte < 0x20 && !kept) || byte == 0x7f) return false;
     }
     if (line == "***") {
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.rot13 = (choice & 32) != 0;
   if (choice & 64) {
     options.defuseCodes = 0;
-    options.keepCtrlACodes = true;
+    options.keepControlCodes = true;
   }
   std::string whole = imported(text, options, 1 << 16);
   std::size_t chunk = 1 + choice % 7;

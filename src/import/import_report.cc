@@ -36,13 +36,40 @@ std::string kindText(EntryKind kind, std::uint64_t entries) {
   return counted;
 }
 
-std::string setText(CharacterSet set, bool found, bool ascii) {
-  if (ascii) return "ASCII";
+// The signs of the sets of one byte a character that `evidence` found, where `windows` was taken:
+// "41 curly quotes and dashes, no box drawing".
+std::string signsText(const EightBitEvidence& evidence, bool windows) {
+  std::vector<std::string> parts;
+  auto add = [&](std::uint64_t count, const char* one, const char* many, const char* none) {
+    if (count > 0) parts.push_back(plural(count, one, many));
+    if (count == 0 && none != nullptr) parts.emplace_back(none);
+  };
+  add(evidence.quotesAndDashes(), "curly quote or dash", "curly quotes and dashes",
+      windows ? nullptr : "no curly quotes");
+  add(evidence.windowsLetters(), "accented letter inside a word", "accented letters inside words",
+      nullptr);
+  add(evidence.boxDrawing(), "box-drawing character", "box-drawing characters",
+      windows ? "no box drawing" : nullptr);
+  add(evidence.dosLetters(), "DOS accented letter", "DOS accented letters", nullptr);
+  return listed(parts);
+}
+
+// The character set a text was read in, and, where it was found, why.
+std::string setText(const TextSummary& summary, bool found) {
+  if (summary.ascii) return "ASCII";
   static const char* const kNames[] = {"UTF-8", "Windows-1252", "Latin-1", "CP437"};
-  std::string text = kNames[static_cast<std::size_t>(set)];
-  if (found)
-    text += set == CharacterSet::kUtf8 ? " (as found)" : " (as found: not UTF-8), kept as it is";
-  return text;
+  std::string name = kNames[static_cast<std::size_t>(summary.set)];
+  if (!found) return name;
+  if (summary.set == CharacterSet::kUtf8) return name + " (as found)";
+  const EightBitEvidence& evidence = summary.evidence;
+  if (summary.set != CharacterSet::kCp437)
+    return "read as " + name + ": " + signsText(evidence, true);
+  if (evidence.weak()) {
+    return "read as CP437, kept as it is: not UTF-8, and too few signs to tell it from "
+           "Windows-1252 (" +
+           signsText(evidence, false) + "); --from= decides";
+  }
+  return "read as CP437, kept as it is: " + signsText(evidence, false);
 }
 
 // How each kind of change is named, one and many.
@@ -125,7 +152,7 @@ void ImportReport::leftOut(const JokeEntry& entry, LeftOut reason) {
 void ImportReport::textRead(const TextSummary& summary) {
   if (out_ == nullptr) return;
   *out_ << shownBytes(text_) << ": " << kindText(summary.kind, summary.entries) << ", "
-        << setText(summary.set, !options_.from, summary.ascii) << "\n";
+        << setText(summary, !options_.from) << "\n";
   if (summary.startedWithMark) *out_ << "  a byte-order mark at its start, left out\n";
   if (summary.linesBefore > 0 || summary.linesAfter > 0) {
     *out_ << "  " << plural(summary.linesBefore, "line", "lines")

@@ -91,6 +91,42 @@ TEST_F(ImportTest, AFortuneFileBecomesACollectionARunShows) {
       << shown;
 }
 
+// With no option, text that Notepad saved as "ANSI" is read as Windows-1252 and a DOS collection
+// stays byte for byte; the report says which set each was read in, and why.
+TEST_F(ImportTest, WindowsTextAndDosTextAreToldApart) {
+  writeFile(dir / "notepad.txt",
+            "\x91single quotes\x92, \x95 5 or \x80"
+            "6, \xa3"
+            "5, caf\xe9 na\xefve\n%\nrushes \x96 ever\n%\n");
+  const std::string dos =
+      "***\r\n\xc9\xcd\xcd\xbb caf\x82 \xb0\xb1\xb2\r\n\xba K\x94ln \xba\r\n***\r\n";
+  writeFile(dir / "dos.txt", dos);
+  RunResult notepad = import({"-o", "notepad.dat", "notepad.txt"});
+  ASSERT_EQ(notepad.status, 0) << notepad.err;
+  EXPECT_EQ(readFile(dir / "notepad.dat"),
+            "***\r\n'single quotes', * 5 or EUR6, \x9c"
+            "5, caf\x82 na\x8bve\r\n***\r\nrushes - ever\r\n***\r\n");
+  EXPECT_NE(notepad.err.find("notepad.txt: 2 entries between lines of %, read as Windows-1252: 5 "
+                             "curly quotes and dashes, 2 accented letters inside words and no box "
+                             "drawing\n"),
+            std::string::npos)
+      << notepad.err;
+  RunResult kept = import({"-o", "dos.dat", "dos.txt"});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(readFile(dir / "dos.dat"), dos);
+  EXPECT_NE(kept.err.find("dos.txt: 1 entry between lines of ***, read as CP437, kept as it is: no "
+                          "curly quotes, 9 box-drawing characters and 2 DOS accented letters\n"),
+            std::string::npos)
+      << kept.err;
+  writeFile(dir / "weak.txt", "It\x92s\n");
+  RunResult weak = import({"-o", "weak.dat", "weak.txt"});
+  EXPECT_EQ(readFile(dir / "weak.dat"), "***\r\nIt\x92s\r\n***\r\n");
+  EXPECT_NE(weak.err.find("read as CP437, kept as it is: not UTF-8, and too few signs to tell it "
+                          "from Windows-1252 (1 curly quote or dash); --from= decides\n"),
+            std::string::npos)
+      << weak.err;
+}
+
 // Every entry of a text made of many pieces comes out, converted, as a joke of the collection, in
 // order, and the check finds nothing to warn of in it.
 TEST_F(ImportTest, EveryEntryComesOutInOrder) {

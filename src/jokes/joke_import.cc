@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,24 +25,24 @@ void rotate13(std::string& line) {
   }
 }
 
-// The character set of the text of `source`: UTF-8 where it is UTF-8 with characters above
-// ASCII, else CP437; and whether it is ASCII only. The text ends at its first Ctrl-Z, as
-// ForeignLineReader reads it.
-std::pair<CharacterSet, bool> characterSetOf(ByteSource& source) {
+// Finds the character set of the text of `source` for `summary`: UTF-8 where it is UTF-8 with
+// characters above ASCII, else the set its bytes above ASCII tell, over the whole text; and
+// whether it is ASCII only. The text ends at its first Ctrl-Z, as ForeignLineReader reads it.
+void findCharacterSet(ByteSource& source, TextSummary& summary) {
   std::vector<char> buffer(kReadSize);
   Utf8Reader reader;
-  while (!reader.refuted()) {
-    std::size_t got = source.read(buffer.data(), buffer.size());
-    if (got == 0) break;
+  for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0;) {
     std::string_view piece(buffer.data(), got);
     std::size_t end = piece.find(kCtrlZ);
     reader.add(piece.substr(0, end));
+    summary.evidence.add(piece.substr(0, end));
     if (end != std::string_view::npos) break;
   }
+  summary.evidence.finish();
   // A byte-order mark is a character above ASCII: the text is UTF-8.
   Utf8Reading reading = reader.reading();
-  return {reading == Utf8Reading::kUtf8 ? CharacterSet::kUtf8 : CharacterSet::kCp437,
-          reading == Utf8Reading::kAscii};
+  summary.set = reading == Utf8Reading::kUtf8 ? CharacterSet::kUtf8 : summary.evidence.verdict();
+  summary.ascii = reading == Utf8Reading::kAscii;
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   if (options_.from) {
     summary.set = *options_.from;
   } else {
-    std::tie(summary.set, summary.ascii) = characterSetOf(source);
+    findCharacterSet(source, summary);
     if (!source.seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, ESPIPE};
   }
   ForeignLineReader reader(source);

@@ -15,6 +15,7 @@
 #include "jokes/joke_entries.h"
 #include "text/acting_codes.h"
 #include "text/character_set.h"
+#include "text/eight_bit_evidence.h"
 #include "text/foreign_lines.h"
 #include "text/line_cleanup.h"
 
@@ -41,7 +42,8 @@ inline constexpr std::size_t kLeftOutReasons = 6;
 struct TextSummary {
   EntryKind kind = EntryKind::kWhole;
   CharacterSet set = CharacterSet::kCp437;
-  bool ascii = false;  // whether the set was found, from a text of ASCII only
+  bool ascii = false;         // whether the set was found, from a text of ASCII only
+  EightBitEvidence evidence;  // where the set was found: the signs of each set of one byte
   std::uint64_t entries = 0;
   std::uint64_t linesBefore = 0;  // see EntrySplitter
   std::uint64_t linesAfter = 0;

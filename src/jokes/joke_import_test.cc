@@ -181,8 +181,10 @@ TEST(JokeImportTest, EachTextIsSummedUp) {
   EXPECT_EQ(stars.linesBefore, 1u);
   EXPECT_EQ(stars.linesAfter, 1u);
   EXPECT_TRUE(imported.summaries[1].ascii);
-  EXPECT_EQ(imported.summaries[2].set, CharacterSet::kCp437);
-  EXPECT_EQ(imported.summaries[2].windowsQuoteLines, 1u);
+  // Notepad's quotes: Windows-1252, with no option.
+  EXPECT_EQ(imported.summaries[2].set, CharacterSet::kWindows1252);
+  EXPECT_EQ(imported.summaries[2].evidence.quotesAndDashes(), 2u);
+  EXPECT_EQ(imported.summaries[2].windowsQuoteLines, 0u);
   EXPECT_EQ(imported.summaries[3].set, CharacterSet::kUtf8);
   EXPECT_EQ(imported.summaries[3].kind, EntryKind::kPercent);
   EXPECT_EQ(imported.summaries[3].entries, 2u);

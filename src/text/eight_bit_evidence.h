@@ -6,7 +6,6 @@
 // letters inside them, DOS text has box drawing and its own accented letters.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "text/character_set.h"
@@ -23,7 +22,7 @@ class EightBitEvidence {
 
   // Windows-1252's curly quotes and dashes where Windows text has them: quotes at the edges of
   // words and an apostrophe inside one, a dash between spaces or digits, a euro sign before a
-  // digit, a bullet that starts a line.
+  // digit, a bullet between spaces.
   std::uint64_t quotesAndDashes() const { return quotesAndDashes_; }
   // Windows-1252's and Latin-1's accented letters (0xC0 and above) inside words.
   std::uint64_t windowsLetters() const { return windowsLetters_; }
@@ -39,15 +38,13 @@ class EightBitEvidence {
   CharacterSet verdict() const;
   // Whether the signs were too few either way to tell, and CP437 was taken for want of them.
   bool weak() const;
-  // The signs, as the report gives them: "41 curly quotes and dashes, no box drawing".
-  std::string signs() const;
 
  private:
   void weigh(unsigned char before, unsigned char byte, unsigned char after);
 
-  // The two bytes not yet weighed, which wait for the byte after them.
-  int before_ = '\n';
-  int held_ = -1;
+  unsigned char last_ = '\n';       // the last byte of the piece before
+  int held_ = -1;                   // a byte that waits for the next piece's first, or none
+  unsigned char heldAfter_ = '\n';  // the byte before it
   std::uint64_t quotesAndDashes_ = 0;
   std::uint64_t windowsLetters_ = 0;
   std::uint64_t boxDrawing_ = 0;

@@ -57,6 +57,9 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
   keepCodes.keepControlCodes = true;
   ImportOptions mysticCodes;
   mysticCodes.defuseCodes = familiesOf(CodeFamily::kMystic);
+  ImportOptions screen;
+  screen.maxLines = 2;
+  screen.maxWidth = 5;
   struct Case {
     const char* what;
     std::string text;
@@ -106,6 +109,28 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
       {"--keep-codes keeps them, Ctrl-A codes too", "\x01hred @HANGUP@\n", keepCodes,
        "***\r\n\x01hred @HANGUP@\r\n***\r\n"},
       {"one family's codes only", "@HANGUP@ |DE\n", mysticCodes, "***\r\n@HANGUP@ | DE\r\n***\r\n"},
+      {"WWIV's codes broken, its Ctrl-C colour dropped whole",
+       "Hi |@N |{sleep 1500} |07 \x03"
+       "5red\n",
+       {},
+       "***\r\nHi | @N | {sleep 1500} | 07 red\r\n***\r\n"},
+      {"--keep-codes keeps WWIV's Ctrl-C and Ctrl-O codes",
+       "\x03"
+       "5red \x0fxN\n",
+       keepCodes,
+       "***\r\n\x03"
+       "5red \x0fxN\r\n***\r\n"},
+      {"U+009F is a control, dropped; a fullwidth tilde is a tilde",
+       "a\xc2\x9f"
+       "b \xef\xbd\x9e\n",
+       {},
+       "***\r\nab ~\r\n***\r\n"},
+      {"a four-byte character, however the reads cut it",
+       "a\xf0\x9f\x98\x80z\n",
+       {},
+       "***\r\na?z\r\n***\r\n"},
+      {"a joke of exactly --max-lines lines and --max-width columns is kept",
+       "12345\nabc\n%\n123456\n%\n1\n2\n3\n%\n", screen, "***\r\n12345\r\nabc\r\n***\r\n"},
   };
   for (const Case& test : cases) {
     for (std::size_t chunk : {1, 7, 1 << 16}) {

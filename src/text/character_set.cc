@@ -185,14 +185,22 @@ std::size_t convertToCp437(std::string_view line, CharacterSet from, std::string
     Decoded decoded = from == CharacterSet::kUtf8 ? decodeAt(line, i) : decodeByte(line, i, from);
     i += decoded.size;
     ++column;
+    if (!decoded.valid) {
+      // Each byte of a sequence that forms no character is one ?, and one column.
+      if (firstChange == 0) firstChange = column;
+      out.append(decoded.size, '?');
+      for (std::size_t k = 0; k < decoded.size; ++k) {
+        tally.add(CharacterChange::kMalformed, byteAt(line, i - decoded.size + k));
+      }
+      column += decoded.size - 1;
+      continue;
+    }
     std::optional<unsigned char> byte;
-    if (decoded.valid) byte = cp437ByteOf(decoded.character);
-    if (byte) {
+    if ((byte = cp437ByteOf(decoded.character))) {
       out += static_cast<char>(*byte);
       continue;
     }
-    Transliteration likeness = decoded.valid ? transliterate(decoded.character)
-                                             : Transliteration{"?", CharacterChange::kMalformed};
+    Transliteration likeness = transliterate(decoded.character);
     out += likeness.text;
     tally.add(likeness.change, decoded.character);
     if (firstChange == 0) firstChange = column;

@@ -128,8 +128,9 @@ TEST(CharacterSetTest, MalformedUtf8IsMarked) {
     std::uint64_t malformed;
   } cases[] = {
       {"a lone continuation byte", "a\x80z", "a?z", 1},
-      {"a sequence cut short", "a\xe2\x80z", "a?z", 1},
-      {"a sequence cut short by the line's end", "a\xe2\x80", "a?", 1},
+      {"a sequence cut short", "a\xe2\x80z", "a??z", 2},
+      {"a sequence cut short by the line's end", "a\xe2\x80", "a??", 2},
+      {"a four-byte character cut after its third byte", "a\xf0\x9f\x98z", "a???z", 3},
       {"an overlong form", "a\xc0\xafz", "a??z", 2},
       {"an overlong three-byte form", "a\xe0\x9f\xbfz", "a???z", 3},
       {"a surrogate", "a\xed\xa0\x80z", "a???z", 3},

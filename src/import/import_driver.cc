@@ -94,9 +94,10 @@ class ImportRun {
       : system_(system), options_(options), report_(report, options) {}
 
   int run(const std::vector<std::string_view>& inputs, std::optional<std::string> output,
-          ByteSink& standardOutput, std::ostream& err);
+          bool addTo, ByteSink& standardOutput, std::ostream& err);
 
  private:
+  bool addCollection(JokeImport& import, const std::string& name, std::ostream& err);
   std::unique_ptr<ByteSource> open(std::string_view operand, const std::string& name);
   std::unique_ptr<ByteSource> heldInScratch(std::unique_ptr<ByteSource> input,
                                             const std::string& name);
@@ -155,8 +156,22 @@ void ImportRun::refuseOutputAsInput(const std::string& name, const ByteSource& i
   }
 }
 
+// Takes the collection `name` that --add-to names as the start of the one written; false, and
+// why in `err`, where it is none.
+bool ImportRun::addCollection(JokeImport& import, const std::string& name, std::ostream& err) {
+  std::unique_ptr<ByteSource> source = openInput(system_, name, InputKind::kAnyFile);
+  std::optional<std::uint64_t> kept = import.addCollection(*source);
+  if (!kept) {
+    err << "gagwit-import: " << shownBytes(name)
+        << " holds no line of ***, so it is no joke collection: import it as a text with -o\n";
+    return false;
+  }
+  report_.collectionRead(name, import);
+  return true;
+}
+
 int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<std::string> output,
-                   ByteSink& standardOutput, std::ostream& err) {
+                   bool addTo, ByteSink& standardOutput, std::ostream& err) {
   std::optional<ReplacementSet> replacement;
   std::unique_ptr<ByteSink> file;
   ByteSink* sink = &standardOutput;
@@ -174,6 +189,7 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
     sink = file.get();
   }
   JokeImport import(options_, *sink, report_);
+  if (addTo && !addCollection(import, *output, err)) return kImportFailed;
   for (std::string_view input : inputs) {
     std::string name(input == kStandardInput ? "standard input" : input);
     std::unique_ptr<ByteSource> source = open(input, name);
@@ -188,7 +204,8 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
     report_.textRead(summary);
   }
   if (import.finish() == 0) {
-    err << "gagwit-import: no joke to write: every entry was left out\n";
+    err << "gagwit-import: no joke to " << (addTo ? "add" : "write") << ": every entry was left out"
+        << (addTo ? "; " + outputName_ + " is as it was" : "") << "\n";
     return kImportFailed;
   }
   sink->close();
@@ -244,10 +261,18 @@ int runImport(std::span<const char* const> arguments, System& system, ByteSink& 
   if (options.has("--output") && options.valueOf("--output") != kStandardInput) {
     output = std::string(options.valueOf("--output"));
   }
+  bool addTo = options.has("--add-to");
+  if (addTo && options.has("--output")) {
+    return misused(err, "--add-to and -o both name the file to write: give one of them");
+  }
+  if (addTo && options.valueOf("--add-to") == kStandardInput) {
+    return misused(err, "--add-to names a collection file, which standard input is not");
+  }
+  if (addTo) output = std::string(options.valueOf("--add-to"));
   ImportRun run(system, import, options.has("--quiet") ? nullptr : &err);
   int status = kImportFailed;
   try {
-    status = run.run(options.operands, output, standardOutput, err);
+    status = run.run(options.operands, output, addTo, standardOutput, err);
   } catch (const RunFailure& failure) {
     reportFailure(failure, err);
   }

@@ -21,9 +21,13 @@ constexpr std::string_view kHelp =
     "  -o FILE, --output=FILE\n"
     "              write the collection to FILE, which is replaced whole or not at all;\n"
     "              without it, to standard output\n"
+    "  --add-to=FILE\n"
+    "              add the jokes to the collection FILE, whose own stay as they are:\n"
+    "              FILE is replaced whole by the longer one, or not at all; goes with\n"
+    "              no -o\n"
     "  --from=SET  the character set of the files: auto (the default: UTF-8 where a\n"
-    "              file is UTF-8, else CP437 as it is), utf-8, windows-1252, latin-1\n"
-    "              or cp437\n"
+    "              file is UTF-8, else Windows-1252 or CP437, as its bytes tell),\n"
+    "              utf-8, windows-1252, latin-1 or cp437\n"
     "  --split=KIND\n"
     "              how the files part their jokes: percent (lines of %), stars\n"
     "              (lines of ***) or blank (blank lines); without it, by the first\n"
@@ -59,20 +63,11 @@ constexpr std::string_view kHelp =
     "See gagwit-import(1), gagwit-check(1) and gagwit(1).\n";
 constexpr std::string_view kVersionText = "gagwit-import (Gagwit) 2.0\n";
 
-constexpr KnownOption kOptions[] = {{"--help"},
-                                    {"--version"},
-                                    {"--output", true},
-                                    {"-o", true, "--output"},
-                                    {"--from", true},
-                                    {"--split", true},
-                                    {"--rot13"},
-                                    {"--unique"},
-                                    {"--max-lines", true},
-                                    {"--max-width", true},
-                                    {"--strict"},
-                                    {"--quiet"},
-                                    {"--codes", true},
-                                    {"--keep-codes"}};
+constexpr KnownOption kOptions[] = {
+    {"--help"},         {"--version"},         {"--output", true},    {"-o", true, "--output"},
+    {"--add-to", true}, {"--from", true},      {"--split", true},     {"--rot13"},
+    {"--unique"},       {"--max-lines", true}, {"--max-width", true}, {"--strict"},
+    {"--quiet"},        {"--codes", true},     {"--keep-codes"}};
 
 constexpr std::string_view kSplitNames[] = {"percent", "stars", "blank"};
 

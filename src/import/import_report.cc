@@ -170,9 +170,25 @@ void ImportReport::textRead(const TextSummary& summary) {
   }
 }
 
+void ImportReport::collectionRead(const std::string& name, const JokeImport& import) {
+  if (out_ == nullptr) return;
+  *out_ << shownBytes(name) << ": a collection of " << plural(import.kept(), "joke", "jokes")
+        << ", kept as it is\n";
+  if (import.keptLinesDropped() > 0) {
+    *out_ << "  " << plural(import.keptLinesDropped(), "line", "lines")
+          << " after its last *** line, which gagwit never shows, left out\n";
+  }
+}
+
 void ImportReport::finished(const JokeImport& import, const std::string& output) {
   if (out_ == nullptr) return;
-  *out_ << "Wrote " << plural(import.written(), "joke", "jokes") << " to " << output << ".\n";
+  if (import.addsToCollection()) {
+    *out_ << "Added " << plural(import.written(), "joke", "jokes") << " to " << output
+          << ", which held " << import.kept() << ": it holds " << import.kept() + import.written()
+          << " now.\n";
+  } else {
+    *out_ << "Wrote " << plural(import.written(), "joke", "jokes") << " to " << output << ".\n";
+  }
   std::string tall = "taller than " + plural(options_.maxLines, "line", "lines");
   std::string wide = "with a line wider than " + plural(options_.maxWidth, "column", "columns");
   const std::string reasonWords[][2] = {{"empty", "empty"},

@@ -22,6 +22,8 @@ class ImportReport : public ImportListener {
   void leftOut(const JokeEntry& entry, LeftOut reason) override;
   // The text started last was read whole, as `summary` says.
   void textRead(const TextSummary& summary);
+  // The collection `name` that the jokes are added to was read, as `import` took it.
+  void collectionRead(const std::string& name, const JokeImport& import);
   // The import ended, writing its jokes to `output` (as shown).
   void finished(const JokeImport& import, const std::string& output);
 

@@ -127,6 +127,72 @@ TEST_F(ImportTest, WindowsTextAndDosTextAreToldApart) {
       << weak.err;
 }
 
+// --add-to keeps the collection as it stands, byte for byte (its header, its codes and its CP437
+// bytes, never converted or broken again), adds the new jokes after it, copies of old ones left
+// out with --unique, and says what was there and what was added.
+TEST_F(ImportTest, AddToGrowsACollectionAndKeepsItsOwnJokes) {
+  const std::string old =
+      "My jokes\r\n***\r\nOld @HANGUP@ \xc9\xcd\xbb\r\n***\r\nOld two\r\n***\r\n";
+  writeFile(dir / "jokes.dat", old + "never shown\r\n");
+  writeFile(dir / "new.txt",
+            "Old two\n%\nNew \xe2\x80\x9cone\xe2\x80\x9d\n%\nNew \xe2\x80\x9cone\xe2\x80\x9d\n%\n");
+  RunResult added = import({"--unique", "--add-to=jokes.dat", "new.txt"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(readFile(dir / "jokes.dat"), old + "New \"one\"\r\n***\r\n");
+  for (const char* line : {"jokes.dat: a collection of 2 jokes, kept as it is\n",
+                           "  1 line after its last *** line, which gagwit never shows, left out\n",
+                           "Added 1 joke to jokes.dat, which held 2: it holds 3 now.\n",
+                           "Left out 2 entries: 2 copies of earlier jokes.\n"}) {
+    EXPECT_NE(added.err.find(line), std::string::npos) << line << added.err;
+  }
+}
+
+// Where --add-to cannot add, its file stays as it was.
+TEST_F(ImportTest, AddToLeavesItsFileAsItWasWhereItCannotAdd) {
+  const std::string old = "***\r\nOld\r\n***\r\n";
+  writeFile(dir / "new.txt", "Old\n");
+  struct Case {
+    const char* what;
+    std::string collection;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"no joke to add",
+       old,
+       {"--unique", "--add-to", "jokes.dat", "new.txt"},
+       1,
+       "gagwit-import: no joke to add: every entry was left out; jokes.dat is as it was\n"},
+      {"no collection",
+       "just text\r\n",
+       {"--add-to=jokes.dat", "new.txt"},
+       1,
+       "gagwit-import: jokes.dat holds no line of ***, so it is no joke collection: import it "
+       "as a text with -o\n"},
+      {"the collection as an input too",
+       old,
+       {"--add-to=jokes.dat", "jokes.dat"},
+       1,
+       "gagwit-import: cannot read jokes.dat: it is the output file, jokes.dat, which is "
+       "replaced\n"},
+      {"-o as well",
+       old,
+       {"--add-to=jokes.dat", "-o", "other.dat", "new.txt"},
+       2,
+       "gagwit-import: --add-to and -o both name the file to write: give one of them\nTry "
+       "'gagwit-import --help'.\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    writeFile(dir / "jokes.dat", test.collection);
+    RunResult result = import(test.arguments);
+    EXPECT_EQ(result.status, test.status);
+    EXPECT_TRUE(result.err.ends_with(test.err)) << result.err;
+    EXPECT_EQ(readFile(dir / "jokes.dat"), test.collection);
+    EXPECT_FALSE(fileExists(dir / "other.dat"));
+  }
+}
+
 // Every entry of a text made of many pieces comes out, converted, as a joke of the collection, in
 // order, and the check finds nothing to warn of in it.
 TEST_F(ImportTest, EveryEntryComesOutInOrder) {

@@ -163,7 +163,7 @@ bool JokeImport::isCopy(const JokeEntry& entry) {
 }
 
 void JokeImport::writeJoke(const JokeEntry& entry) {
-  if (written_ == 0) write(kSeparatorLine);
+  if (written_ == 0 && !continues_) write(kSeparatorLine);
   write(entry.lines);
   write(kSeparatorLine);
   ++written_;

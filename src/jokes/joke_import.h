@@ -80,11 +80,24 @@ class JokeImport : private EntryReceiver {
   // RunFailure (kReadFailed) naming `name` where the source cannot go back to its start.
   std::optional<StrictRefusal> addText(const std::string& name, ByteSource& source,
                                        TextSummary& summary);
+  // Takes the collection of `source`, one that gagwit reads (lines that end at CR, CR LF
+  // included, up to a Ctrl-Z), as the start of the one written: its text before the first ***
+  // line and its jokes as they stand, byte for byte, up to its last *** line; the jokes of the
+  // texts after it follow. With --unique, a joke of the texts that copies one of these is left
+  // out. Call it first, once. Returns the jokes it holds, or nothing where it holds no *** line.
+  // Throws the source's and the sink's RunFailure.
+  std::optional<std::uint64_t> addCollection(ByteSource& source);
   // Writes what is still held; returns the jokes written. Writes nothing at all where there were
   // none. Throws the sink's RunFailure.
   std::uint64_t finish();
 
+  // The jokes written of the texts, and those of the collection they were added to.
   std::uint64_t written() const { return written_; }
+  std::uint64_t kept() const { return kept_; }
+  // Whether the texts' jokes were added to a collection (see addCollection).
+  bool addsToCollection() const { return continues_; }
+  // The lines of that collection after its last *** line, which gagwit never shows, left out.
+  std::uint64_t keptLinesDropped() const { return keptLinesDropped_; }
   std::uint64_t leftOutFor(LeftOut reason) const {
     return leftOut_[static_cast<std::size_t>(reason)];
   }
@@ -123,6 +136,9 @@ class JokeImport : private EntryReceiver {
   std::string pending_;
   FingerprintSet fingerprints_;
   std::uint64_t written_ = 0;
+  std::uint64_t kept_ = 0;
+  std::uint64_t keptLinesDropped_ = 0;
+  bool continues_ = false;  // whether the texts' jokes follow a collection's last *** line
   std::uint64_t leftOut_[kLeftOutReasons] = {};
   ChangeTally changes_;
   LineCleanup cleanup_;

@@ -90,8 +90,8 @@ class HeldSink : public ByteSink {
 // One import, from its inputs to its output.
 class ImportRun {
  public:
-  ImportRun(System& system, const ImportOptions& options, std::ostream* report)
-      : system_(system), options_(options), report_(report, options) {}
+  ImportRun(System& system, const ImportOptions& options, std::ostream* report, bool verbose)
+      : system_(system), options_(options), report_(report, options, verbose) {}
 
   int run(const std::vector<std::string_view>& inputs, std::optional<std::string> output,
           bool addTo, ByteSink& standardOutput, std::ostream& err);
@@ -269,7 +269,7 @@ int runImport(std::span<const char* const> arguments, System& system, ByteSink& 
     return misused(err, "--add-to names a collection file, which standard input is not");
   }
   if (addTo) output = std::string(options.valueOf("--add-to"));
-  ImportRun run(system, import, options.has("--quiet") ? nullptr : &err);
+  ImportRun run(system, import, options.has("--quiet") ? nullptr : &err, options.has("--verbose"));
   int status = kImportFailed;
   try {
     status = run.run(options.operands, output, addTo, standardOutput, err);

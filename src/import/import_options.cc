@@ -45,6 +45,8 @@ constexpr std::string_view kHelp =
     "              --codes=FAMILY); without it, the codes of every family\n"
     "  --keep-codes\n"
     "              keep every code, Ctrl-A, Ctrl-C and Ctrl-O codes too, as it is\n"
+    "  --verbose   report every file read and every entry left out, not only the\n"
+    "              totals and the first few of each kind\n"
     "  --quiet     report nothing but failures\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
@@ -67,7 +69,7 @@ constexpr KnownOption kOptions[] = {
     {"--help"},         {"--version"},         {"--output", true},    {"-o", true, "--output"},
     {"--add-to", true}, {"--from", true},      {"--split", true},     {"--rot13"},
     {"--unique"},       {"--max-lines", true}, {"--max-width", true}, {"--strict"},
-    {"--quiet"},        {"--codes", true},     {"--keep-codes"}};
+    {"--quiet"},        {"--verbose"},         {"--codes", true},     {"--keep-codes"}};
 
 constexpr std::string_view kSplitNames[] = {"percent", "stars", "blank"};
 

@@ -1,123 +1,14 @@
 #include "import/import_report.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "console/words.h"
+#include "import/import_report_words.h"
 #include "jokes/collection_survey.h"
 #include "text/shown_bytes.h"
 #include "text/text_lines.h"
 
 namespace gagwit {
-namespace {
-
-// "a, b and c"
-std::string listed(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
-}
-
-std::string kindText(EntryKind kind, std::uint64_t entries) {
-  std::string counted = plural(entries, "entry", "entries");
-  switch (kind) {
-    case EntryKind::kPercent:
-      return counted + " between lines of %";
-    case EntryKind::kStars:
-      return counted + " between lines of ***";
-    case EntryKind::kBlank:
-      return counted + " between blank lines";
-    case EntryKind::kWhole:
-      return counted + " (no line of % or ***: the text is one joke)";
-  }
-  return counted;
-}
-
-// The signs of the sets of one byte a character that `evidence` found, where `windows` was taken:
-// "41 curly quotes and dashes, no box drawing".
-std::string signsText(const EightBitEvidence& evidence, bool windows) {
-  std::vector<std::string> parts;
-  auto add = [&](std::uint64_t count, const char* one, const char* many, const char* none) {
-    if (count > 0) parts.push_back(plural(count, one, many));
-    if (count == 0 && none != nullptr) parts.emplace_back(none);
-  };
-  add(evidence.quotesAndDashes(), "curly quote or dash", "curly quotes and dashes",
-      windows ? nullptr : "no curly quotes");
-  add(evidence.windowsLetters(), "accented letter inside a word", "accented letters inside words",
-      nullptr);
-  add(evidence.boxDrawing(), "box-drawing character", "box-drawing characters",
-      windows ? "no box drawing" : nullptr);
-  add(evidence.dosLetters(), "DOS accented letter", "DOS accented letters", nullptr);
-  return listed(parts);
-}
-
-// The character set a text was read in, and, where it was found, why.
-std::string setText(const TextSummary& summary, bool found) {
-  if (summary.ascii) return "ASCII";
-  static const char* const kNames[] = {"UTF-8", "Windows-1252", "Latin-1", "CP437"};
-  std::string name = kNames[static_cast<std::size_t>(summary.set)];
-  if (!found) return name;
-  if (summary.set == CharacterSet::kUtf8) return name + " (as found)";
-  const EightBitEvidence& evidence = summary.evidence;
-  if (summary.set != CharacterSet::kCp437)
-    return "read as " + name + ": " + signsText(evidence, true);
-  if (evidence.weak()) {
-    return "read as CP437, kept as it is: not UTF-8, and too few signs to tell it from "
-           "Windows-1252 (" +
-           signsText(evidence, false) + "); --from= decides";
-  }
-  return "read as CP437, kept as it is: " + signsText(evidence, false);
-}
-
-// How each kind of change is named, one and many.
-struct ChangeWords {
-  CharacterChange change;
-  const char* one;
-  const char* many;
-};
-constexpr ChangeWords kChangeWords[] = {
-    {CharacterChange::kQuote, "curly quote", "curly quotes"},
-    {CharacterChange::kDash, "dash", "dashes"},
-    {CharacterChange::kEllipsis, "ellipsis", "ellipses"},
-    {CharacterChange::kLetter, "letter with an accent CP437 lacks",
-     "letters with accents CP437 lacks"},
-    {CharacterChange::kSpace, "space of another width", "spaces of other widths"},
-    {CharacterChange::kInvisible, "invisible character dropped", "invisible characters dropped"},
-    {CharacterChange::kSymbol, "other symbol", "other symbols"},
-    {CharacterChange::kUnlike, "character with no likeness, written as ?",
-     "characters with no likeness, written as ?"},
-    {CharacterChange::kControl, "control character dropped", "control characters dropped"},
-    {CharacterChange::kMalformed, "byte that is not UTF-8, written as ?",
-     "bytes that are not UTF-8, written as ?"},
-};
-
-std::string examplesOf(const ChangeTally& tally, CharacterChange change) {
-  std::vector<std::string> names;
-  for (char32_t character : tally.examples(change)) {
-    if (change == CharacterChange::kMalformed) {
-      char text[8];
-      std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(character));
-      names.emplace_back(text);
-    } else {
-      names.push_back(characterName(character));
-    }
-  }
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  if (tally.count(change) > names.size()) text += ", ...";
-  return text;
-}
-
-}  // namespace
-
-std::string characterName(char32_t character) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
-  return text;
-}
 
 void ImportReport::leftOut(const JokeEntry& entry, LeftOut reason) {
   if (out_ == nullptr) return;
@@ -145,50 +36,80 @@ void ImportReport::leftOut(const JokeEntry& entry, LeftOut reason) {
             " MiB of text, far more than a joke (is it parted as you meant? see --split)";
       break;
   }
-  *out_ << shownBytes(text_) << ", entry " << entry.number << " (line " << entry.firstLine
-        << "): left out, " << why << "\n";
+  std::string place = shownBytes(text_) + ", entry " + std::to_string(entry.number);
+  leftOutLines_ +=
+      place + " (line " + std::to_string(entry.firstLine) + "): left out, " + why + "\n";
+  std::vector<std::string>& examples = leftOutExamples_[static_cast<std::size_t>(reason)];
+  if (examples.size() < kExamples) examples.push_back(place);
 }
 
 void ImportReport::textRead(const TextSummary& summary) {
   if (out_ == nullptr) return;
-  *out_ << shownBytes(text_) << ": " << kindText(summary.kind, summary.entries) << ", "
-        << setText(summary, !options_.from) << "\n";
-  if (summary.startedWithMark) *out_ << "  a byte-order mark at its start, left out\n";
+  std::string notes;
+  if (summary.startedWithMark) notes += "  a byte-order mark at its start, left out\n";
   if (summary.linesBefore > 0 || summary.linesAfter > 0) {
-    *out_ << "  " << plural(summary.linesBefore, "line", "lines")
-          << " of text before the first *** line and " << summary.linesAfter
-          << " after the last, which gagwit never shows, left out\n";
+    notes += "  " + plural(summary.linesBefore, "line", "lines") +
+             " of text before the first *** line and " + std::to_string(summary.linesAfter) +
+             " after the last, which gagwit never shows, left out\n";
   }
   if (summary.ctrlZLine > 0) {
-    *out_ << "  a Ctrl-Z on line " << summary.ctrlZLine
-          << " ends the text, as gagwit reads it; what follows was not read\n";
+    notes += "  a Ctrl-Z on line " + std::to_string(summary.ctrlZLine) +
+             " ends the text, as gagwit reads it; what follows was not read\n";
   }
   if (summary.windowsQuoteLines > 0) {
-    *out_ << "  " << plural(summary.windowsQuoteLines, "line holds", "lines hold")
-          << " bytes that look like Windows-1252 curly quotes, which CP437 shows as letters; "
+    notes += "  " + plural(summary.windowsQuoteLines, "line holds", "lines hold") +
+             " bytes that look like Windows-1252 curly quotes, which CP437 shows as letters; "
              "if the text was saved on Windows, import it with --from=windows-1252\n";
+  }
+  bool found = !options_.from;
+  std::string block = shownBytes(text_) + ": " + kindText(summary.kind, summary.entries) + ", " +
+                      setText(summary, found) + "\n" + notes;
+  texts_ += block;
+  ++textCount_;
+  entries_ += summary.entries;
+  ++kinds_[kindText(summary.kind, 2).substr(std::string_view("2 entries ").size())];
+  ++sets_[setName(summary)];
+  // A text read in a set of one byte a character, or with notes, is told of however many
+  // texts there are.
+  bool eightBit = found && !summary.ascii && summary.set != CharacterSet::kUtf8;
+  if (!notes.empty() || eightBit) {
+    if (++notable_ <= kExamples) notableTexts_ += block;
   }
 }
 
 void ImportReport::collectionRead(const std::string& name, const JokeImport& import) {
   if (out_ == nullptr) return;
-  *out_ << shownBytes(name) << ": a collection of " << plural(import.kept(), "joke", "jokes")
-        << ", kept as it is\n";
+  collection_ = shownBytes(name) + ": a collection of " + plural(import.kept(), "joke", "jokes") +
+                ", kept as it is\n";
   if (import.keptLinesDropped() > 0) {
-    *out_ << "  " << plural(import.keptLinesDropped(), "line", "lines")
-          << " after its last *** line, which gagwit never shows, left out\n";
+    collection_ += "  " + plural(import.keptLinesDropped(), "line", "lines") +
+                   " after its last *** line, which gagwit never shows, left out\n";
   }
 }
 
-void ImportReport::finished(const JokeImport& import, const std::string& output) {
-  if (out_ == nullptr) return;
-  if (import.addsToCollection()) {
-    *out_ << "Added " << plural(import.written(), "joke", "jokes") << " to " << output
-          << ", which held " << import.kept() << ": it holds " << import.kept() + import.written()
-          << " now.\n";
-  } else {
-    *out_ << "Wrote " << plural(import.written(), "joke", "jokes") << " to " << output << ".\n";
+// The texts read: each, where there are few or --verbose asks; else their sum and the few worth
+// a look.
+void ImportReport::reportTexts() {
+  if (verbose_ || textCount_ <= kExamples) {
+    *out_ << texts_;
+    return;
   }
+  std::vector<std::string> kinds;
+  for (const auto& [kind, count] : kinds_) kinds.push_back(std::to_string(count) + " " + kind);
+  std::vector<std::string> sets;
+  for (const auto& [set, count] : sets_) sets.push_back(std::to_string(count) + " " + set);
+  *out_ << "Read " << plural(textCount_, "text", "texts") << ", "
+        << plural(entries_, "entry", "entries") << ": " << listed(kinds) << "; " << listed(sets)
+        << ".\n"
+        << notableTexts_;
+  if (notable_ > kExamples) {
+    *out_ << "  and " << plural(notable_ - kExamples, "text", "texts")
+          << " more to look at (--verbose tells of every text)\n";
+  }
+}
+
+// The entries left out, by reason, with the first few of each.
+void ImportReport::reportLeftOut(const JokeImport& import) {
   std::string tall = "taller than " + plural(options_.maxLines, "line", "lines");
   std::string wide = "with a line wider than " + plural(options_.maxWidth, "column", "columns");
   const std::string reasonWords[][2] = {{"empty", "empty"},
@@ -201,57 +122,36 @@ void ImportReport::finished(const JokeImport& import, const std::string& output)
   std::uint64_t left = 0;
   for (std::size_t i = 0; i < kLeftOutReasons; ++i) {
     std::uint64_t count = import.leftOutFor(static_cast<LeftOut>(i));
-    if (count > 0) reasons.push_back(plural(count, reasonWords[i][0], reasonWords[i][1]));
+    if (count == 0) continue;
+    std::string examples;
+    for (const std::string& place : leftOutExamples_[i]) {
+      examples += (examples.empty() ? "" : "; ") + place;
+    }
+    if (count > leftOutExamples_[i].size()) examples += "; ...";
+    reasons.push_back(plural(count, reasonWords[i][0], reasonWords[i][1]) + " (" + examples + ")");
     left += count;
   }
+  if (verbose_) *out_ << leftOutLines_;
   if (left > 0) {
     *out_ << "Left out " << plural(left, "entry", "entries") << ": " << listed(reasons) << ".\n";
   }
-  const ChangeTally& changes = import.changes();
-  if (changes.total() > 0) {
-    std::vector<std::string> kinds;
-    for (const ChangeWords& words : kChangeWords) {
-      std::uint64_t count = changes.count(words.change);
-      if (count == 0) continue;
-      kinds.push_back(plural(count, words.one, words.many) + " (" +
-                      examplesOf(changes, words.change) + ")");
-    }
-    *out_ << "Changed " << plural(changes.total(), "character", "characters")
-          << " that CP437 lacks: " << listed(kinds) << ".\n";
+}
+
+void ImportReport::finished(const JokeImport& import, const std::string& output) {
+  if (out_ == nullptr) return;
+  if (import.addsToCollection()) {
+    *out_ << "Added " << plural(import.written(), "joke", "jokes") << " to " << output
+          << ", which held " << import.kept() << ": it holds " << import.kept() + import.written()
+          << " now.\n";
+  } else {
+    *out_ << "Wrote " << plural(import.written(), "joke", "jokes") << " to " << output << ".\n";
   }
-  const LineCleanup& cleanup = import.cleanup();
-  std::vector<std::string> lines;
-  if (cleanup.overstrikes > 0) {
-    lines.push_back(plural(cleanup.overstrikes, "character struck over with a backspace",
-                           "characters struck over with backspaces") +
-                    " made one");
-  }
-  if (cleanup.controls > 0) {
-    lines.push_back(plural(cleanup.controls, "control byte", "control bytes") + " dropped");
-  }
-  if (cleanup.ctrlACodes > 0) {
-    lines.push_back(plural(cleanup.ctrlACodes, "Ctrl-A code", "Ctrl-A codes") + " dropped");
-  }
-  if (cleanup.wwivCodes > 0) {
-    lines.push_back(plural(cleanup.wwivCodes, "Ctrl-C or Ctrl-O code", "Ctrl-C and Ctrl-O codes") +
-                    " dropped");
-  }
-  if (import.starLinesParted() > 0) {
-    lines.push_back(
-        plural(import.starLinesParted(), "line of *** inside a joke", "lines of *** inside jokes") +
-        " written as * * *");
-  }
-  if (import.codesBroken() > 0) {
-    std::string examples;
-    for (const std::string& code : import.brokenExamples()) {
-      examples += (examples.empty() ? "" : ", ") + shownBytes(code);
-    }
-    if (import.codesBroken() > import.brokenExamples().size()) examples += ", ...";
-    lines.push_back(plural(import.codesBroken(), "code that BBS software acts on",
-                           "codes that BBS software acts on") +
-                    " broken with a space, so that callers see " +
-                    (import.codesBroken() == 1 ? "it" : "them") + " as text (" + examples + ")");
-  }
+  *out_ << collection_;
+  reportTexts();
+  reportLeftOut(import);
+  std::string characters = changedCharacters(import.changes());
+  if (!characters.empty()) *out_ << characters << "\n";
+  std::vector<std::string> lines = changedLines(import);
   if (!lines.empty()) *out_ << "Changed lines: " << listed(lines) << ".\n";
   if (import.nearSeparators() > 0) {
     bool one = import.nearSeparators() == 1;

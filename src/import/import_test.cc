@@ -50,13 +50,10 @@ const std::string kCollection =
     "***\r\n";
 
 const std::string kReport =
-    "jokes.txt, entry 3 (line 6): left out, a copy of an earlier joke\n"
-    "jokes.txt, entry 4 (line 9): left out, 13 lines, more than 12\n"
-    "jokes.txt, entry 5 (line 23): left out, a line 80 columns wide, more than 79\n"
-    "jokes.txt: 5 entries between lines of %, UTF-8 (as found)\n"
     "Wrote 2 jokes to jokes.dat.\n"
-    "Left out 3 entries: 1 copy of an earlier joke, 1 taller than 12 lines and 1 with a line "
-    "wider than 79 columns.\n"
+    "jokes.txt: 5 entries between lines of %, UTF-8 (as found)\n"
+    "Left out 3 entries: 1 copy of an earlier joke (jokes.txt, entry 3), 1 taller than 12 lines "
+    "(jokes.txt, entry 4) and 1 with a line wider than 79 columns (jokes.txt, entry 5).\n"
     "Changed 8 characters that CP437 lacks: 6 curly quotes (U+201C, U+201D, U+2019, ...), 1 dash "
     "(U+2014) and 1 ellipsis (U+2026).\n"
     "Changed lines: 7 characters struck over with backspaces made one.\n"
@@ -142,7 +139,8 @@ TEST_F(ImportTest, AddToGrowsACollectionAndKeepsItsOwnJokes) {
   for (const char* line : {"jokes.dat: a collection of 2 jokes, kept as it is\n",
                            "  1 line after its last *** line, which gagwit never shows, left out\n",
                            "Added 1 joke to jokes.dat, which held 2: it holds 3 now.\n",
-                           "Left out 2 entries: 2 copies of earlier jokes.\n"}) {
+                           "Left out 2 entries: 2 copies of earlier jokes (new.txt, entry 1; "
+                           "new.txt, entry 3).\n"}) {
     EXPECT_NE(added.err.find(line), std::string::npos) << line << added.err;
   }
 }
@@ -190,6 +188,34 @@ TEST_F(ImportTest, AddToLeavesItsFileAsItWasWhereItCannotAdd) {
     EXPECT_TRUE(result.err.ends_with(test.err)) << result.err;
     EXPECT_EQ(readFile(dir / "jokes.dat"), test.collection);
     EXPECT_FALSE(fileExists(dir / "other.dat"));
+  }
+}
+
+// The report leads with what was made and sums many texts up, with the first few of each kind;
+// --verbose tells of every text and every entry left out.
+TEST_F(ImportTest, TheReportSumsUpAndVerboseTellsAll) {
+  const std::vector<std::string> names = {"f1.txt", "f2.txt", "f3.txt", "f4.txt", "f5.txt"};
+  for (const std::string& name : names) writeFile(dir / name, "same\n%\nown " + name + "\n%\n");
+  writeFile(dir / "f5.txt", "\xef\xbb\xbfsame\n%\nown 5\n%\n");
+  std::vector<std::string> arguments = {"--unique", "-o", "jokes.dat"};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  RunResult summed = import(arguments);
+  ASSERT_EQ(summed.status, 0) << summed.err;
+  EXPECT_EQ(summed.err,
+            "Wrote 6 jokes to jokes.dat.\n"
+            "Read 5 texts, 10 entries: 5 between lines of %; 4 ASCII and 1 UTF-8.\n"
+            "f5.txt: 2 entries between lines of %, UTF-8 (as found)\n"
+            "  a byte-order mark at its start, left out\n"
+            "Left out 4 entries: 4 copies of earlier jokes (f2.txt, entry 1; f3.txt, entry 1; "
+            "f4.txt, entry 1; ...).\n"
+            "One screen of the bulletin shows a joke of up to 12 lines of 79 columns.\n");
+  arguments.push_back("--verbose");
+  RunResult told = import(arguments);
+  ASSERT_EQ(told.status, 0) << told.err;
+  for (const char* line : {"f1.txt: 2 entries between lines of %, ASCII\n",
+                           "f4.txt, entry 1 (line 1): left out, a copy of an earlier joke\n",
+                           "f5.txt, entry 1 (line 1): left out, a copy of an earlier joke\n"}) {
+    EXPECT_NE(told.err.find(line), std::string::npos) << line << told.err;
   }
 }
 

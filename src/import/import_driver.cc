@@ -204,6 +204,7 @@ int ImportRun::run(const std::vector<std::string_view>& inputs, std::optional<st
     report_.textRead(summary);
   }
   if (import.finish() == 0) {
+    report_.foundNothing();
     err << "gagwit-import: no joke to " << (addTo ? "add" : "write") << ": every entry was left out"
         << (addTo ? "; " + outputName_ + " is as it was" : "") << "\n";
     return kImportFailed;

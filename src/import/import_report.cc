@@ -56,6 +56,11 @@ void ImportReport::textRead(const TextSummary& summary) {
     notes += "  a Ctrl-Z on line " + std::to_string(summary.ctrlZLine) +
              " ends the text, as gagwit reads it; what follows was not read\n";
   }
+  if (summary.percentLines > 0) {
+    notes += "  its first line that parts jokes is ***, but " +
+             plural(summary.percentLines, "line of % follows", "lines of % follow") +
+             ": if it is a fortune file, import it with --split=percent\n";
+  }
   if (summary.windowsQuoteLines > 0) {
     notes += "  " + plural(summary.windowsQuoteLines, "line holds", "lines hold") +
              " bytes that look like Windows-1252 curly quotes, which CP437 shows as letters; "
@@ -135,6 +140,12 @@ void ImportReport::reportLeftOut(const JokeImport& import) {
   if (left > 0) {
     *out_ << "Left out " << plural(left, "entry", "entries") << ": " << listed(reasons) << ".\n";
   }
+}
+
+void ImportReport::foundNothing() {
+  if (out_ == nullptr) return;
+  *out_ << collection_;
+  reportTexts();
 }
 
 void ImportReport::finished(const JokeImport& import, const std::string& output) {

@@ -32,6 +32,8 @@ class ImportReport : public ImportListener {
   void collectionRead(const std::string& name, const JokeImport& import);
   // The import ended, writing its jokes to `output` (as shown): the report is written.
   void finished(const JokeImport& import, const std::string& output);
+  // The import ended with nothing to write: the report tells of the texts read, which say why.
+  void foundNothing();
 
  private:
   static constexpr std::size_t kExamples = 3;

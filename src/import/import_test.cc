@@ -219,6 +219,23 @@ TEST_F(ImportTest, TheReportSumsUpAndVerboseTellsAll) {
   }
 }
 
+// A fortune file whose first joke holds a line *** is taken for a collection of gagwit's: the
+// report says so, and names --split=percent.
+TEST_F(ImportTest, AFortuneFileTakenForACollectionIsToldOf) {
+  writeFile(dir / "fortune.txt", "a\n***\nb\n%\nc\n%\n");
+  RunResult result = import({"-o", "jokes.dat", "fortune.txt"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "fortune.txt: 0 entries between lines of ***, ASCII\n"
+            "  1 line of text before the first *** line and 4 after the last, which gagwit never "
+            "shows, left out\n"
+            "  its first line that parts jokes is ***, but 2 lines of % follow: if it is a fortune "
+            "file, import it with --split=percent\n"
+            "gagwit-import: no joke to write: every entry was left out\n");
+  EXPECT_FALSE(fileExists(dir / "jokes.dat"));
+  EXPECT_EQ(import({"--split=percent", "-o", "jokes.dat", "fortune.txt"}).status, 0);
+}
+
 // Every entry of a text made of many pieces comes out, converted, as a joke of the collection, in
 // order, and the check finds nothing to warn of in it.
 TEST_F(ImportTest, EveryEntryComesOutInOrder) {

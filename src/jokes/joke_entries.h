@@ -65,6 +65,9 @@ class EntrySplitter {
 
   // The kind found (or given); after finish().
   EntryKind kind() const { return kind_.value_or(EntryKind::kWhole); }
+  // The kind given, or found so far; nothing before the first line that parts entries.
+  std::optional<EntryKind> kindSoFar() const { return kind_; }
+
   std::uint64_t entries() const { return entries_; }
   // The lines of text (not blank) before the first and after the last *** line of this
   // program's kind, which it never shows.

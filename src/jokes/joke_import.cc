@@ -25,18 +25,62 @@ void rotate13(std::string& line) {
   }
 }
 
-// Finds the character set of the text of `source` for `summary`: UTF-8 where it is UTF-8 with
-// characters above ASCII, else the set its bytes above ASCII tell, over the whole text; and
-// whether it is ASCII only. The text ends at its first Ctrl-Z, as ForeignLineReader reads it.
-void findCharacterSet(ByteSource& source, TextSummary& summary) {
+// Whether a Ctrl-Z ends a text parted by `kind` (nothing: no line has parted it yet): it ends a
+// file of DOS and a collection of gagwit's, and is a control byte of a fortune file's line.
+bool ctrlZEnds(std::optional<EntryKind> kind) {
+  return !kind || *kind == EntryKind::kStars || *kind == EntryKind::kWhole;
+}
+
+// The kind of a text read in pieces, as far as its first line of exactly % or *** tells it.
+class FirstSeparator {
+ public:
+  explicit FirstSeparator(std::optional<EntryKind> given) : kind_(given) {}
+
+  void add(std::string_view piece) {
+    for (std::size_t at = 0; at < piece.size() && !kind_; ++at) {
+      char byte = piece[at];
+      if (byte != '\r' && byte != '\n') {
+        if (line_.size() <= 3 + kMark.size()) line_ += byte;
+        continue;
+      }
+      std::string_view line = line_;
+      if (first_ && line.starts_with(kMark)) line.remove_prefix(kMark.size());
+      if (line == "%") kind_ = EntryKind::kPercent;
+      if (line == "***") kind_ = EntryKind::kStars;
+      line_.clear();
+      first_ = false;
+    }
+  }
+  std::optional<EntryKind> kind() const { return kind_; }
+
+ private:
+  static constexpr std::string_view kMark = "\xef\xbb\xbf";
+  std::optional<EntryKind> kind_;
+  std::string line_;
+  bool first_ = true;
+};
+
+// Finds the character set of the text of `source`, parted by `split`, for `summary`: UTF-8 where
+// it is UTF-8 with characters above ASCII, else the set its bytes above ASCII tell, over the
+// whole text; and whether it is ASCII only. The text ends at a Ctrl-Z where ForeignLineReader
+// is told that it does.
+void findCharacterSet(ByteSource& source, std::optional<EntryKind> split, TextSummary& summary) {
   std::vector<char> buffer(kReadSize);
   Utf8Reader reader;
-  for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0;) {
+  FirstSeparator separator(split);
+  bool ended = false;
+  for (std::size_t got; !ended && (got = source.read(buffer.data(), buffer.size())) > 0;) {
     std::string_view piece(buffer.data(), got);
-    std::size_t end = piece.find(kCtrlZ);
-    reader.add(piece.substr(0, end));
-    summary.evidence.add(piece.substr(0, end));
-    if (end != std::string_view::npos) break;
+    for (std::size_t end; !piece.empty(); piece.remove_prefix(end + 1)) {
+      end = piece.find(kCtrlZ);
+      std::string_view part = piece.substr(0, end);
+      separator.add(part);
+      reader.add(part);
+      summary.evidence.add(part);
+      if (end == std::string_view::npos) break;
+      ended = ctrlZEnds(separator.kind());
+      if (ended) break;
+    }
   }
   summary.evidence.finish();
   // A byte-order mark is a character above ASCII: the text is UTF-8.
@@ -56,13 +100,17 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   if (options_.from) {
     summary.set = *options_.from;
   } else {
-    findCharacterSet(source, summary);
+    findCharacterSet(source, options_.split, summary);
     if (!source.seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, ESPIPE};
   }
   ForeignLineReader reader(source);
   EntrySplitter splitter(options_.split, *this);
   LineWork work;
-  for (std::string_view read; reader.nextLine(read);) {
+  for (std::string_view read;
+       reader.ctrlZEnds(ctrlZEnds(splitter.kindSoFar())), reader.nextLine(read);) {
+    // A fortune file whose first joke holds a line *** is taken for a collection of gagwit's.
+    bool foundStars = !options_.split && splitter.kindSoFar() == EntryKind::kStars;
+    if (foundStars && read == "%") ++summary.percentLines;
     if (std::size_t column = mend(read, reader, splitter, summary, work)) {
       return StrictRefusal{reader.lineNumber(), column};
     }

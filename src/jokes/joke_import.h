@@ -49,6 +49,8 @@ struct TextSummary {
   std::uint64_t linesAfter = 0;
   bool startedWithMark = false;
   std::uint64_t ctrlZLine = 0;  // see ForeignLineReader
+  // In a text parted by lines of ***: its lines of exactly %, which would part a fortune file.
+  std::uint64_t percentLines = 0;
   // Lines that look like Windows-1252 curly quotes read as CP437 (see looksLikeWindowsQuotes).
   std::uint64_t windowsQuoteLines = 0;
 };

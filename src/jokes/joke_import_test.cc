@@ -129,6 +129,20 @@ TEST(JokeImportTest, EachRuleOnASmallText) {
        "a\xf0\x9f\x98\x80z\n",
        {},
        "***\r\na?z\r\n***\r\n"},
+      {"a Ctrl-Z in a fortune file, Unix text, is a control byte that ends nothing",
+       "One.\n%\nTw\x1ao.\n%\nThree.\n",
+       {},
+       "***\r\nOne.\r\n***\r\nTwo.\r\n***\r\nThree.\r\n***\r\n"},
+      {"in text between blank lines too", "One\x1a.\n\nTwo.\n", blank,
+       "***\r\nOne.\r\n***\r\nTwo.\r\n***\r\n"},
+      {"and auto reads the bytes after it",
+       "a\n%\n\x1a\n%\ncaf\xc3\xa9\n%\n",
+       {},
+       "***\r\na\r\n***\r\ncaf\x82\r\n***\r\n"},
+      {"a Ctrl-Z before any line parts the text ends it, as in a file of DOS",
+       "One\x1a.\n%\nTwo.\n%\n",
+       {},
+       "***\r\nOne\r\n***\r\n"},
       {"a joke of exactly --max-lines lines and --max-width columns is kept",
        "12345\nabc\n%\n123456\n%\n1\n2\n3\n%\n", screen, "***\r\n12345\r\nabc\r\n***\r\n"},
   };
@@ -195,7 +209,7 @@ TEST(JokeImportTest, StrictRefusesTheFirstCharacterToChange) {
 }
 
 TEST(JokeImportTest, EachTextIsSummedUp) {
-  Imported imported = import({"\xef\xbb\xbfhead\n***\na\n***\ntail\n", "plain\n",
+  Imported imported = import({"\xef\xbb\xbfhead\n***\na\n%\nb\n***\ntail\n", "plain\n",
                               "\x93no carrier\x94\n", "caf\xc3\xa9\n%\nb\n"});
   ASSERT_EQ(imported.summaries.size(), 4u);
   const TextSummary& stars = imported.summaries[0];
@@ -205,6 +219,7 @@ TEST(JokeImportTest, EachTextIsSummedUp) {
   EXPECT_EQ(stars.set, CharacterSet::kUtf8);  // the mark says so
   EXPECT_EQ(stars.linesBefore, 1u);
   EXPECT_EQ(stars.linesAfter, 1u);
+  EXPECT_EQ(stars.percentLines, 1u);  // a fortune file whose first joke holds a line ***?
   EXPECT_TRUE(imported.summaries[1].ascii);
   // Notepad's quotes: Windows-1252, with no option.
   EXPECT_EQ(imported.summaries[2].set, CharacterSet::kWindows1252);

@@ -56,10 +56,18 @@ void ForeignLineReader::take(const char* bytes, std::size_t count) {
 }
 
 // Finds the end of the line from position_, noting what its bytes are; returns where it is, or
-// filled_ where the buffer ends first.
+// filled_ where the buffer ends first. A Ctrl-Z that ends nothing is a control byte of the line.
 std::size_t ForeignLineReader::findEnd() {
+  for (std::size_t at = position_;; ++at) {
+    at = findEndFrom(at);
+    if (at == filled_ || buffer_[at] != kCtrlZ || ctrlZEnds_) return at;
+    control_ = true;
+  }
+}
+
+// findEnd's search, from `at`: the first byte that may end the line.
+std::size_t ForeignLineReader::findEndFrom(std::size_t at) {
   const char* bytes = buffer_.data();
-  std::size_t at = position_;
   unsigned seen = 0;
   // Sixteen bytes at a time: most lines hold none of the bytes noted.
   for (; at + 16 <= filled_; at += 16) {

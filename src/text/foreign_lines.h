@@ -15,8 +15,8 @@ namespace gagwit {
 
 // Reads lines that end at CR LF, at LF or at a CR alone, which are not part of them; the last
 // line may end at the end of the text. A UTF-8 byte-order mark at the start is left out, and the
-// text ends at its first Ctrl-Z. A line holds at most kLongestForeignLine bytes: the rest of a
-// longer one is dropped.
+// text ends at its first Ctrl-Z, unless told that a Ctrl-Z ends nothing. A line holds at most
+// kLongestForeignLine bytes: the rest of a longer one is dropped.
 class ForeignLineReader {
  public:
   // Far more than any line that a run reads takes in any character set.
@@ -28,10 +28,15 @@ class ForeignLineReader {
   // Sets `line` to the next line, valid until the next call; false at the end of the text.
   // Throws the source's RunFailure (kReadFailed).
   bool nextLine(std::string_view& line);
+  // Whether a Ctrl-Z read from now on ends the text (as it ends a file of DOS, and a collection
+  // of gagwit's), or is a control byte of its line (as in a fortune file, Unix text): the first,
+  // unless told.
+  void ctrlZEnds(bool ends) { ctrlZEnds_ = ends; }
   // Whether the line handed out last was longer than kLongestForeignLine.
   bool lineCut() const { return cut_; }
   // Whether the line handed out last may hold bytes of 0x80 or more, and control bytes (those
-  // below 0x20 but tab and ESC, and DEL); where it says no, the line holds none.
+  // below 0x20 but tab and ESC, and DEL, and a Ctrl-Z that ends nothing); where it says no, the
+  // line holds none.
   bool lineHasHighBytes() const { return high_; }
   bool lineHasControlBytes() const { return control_; }
   // Whether the line handed out last may hold a code of BBS software: it holds "@", "|" or "%",
@@ -50,6 +55,7 @@ class ForeignLineReader {
   void endAtCtrlZ(std::uint64_t line);
   void take(const char* bytes, std::size_t count);
   std::size_t findEnd();
+  std::size_t findEndFrom(std::size_t at);
 
   ByteSource& source_;
   std::vector<char> buffer_;
@@ -63,6 +69,7 @@ class ForeignLineReader {
   bool codes_ = false;
   bool mark_ = false;
   bool afterCr_ = false;  // the last line ended at a CR: an LF right after it is its end too
+  bool ctrlZEnds_ = true;
   std::uint64_t lineNumber_ = 0;
   std::uint64_t ctrlZLine_ = 0;
 };

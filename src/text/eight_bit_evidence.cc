@@ -1,5 +1,7 @@
 #include "text/eight_bit_evidence.h"
 
+#include "base/byte_words.h"
+
 namespace gagwit {
 namespace {
 
@@ -24,8 +26,8 @@ void EightBitEvidence::add(std::string_view piece) {
     weigh(heldAfter_, static_cast<unsigned char>(held_), at(0));
     held_ = -1;
   }
-  for (std::size_t i = 0; i < piece.size(); ++i) {
-    if (at(i) < 0x80) continue;
+  // Most bytes are ASCII, which is no sign: skipped a word at a time.
+  for (std::size_t i = asciiRun(piece, 0); i < piece.size(); i += 1 + asciiRun(piece, i + 1)) {
     unsigned char before = i > 0 ? at(i - 1) : last_;
     if (i + 1 == piece.size()) {  // the byte after it is the next piece's
       held_ = at(i);

@@ -64,29 +64,47 @@ class FirstSeparator {
 // it is UTF-8 with characters above ASCII, else the set its bytes above ASCII tell, over the
 // whole text; and whether it is ASCII only. The text ends at a Ctrl-Z where ForeignLineReader
 // is told that it does.
-void findCharacterSet(ByteSource& source, std::optional<EntryKind> split, TextSummary& summary) {
+// Hands `take` each part of the text of `source`, parted by `split`, up to the Ctrl-Z that ends
+// it, if any, until `take` returns false.
+template <class Take>
+void readText(ByteSource& source, std::optional<EntryKind> split, Take take) {
   std::vector<char> buffer(kReadSize);
-  Utf8Reader reader;
   FirstSeparator separator(split);
-  bool ended = false;
-  for (std::size_t got; !ended && (got = source.read(buffer.data(), buffer.size())) > 0;) {
+  for (std::size_t got; (got = source.read(buffer.data(), buffer.size())) > 0;) {
     std::string_view piece(buffer.data(), got);
     for (std::size_t end; !piece.empty(); piece.remove_prefix(end + 1)) {
       end = piece.find(kCtrlZ);
       std::string_view part = piece.substr(0, end);
       separator.add(part);
-      reader.add(part);
-      summary.evidence.add(part);
+      if (!take(part)) return;
       if (end == std::string_view::npos) break;
-      ended = ctrlZEnds(separator.kind());
-      if (ended) break;
+      if (ctrlZEnds(separator.kind())) return;
     }
   }
-  summary.evidence.finish();
+}
+
+void findCharacterSet(ByteSource& source, std::optional<EntryKind> split, TextSummary& summary,
+                      const std::string& name) {
+  Utf8Reader reader;
+  readText(source, split, [&](std::string_view part) {
+    reader.add(part);
+    return !reader.refuted();
+  });
   // A byte-order mark is a character above ASCII: the text is UTF-8.
   Utf8Reading reading = reader.reading();
-  summary.set = reading == Utf8Reading::kUtf8 ? CharacterSet::kUtf8 : summary.evidence.verdict();
   summary.ascii = reading == Utf8Reading::kAscii;
+  if (reading != Utf8Reading::kNotUtf8) {
+    summary.set = summary.ascii ? CharacterSet::kCp437 : CharacterSet::kUtf8;
+    return;
+  }
+  // Not UTF-8: the set of one byte a character that the whole text's bytes tell.
+  if (!source.seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, ESPIPE};
+  readText(source, split, [&](std::string_view part) {
+    summary.evidence.add(part);
+    return true;
+  });
+  summary.evidence.finish();
+  summary.set = summary.evidence.verdict();
 }
 
 }  // namespace
@@ -100,7 +118,7 @@ std::optional<StrictRefusal> JokeImport::addText(const std::string& name, ByteSo
   if (options_.from) {
     summary.set = *options_.from;
   } else {
-    findCharacterSet(source, options_.split, summary);
+    findCharacterSet(source, options_.split, summary, name);
     if (!source.seek(0)) throw RunFailure{RunFailure::Kind::kReadFailed, name, ESPIPE};
   }
   ForeignLineReader reader(source);

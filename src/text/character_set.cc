@@ -107,11 +107,34 @@ std::optional<CharacterSet> characterSetNamed(std::string_view name) {
 
 std::string_view nameOf(CharacterSet set) { return kSetNames[static_cast<std::size_t>(set)]; }
 
+namespace {
+
+// Whether byte `i` of `text` is a continuation byte, 0x80 to 0xBF.
+bool continues(std::string_view text, std::size_t i) {
+  return i < text.size() && (byteAt(text, i) & 0xC0) == 0x80;
+}
+
+// The bytes of the character at `i` where it is one of the forms most text is made of: two bytes,
+// or three led by a byte that restricts its second byte no further; else 0.
+std::size_t commonCharacterAt(std::string_view text, std::size_t i) {
+  unsigned char lead = byteAt(text, i);
+  if (lead >= 0xC2 && lead <= 0xDF) return continues(text, i + 1) ? 2 : 0;
+  bool plain = (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
+  return plain && continues(text, i + 1) && continues(text, i + 2) ? 3 : 0;
+}
+
+}  // namespace
+
 Utf8Reading readAsUtf8(std::string_view text, Utf8Reading before) {
   Utf8Reading reading = before;
   for (std::size_t i = 0; i < text.size() && reading != Utf8Reading::kNotUtf8;) {
     i += asciiRun(text, i);
     if (i == text.size()) break;
+    if (std::size_t size = commonCharacterAt(text, i)) {
+      reading = Utf8Reading::kUtf8;
+      i += size;
+      continue;
+    }
     Decoded decoded = decodeAt(text, i);
     reading = decoded.valid ? Utf8Reading::kUtf8 : Utf8Reading::kNotUtf8;
     i += decoded.size;

@@ -51,7 +51,7 @@ install(FILES README.md doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME gagwit)
 # The README's picture and the notes it links to.
-install(FILES doc/bulletin.png doc/reliability.md doc/performance.md doc/building.md
+install(FILES doc/bulletin.png doc/reliability.md doc/performance.md doc/building.md doc/boards.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 install(FILES examples/gagwit.cfg examples/jokes.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

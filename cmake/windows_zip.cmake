@@ -13,7 +13,7 @@ add_custom_command(OUTPUT example/gagwit.cfg
 add_custom_target(gagwit_windows_example ALL DEPENDS example/gagwit.cfg)
 install(FILES ${CMAKE_BINARY_DIR}/example/gagwit.cfg examples/jokes.dat DESTINATION example)
 install(FILES doc/copyright DESTINATION . RENAME COPYRIGHT.txt)
-install(FILES doc/reliability.md doc/performance.md doc/building.md DESTINATION doc)  # LF line ends: short enough
+install(FILES doc/reliability.md doc/performance.md doc/building.md doc/boards.md DESTINATION doc)  # LF line ends: short enough
 
 # Text files with CR LF line ends, as Notepad and DOS-era tools show them; made with sed, since a
 # Windows download is made on a build machine of another kind.

@@ -20,8 +20,11 @@ install(FILES doc/reliability.md doc/performance.md doc/building.md doc/boards.m
 add_custom_command(OUTPUT README.txt
                    COMMAND sed -e "s/$/\\r/" ${CMAKE_SOURCE_DIR}/doc/README-windows.txt > README.txt
                    DEPENDS doc/README-windows.txt VERBATIM)
-add_custom_target(gagwit_readme_text ALL DEPENDS README.txt)
-install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
+add_custom_command(OUTPUT gagwit-daily.cmd
+                   COMMAND sed -e "s/$/\\r/" ${CMAKE_SOURCE_DIR}/contrib/gagwit-daily.cmd > gagwit-daily.cmd
+                   DEPENDS contrib/gagwit-daily.cmd VERBATIM)
+add_custom_target(gagwit_readme_text ALL DEPENDS README.txt gagwit-daily.cmd)
+install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/gagwit-daily.cmd DESTINATION .)
 
 find_program(GAGWIT_MANDOC mandoc)
 if(GAGWIT_MANDOC)

@@ -8,6 +8,7 @@ import subprocess
 import time
 
 from caller import Caller
+from processes import stop
 
 NAME = "WWIV"
 COMMIT = "56dfa23"
@@ -163,15 +164,3 @@ class Board:
         if self.process:
             stop(self.process)
 
-
-def stop(process):
-    """Stops `process` and every process it started."""
-    try:
-        os.killpg(process.pid, 15)
-        process.wait(timeout=5)
-    except (ProcessLookupError, subprocess.TimeoutExpired):
-        try:
-            os.killpg(process.pid, 9)
-        except ProcessLookupError:
-            pass
-        process.wait()

@@ -72,7 +72,7 @@ void ImportReport::textRead(const TextSummary& summary) {
   texts_ += block;
   ++textCount_;
   entries_ += summary.entries;
-  ++kinds_[kindText(summary.kind, 2).substr(std::string_view("2 entries ").size())];
+  ++kinds_[kindWords(summary.kind)];
   ++sets_[setName(summary)];
   // A text read in a set of one byte a character, or with notes, is told of however many
   // texts there are.

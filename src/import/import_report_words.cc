@@ -71,6 +71,11 @@ std::string examplesOf(const ChangeTally& tally, CharacterChange change) {
 
 }  // namespace
 
+std::string setName(const TextSummary& summary) {
+  static const char* const kNames[] = {"UTF-8", "Windows-1252", "Latin-1", "CP437"};
+  return summary.ascii ? "ASCII" : kNames[static_cast<std::size_t>(summary.set)];
+}
+
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -80,26 +85,27 @@ std::string listed(const std::vector<std::string>& items) {
   return text;
 }
 
-std::string kindText(EntryKind kind, std::uint64_t entries) {
-  std::string counted = plural(entries, "entry", "entries");
+std::string kindWords(EntryKind kind) {
   switch (kind) {
     case EntryKind::kPercent:
-      return counted + " between lines of %";
+      return "between lines of %";
     case EntryKind::kStars:
-      return counted + " between lines of ***";
+      return "between lines of ***";
     case EntryKind::kBlank:
-      return counted + " between blank lines";
+      return "between blank lines";
     case EntryKind::kWhole:
-      return counted + " (no line of % or ***: the text is one joke)";
+      return "(no line of % or ***: the text is one joke)";
   }
-  return counted;
+  return "";
+}
+
+std::string kindText(EntryKind kind, std::uint64_t entries) {
+  return plural(entries, "entry", "entries") + " " + kindWords(kind);
 }
 
 std::string setText(const TextSummary& summary, bool found) {
-  if (summary.ascii) return "ASCII";
-  static const char* const kNames[] = {"UTF-8", "Windows-1252", "Latin-1", "CP437"};
-  std::string name = kNames[static_cast<std::size_t>(summary.set)];
-  if (!found) return name;
+  std::string name = setName(summary);
+  if (summary.ascii || !found) return name;
   if (summary.set == CharacterSet::kUtf8) return name + " (as found)";
   const EightBitEvidence& evidence = summary.evidence;
   if (summary.set != CharacterSet::kCp437)
@@ -110,11 +116,6 @@ std::string setText(const TextSummary& summary, bool found) {
            signsText(evidence, false) + "); --from= decides";
   }
   return "read as CP437, kept as it is: " + signsText(evidence, false);
-}
-
-std::string setName(const TextSummary& summary) {
-  static const char* const kNames[] = {"UTF-8", "Windows-1252", "Latin-1", "CP437"};
-  return summary.ascii ? "ASCII" : kNames[static_cast<std::size_t>(summary.set)];
 }
 
 std::string changedCharacters(const ChangeTally& changes) {

@@ -13,6 +13,8 @@ namespace gagwit {
 
 // "a, b and c"
 std::string listed(const std::vector<std::string>& items);
+// "between lines of %"
+std::string kindWords(EntryKind kind);
 // "5 entries between lines of %"
 std::string kindText(EntryKind kind, std::uint64_t entries);
 // The character set a text was read in, and, where it was `found`, why: "UTF-8 (as found)",
